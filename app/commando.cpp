@@ -1,7 +1,105 @@
 // The game's executable: a window when a display is there, headless otherwise.
-#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
-int main() {
-  std::puts("commando " COMMANDO_VERSION);
+#include "content/GameContent.h"
+#include "runner/Game.h"
+#include "runner/Options.h"
+#include "runner/ScriptRunner.h"
+#include "state/MyCoinManager.h"
+
+#ifdef COMMANDO_HAS_WINDOW
+#include "render/WindowGame.h"
+#endif
+
+namespace {
+
+bool displayPresent() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+bool readScript(const std::string& path, std::string& text) {
+  std::ostringstream buf;
+  if (path == "-") {
+    buf << std::cin.rdbuf();
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    buf << in.rdbuf();
+  }
+  text = buf.str();
+  return true;
+}
+
+void printSummary(runner::Game& game, std::uint64_t frames) {
+  eng::SaveStore& s = game.store();
+  std::cout << "Ran " << frames << " frames headless; scene \"" << game.engine().activeSceneName() << "\"";
+  if (const game::MyCoinManager* wallet = game::MyCoinManager::Instance) {
+    std::cout << ": coins " << wallet->GetCoins() << ", gold " << wallet->GetGold() << ", energy "
+              << wallet->GetEnergy();
+  }
+  std::cout << ", grenades " << s.getInt("wAmmo12", 0) << ", medkits " << s.getInt("wAmmo13", 0) << '\n';
+}
+
+int runHeadless(const runner::Options& options) {
+  if (options.scriptPath) {
+    std::string text;
+    if (!readScript(*options.scriptPath, text)) {
+      std::cerr << "commando: cannot read the script " << *options.scriptPath << '\n';
+      return 2;
+    }
+    runner::ScriptRunner scripts([&] { return std::make_unique<runner::Game>(options, &std::cout); }, std::cout);
+    return scripts.run(text);
+  }
+  runner::Game game(options, &std::cout);
+  game.boot();
+  const std::uint64_t frames = options.frames.value_or(600);
+  for (std::uint64_t i = 0; i < frames && !game.device().quitRequested(); ++i) game.step();
+  printSummary(game, frames);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  runner::ParseResult parsed = runner::parseOptions(argc, argv);
+  switch (parsed.action) {
+    case runner::ParseResult::Action::ShowHelp:
+      std::cout << runner::helpText();
+      return 0;
+    case runner::ParseResult::Action::ShowVersion:
+      std::cout << "commando " << COMMANDO_VERSION << '\n';
+      return 0;
+    case runner::ParseResult::Action::Fail:
+      std::cerr << parsed.error << '\n';
+      return 2;
+    case runner::ParseResult::Action::Run:
+      break;
+  }
+  runner::Options options = parsed.options;
+  try {
+    if (options.checkContent) {
+      const std::string dir = runner::contentDirectory(options);
+      content::load(dir);
+      std::cout << "Content is valid: " << dir << '\n';
+      return 0;
+    }
+    if (!options.headless) {
+#ifdef COMMANDO_HAS_WINDOW
+      if (displayPresent()) return render::runWindowGame(options);
+#endif
+      std::cout << "No display found: running the game headless." << '\n';
+      options.headless = true;
+    }
+    return runHeadless(options);
+  } catch (const content::Error& e) {
+    std::cerr << "commando: " << e.what() << '\n';
+    return 2;
+  }
 }

@@ -7,10 +7,18 @@ namespace eng {
 Engine::Engine(std::uint64_t seed) : random_(seed), scheduler_(time_) {}
 
 Engine::~Engine() {
-  // Sequences first: their frames may hold references into the scenes.
+  // Closing the game runs every object's disable and destroy steps, as
+  // unloading a scene does, so single objects let go of their Instance.
+  pendingActivation_.clear();
+  unloadActiveScene();
+  for (std::size_t i = 0; i < persistent_.roots_.size(); ++i) {
+    markDestroyPending(*persistent_.roots_[i]);
+    teardown(*persistent_.roots_[i]);
+  }
   scheduler_.clear();
-  for (auto* list : {&startQueue_, &pendingActivation_}) list->clear();
-  active_.reset();
+  startQueue_.clear();
+  destroyObjects_.clear();
+  destroyComponents_.clear();
   persistent_.roots_.clear();
 }
 

@@ -1,0 +1,70 @@
+#include "platform/ui/Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+
+namespace eng::ui {
+
+Rect UiRect::rect() const {
+  Rect parent{0, 0, kReferenceWidth, kReferenceHeight};
+  if (!object().get<Canvas>()) {
+    for (GameObject* p = object().parent(); p; p = p->parent()) {
+      if (UiRect* pr = p->get<UiRect>()) {
+        parent = pr->rect();
+        break;
+      }
+      if (p->get<Canvas>()) break;
+    }
+  }
+  const float ax0 = parent.x + parent.w * anchorMin.x, ay0 = parent.y + parent.h * anchorMin.y;
+  const float ax1 = parent.x + parent.w * anchorMax.x, ay1 = parent.y + parent.h * anchorMax.y;
+  const float w = (ax1 - ax0) + size.x, h = (ay1 - ay0) + size.y;
+  const float px = ax0 + (ax1 - ax0) * pivot.x + position.x, py = ay0 + (ay1 - ay0) * pivot.y + position.y;
+  return Rect{px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+void Image::setNativeSize() {
+  if (!sprite) return;
+  if (UiRect* r = object().get<UiRect>()) r->size = sprite->pixelSize;
+}
+
+bool Button::press() {
+  if (!usable()) return false;
+  onClick.invoke();
+  return true;
+}
+
+float Slider::clampValue(float v) const {
+  v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::setValue(float v) {
+  v = clampValue(v);
+  if (v == value_) return;
+  value_ = v;
+  onValueChanged.invoke(value_);
+}
+
+void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+
+void Toggle::setIsOn(bool on) {
+  if (on == isOn_) return;
+  isOn_ = on;
+  onValueChanged.invoke(isOn_);
+}
+
+void InputField::setText(std::string t) {
+  if (characterLimit > 0 && t.size() > characterLimit) t.resize(characterLimit);
+  text_ = std::move(t);
+  if (Text* label = textComponent.get()) label->text = text_;
+}
+
+void InputField::submit(std::string t) {
+  setText(std::move(t));
+  onEndEdit.invoke(text_);
+}
+
+}  // namespace eng::ui

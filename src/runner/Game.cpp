@@ -1,0 +1,76 @@
+#include "runner/Game.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "state/MyCoinManager.h"
+
+#ifndef COMMANDO_CONTENT_DIR
+#define COMMANDO_CONTENT_DIR "content"
+#endif
+
+namespace runner {
+
+std::string contentDirectory(const Options& options) {
+  return options.contentDir ? *options.contentDir : std::string(COMMANDO_CONTENT_DIR);
+}
+
+Game::Game(const Options& options, std::ostream* echo)
+    : options_(options),
+      echo_(echo),
+      content_(content::load(contentDirectory(options))),
+      clips_(/*withSamples=*/!options.headless) {
+  const std::string logPath = defaultLogPath();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(logPath).parent_path(), ec);
+  logFile_ = std::make_unique<std::ofstream>(logPath, std::ios::trunc);
+  if (!*logFile_) logFile_.reset();
+
+  const std::string savePath = options_.savePath.empty() ? defaultSavePath() : options_.savePath;
+  store_ = std::make_unique<eng::SaveStore>(savePath, [this](const std::string& line) { writeLog(line); });
+  engine_ = std::make_unique<eng::Engine>(options_.seed.value_or(1));
+  engine_->log().addSink([this](std::string_view line) { writeLog(line); });
+  engine_->provide(*store_);
+  engine_->provide(audio_);
+  engine_->provide(device_);
+  engine_->provide(clips_);
+  device_.setLog(&engine_->log());
+  engine_->addHook(eng::FrameStep::Input, [this] { audio_.advance(engine_->time().unscaledDeltaTime); });
+  sceneContext_ = std::make_unique<scenes::SceneContext>(scenes::SceneContext{content_, clips_});
+  scenes::registerAll(*engine_, *sceneContext_);
+}
+
+Game::~Game() {
+  flush();
+  engine_.reset();
+}
+
+void Game::writeLog(std::string_view line) {
+  if (echo_) *echo_ << line << '\n';
+  if (logFile_) *logFile_ << line << '\n';
+}
+
+void Game::boot() {
+  engine_->loadSceneNow(options_.startScene.value_or(scenes::kBootScene));
+  if (options_.clearGameData) {
+    // The wallet erases the store when it first runs; a run that starts
+    // elsewhere has no wallet, so the host erases it now.
+    if (game::MyCoinManager* wallet = game::MyCoinManager::Instance) {
+      wallet->ClearGameData = true;
+    } else {
+      store_->deleteAll();
+    }
+  }
+}
+
+void Game::step() { engine_->step(options_.dt); }
+
+void Game::step(double dt) { engine_->step(dt); }
+
+void Game::flush() {
+  if (store_) store_->checkpoint();
+  if (logFile_) logFile_->flush();
+}
+
+}  // namespace runner

@@ -1,0 +1,63 @@
+// The game host: one run of the game with its engine, save store, content,
+// device services and scenes, advanced frame by frame. The headless runner,
+// scripts, the window and tests all drive the game through this.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "content/GameContent.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Services.h"
+#include "platform/store/SaveStore.h"
+#include "runner/Options.h"
+#include "scenes/Scenes.h"
+
+namespace runner {
+
+class Game {
+ public:
+  // Loads and checks the content (throws content::Error) and opens the save.
+  // `echo` receives every log line (standard output in the executable).
+  Game(const Options& options, std::ostream* echo);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Loads the first scene: "Boot", or the --start-scene one.
+  void boot();
+  void step();
+  void step(double dt);
+  // Makes the save survive power loss too (pause, focus loss, quit).
+  void flush();
+
+  eng::Engine& engine() { return *engine_; }
+  eng::SaveStore& store() { return *store_; }
+  eng::DeviceServices& device() { return device_; }
+  eng::AudioSystem& audio() { return audio_; }
+  eng::ClipLibrary& clips() { return clips_; }
+  const content::GameContent& content() const { return content_; }
+  const Options& options() const { return options_; }
+  double dt() const { return options_.dt; }
+
+ private:
+  void writeLog(std::string_view line);
+
+  Options options_;
+  std::ostream* echo_;
+  std::unique_ptr<std::ofstream> logFile_;
+  content::GameContent content_;
+  eng::ClipLibrary clips_;
+  std::unique_ptr<eng::SaveStore> store_;
+  eng::AudioSystem audio_;
+  eng::DeviceServices device_;
+  std::unique_ptr<scenes::SceneContext> sceneContext_;
+  std::unique_ptr<eng::Engine> engine_;  // last: destroyed first, while the services live
+};
+
+// The directory of the content files: --content, else the one built in.
+std::string contentDirectory(const Options& options);
+
+}  // namespace runner

@@ -1,0 +1,72 @@
+// Runs a headless script against the game: one command a line, as a player
+// would act and look. Exit status 0 when every line ran, 1 at the first
+// failed expectation, 2 on a usage or syntax error (found before anything runs).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/Game.h"
+#include "runner/Script.h"
+
+namespace runner {
+
+// A failed expectation or command (exit 1).
+struct ScriptFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class ScriptRunner;
+using Words = std::vector<std::string>;
+
+struct ScriptCommand {
+  int minArgs;
+  int maxArgs;  // -1: any number
+  std::function<void(ScriptRunner&, const Words& args)> run;
+  // Checks the arguments before the script starts; throws ScriptError.
+  std::function<void(const Words& args, int line)> check;
+};
+
+class ScriptRunner {
+ public:
+  using GameFactory = std::function<std::unique_ptr<Game>()>;
+  ScriptRunner(GameFactory factory, std::ostream& out);
+  ~ScriptRunner();
+
+  int run(std::string_view text);
+
+  // For commands.
+  Game& game() { return *game_; }
+  std::ostream& out() { return out_; }
+  void runFrames(std::uint64_t n);
+  void restartGame();
+  void requestQuit() { quit_ = true; }
+  std::vector<std::string>& logSinceMark() { return logLines_; }
+  // The object at PATH ("a/b/c" from a scene root, or "label:TEXT").
+  eng::GameObject* resolve(std::string_view path, bool forClick = false);
+  eng::GameObject& require(std::string_view path, bool forClick = false);
+
+  using CommandTable = std::map<std::string, ScriptCommand, std::less<>>;
+  const CommandTable& commands() const { return commands_; }
+
+ private:
+  void attachLog();
+  GameFactory factory_;
+  std::ostream& out_;
+  std::unique_ptr<Game> game_;
+  CommandTable commands_;
+  std::vector<std::string> logLines_;
+  bool quit_ = false;
+};
+
+// Every command of the script language; each module adds its own in a
+// register function of its own, listed in registerAllCommands.
+void registerAllCommands(ScriptRunner::CommandTable& table);
+void registerCoreCommands(ScriptRunner::CommandTable& table);
+
+}  // namespace runner

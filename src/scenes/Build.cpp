@@ -1,0 +1,67 @@
+#include "scenes/Build.h"
+
+namespace scenes {
+
+using namespace eng;
+using namespace eng::ui;
+
+UiRect& place(GameObject& o, Rect r) {
+  UiRect* rect = o.get<UiRect>();
+  if (!rect) rect = &o.add<UiRect>();
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->pivot = {0, 0};
+  rect->position = {r.x, r.y};
+  rect->size = {r.w, r.h};
+  return *rect;
+}
+
+GameObject& canvas(Engine& engine, const std::string& name, int sortOrder) {
+  GameObject& o = engine.create(name);
+  o.add<Canvas>().sortOrder = sortOrder;
+  place(o, {0, 0, kReferenceWidth, kReferenceHeight});
+  return o;
+}
+
+GameObject& group(GameObject& parent, const std::string& name, Rect r) {
+  GameObject& o = parent.engine().create(name, &parent);
+  place(o, r);
+  return o;
+}
+
+GameObject& fill(GameObject& parent, const std::string& name, Color color) {
+  GameObject& o = parent.engine().create(name, &parent);
+  UiRect& rect = o.add<UiRect>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.size = {0, 0};
+  o.add<Image>().color = color;
+  return o;
+}
+
+GameObject& panel(GameObject& parent, const std::string& name, Rect r, Color color) {
+  GameObject& o = group(parent, name, r);
+  o.add<Image>().color = color;
+  return o;
+}
+
+Text& label(GameObject& parent, const std::string& name, const std::string& text, Rect r, float fontSize,
+            TextAlign align, Color color) {
+  GameObject& o = group(parent, name, r);
+  Text& t = o.add<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.align = align;
+  t.color = color;
+  return t;
+}
+
+Button& button(GameObject& parent, const std::string& name, const std::string& text, Rect r, Color color,
+               float fontSize) {
+  GameObject& o = panel(parent, name, r, color);
+  Button& b = o.add<Button>();
+  b.targetGraphic = Ref<Graphic>(o.get<Image>());
+  if (!text.empty()) label(o, "Text", text, {0, 0, r.w, r.h}, fontSize);
+  return b;
+}
+
+}  // namespace scenes

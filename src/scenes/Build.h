@@ -1,0 +1,36 @@
+// Helpers with which the scene builders lay out objects and widgets.
+// Rectangles are in reference pixels, relative to the parent's top left.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Widgets.h"
+
+namespace scenes {
+
+using eng::ui::Color;
+using eng::ui::Rect;
+
+inline constexpr Color kPanelDark{0.08f, 0.10f, 0.12f, 0.92f};
+inline constexpr Color kButtonGreen{0.20f, 0.62f, 0.25f, 1.0f};
+inline constexpr Color kButtonGrey{0.35f, 0.38f, 0.42f, 1.0f};
+inline constexpr Color kTextWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// A screen-wide canvas at the root of the scene.
+eng::GameObject& canvas(eng::Engine& engine, const std::string& name, int sortOrder = 0);
+// A rectangle without a picture: a group of widgets.
+eng::GameObject& group(eng::GameObject& parent, const std::string& name, Rect r);
+// A rectangle stretched over its whole parent.
+eng::GameObject& fill(eng::GameObject& parent, const std::string& name, Color color);
+// A coloured rectangle.
+eng::GameObject& panel(eng::GameObject& parent, const std::string& name, Rect r, Color color);
+eng::ui::Text& label(eng::GameObject& parent, const std::string& name, const std::string& text, Rect r,
+                     float fontSize = 28.0f, eng::ui::TextAlign align = eng::ui::TextAlign::Center,
+                     Color color = kTextWhite);
+// A button with a background image and a child "Text" label.
+eng::ui::Button& button(eng::GameObject& parent, const std::string& name, const std::string& text, Rect r,
+                        Color color = kButtonGreen, float fontSize = 26.0f);
+eng::ui::UiRect& place(eng::GameObject& o, Rect r);
+
+}  // namespace scenes

@@ -1,0 +1,12 @@
+#include "scenes/Scenes.h"
+
+namespace scenes {
+
+void registerAll(eng::Engine& engine, const SceneContext& context) {
+  // The context outlives the engine's scene registry (both belong to the game host).
+  const SceneContext* ctx = &context;
+  engine.registerScene(kBootScene, [ctx](eng::Engine& e, eng::Scene&) { buildBoot(e, *ctx); });
+  engine.registerScene("Main", [ctx](eng::Engine& e, eng::Scene&) { buildMain(e, *ctx); });
+}
+
+}  // namespace scenes

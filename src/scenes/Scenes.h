@@ -1,0 +1,24 @@
+// The game's scenes by name: "Boot" (the wallet), "Main" (the menu) and the
+// mission scenes. This is the one place that knows both the game's
+// components and the content files.
+#pragma once
+
+#include "content/GameContent.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+
+namespace scenes {
+
+inline constexpr const char* kBootScene = "Boot";
+
+struct SceneContext {
+  const content::GameContent& content;
+  eng::ClipLibrary& clips;
+};
+
+void registerAll(eng::Engine& engine, const SceneContext& context);
+
+void buildBoot(eng::Engine& engine, const SceneContext& context);
+void buildMain(eng::Engine& engine, const SceneContext& context);
+
+}  // namespace scenes

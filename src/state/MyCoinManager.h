@@ -1,0 +1,40 @@
+// The wallet: the one object through which coins, gold and energy are read
+// and written. It holds no balance itself (each lives in the save store) and
+// supplies the defaults that apply while a key is absent. It sits in the boot
+// scene, survives every scene change, carries the background-music player,
+// and sends the game on to "Main" as soon as it runs.
+#pragma once
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+
+namespace game {
+
+class MyCoinManager : public eng::Behaviour<MyCoinManager> {
+ public:
+  static inline MyCoinManager* Instance = nullptr;
+
+  bool ClearGameData = false;
+
+  int GetCoins() const;
+  void SetCoins(int value);
+  int GetGold() const;
+  void SetGold(int value);
+  int GetEnergy() const;
+  void SetEnergy(int value);
+
+  // The background-music player on the wallet's object (empty until it runs).
+  eng::AudioSource* music() const { return _audioSource.get(); }
+
+  void awake() override;
+  void start() override;
+  void onDestroy() override;
+
+ private:
+  int Coins = 100;
+  int Gold = 5;
+  int Energy = 70;
+  eng::Ref<eng::AudioSource> _audioSource;
+};
+
+}  // namespace game
