@@ -1,0 +1,15 @@
+#include "content/GameContent.h"
+
+#include "content/Reader.h"
+
+namespace content {
+
+GameContent load(const std::string& dir) {
+  GameContent content;
+  content.ads = readFile(dir, "ads.json", readAdUnits);
+  content.links = readFile(dir, "links.json", readLinks);
+  content.texts = readFile(dir, "texts.json", readTexts);
+  return content;
+}
+
+}  // namespace content
