@@ -1,0 +1,239 @@
+#include "platform/store/SaveDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/store/WriteFaultVfs.h"
+
+namespace eng {
+namespace {
+
+// How long a write waits for another connection's lock before it counts as failed.
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr const char* kTypeNames[] = {"int", "float", "string"};
+
+// sqlite3_bind_text binds NULL for a null pointer, which an empty string_view may carry.
+const char* textOf(std::string_view text) { return text.data() ? text.data() : ""; }
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+const char* storageName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "null";
+  }
+}
+
+// Turns one row's type and value column into a value, or says why it is not one.
+bool decode(sqlite3_stmt* row, SaveValue& value, std::string& reason) {
+  const std::string type = columnText(row, 1);
+  const int storage = sqlite3_column_type(row, 2);
+  if (type == kTypeNames[0]) {
+    if (storage != SQLITE_INTEGER) {
+      reason = std::string("int value stored as ") + storageName(storage);
+      return false;
+    }
+    const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+      reason = "int value " + std::to_string(number) + " does not fit in 32 bits";
+      return false;
+    }
+    value = static_cast<std::int32_t>(number);
+    return true;
+  }
+  if (type == kTypeNames[1]) {
+    // SQLite stores a NaN as NULL, so a float row holding NULL was written as NaN.
+    if (storage == SQLITE_NULL) {
+      value = std::numeric_limits<float>::quiet_NaN();
+      return true;
+    }
+    if (storage != SQLITE_FLOAT) {
+      reason = std::string("float value stored as ") + storageName(storage);
+      return false;
+    }
+    const double number = sqlite3_column_double(row, 2);
+    if (std::isfinite(number) && std::fabs(number) > FLT_MAX) {
+      reason = "float value " + std::to_string(number) + " is out of range";
+      return false;
+    }
+    value = static_cast<float>(number);
+    return true;
+  }
+  if (type == kTypeNames[2]) {
+    if (storage != SQLITE_TEXT) {
+      reason = std::string("string value stored as ") + storageName(storage);
+      return false;
+    }
+    value = columnText(row, 2);
+    return true;
+  }
+  reason = "unknown type \"" + type + "\"";
+  return false;
+}
+
+// Runs a statement that returns at most one text row (a pragma) and gives that text.
+bool pragmaText(sqlite3* db, const char* sql, std::string& result, std::string& error) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    return false;
+  }
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) result = columnText(statement, 0);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+  sqlite3_finalize(statement);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+std::unique_ptr<SaveDatabase> SaveDatabase::open(const std::string& path, std::string& error) {
+  sqlite3* handle = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, WriteFaultVfs::name());
+  if (rc != SQLITE_OK) {
+    error = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    sqlite3_close(handle);
+    return nullptr;
+  }
+  std::unique_ptr<SaveDatabase> db(new SaveDatabase(handle));
+  // Until the file has passed its checks, closing it must not write into it.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+
+  std::string verdict;
+  if (!pragmaText(handle, "PRAGMA integrity_check(1)", verdict, error)) return nullptr;
+  if (verdict != "ok") {
+    error = "integrity check failed: " + verdict;
+    return nullptr;
+  }
+  // A save table of another shape must be found before anything is written.
+  std::string tables;
+  if (!pragmaText(handle, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'save'", tables,
+                  error)) {
+    return nullptr;
+  }
+  const bool hasTable = tables != "0";
+  if (hasTable && !db->prepareStatements()) {
+    error = db->lastError_;
+    return nullptr;
+  }
+  db->readOnly_ = sqlite3_db_readonly(handle, "main") == 1;
+  if (!db->readOnly_) {
+    if (!pragmaText(handle, "PRAGMA journal_mode=WAL", db->journalMode_, error)) return nullptr;
+    if (sqlite3_exec(handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(handle,
+                     "CREATE TABLE IF NOT EXISTS save ("
+                     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+      error = sqlite3_errmsg(handle);
+      return nullptr;
+    }
+  }
+  if (!hasTable && !db->prepareStatements()) {
+    error = db->lastError_;
+    return nullptr;
+  }
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return db;
+}
+
+SaveDatabase::~SaveDatabase() {
+  for (sqlite3_stmt* statement : {upsert_, deleteAll_, selectAll_, begin_, commit_, rollback_}) {
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db_);
+}
+
+bool SaveDatabase::prepareStatements() {
+  return prepare("INSERT INTO save (key, type, value) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                 upsert_) &&
+         prepare("DELETE FROM save", deleteAll_) && prepare("SELECT key, type, value FROM save", selectAll_) &&
+         prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) && prepare("ROLLBACK", rollback_);
+}
+
+bool SaveDatabase::prepare(const char* sql, sqlite3_stmt*& statement) {
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK) return true;
+  return fail();
+}
+
+bool SaveDatabase::run(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? true : fail();
+}
+
+bool SaveDatabase::fail() {
+  lastError_ = sqlite3_errmsg(db_);
+  return false;
+}
+
+bool SaveDatabase::load(SaveCache& cache, std::vector<Skipped>& skipped) {
+  int rc;
+  while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+    std::string key = columnText(selectAll_, 0);
+    SaveValue value;
+    std::string reason;
+    if (decode(selectAll_, value, reason)) {
+      cache.insert_or_assign(std::move(key), std::move(value));
+    } else {
+      skipped.push_back({std::move(key), std::move(reason)});
+    }
+  }
+  if (rc != SQLITE_DONE) fail();
+  sqlite3_reset(selectAll_);
+  return rc == SQLITE_DONE;
+}
+
+bool SaveDatabase::put(std::string_view key, const SaveValue& value) {
+  sqlite3_bind_text(upsert_, 1, textOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(upsert_, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
+  if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    sqlite3_bind_int(upsert_, 3, *number);
+  } else if (const auto* real = std::get_if<float>(&value)) {
+    sqlite3_bind_double(upsert_, 3, static_cast<double>(*real));
+  } else {
+    const auto& text = std::get<std::string>(value);
+    sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  const bool ok = run(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  return ok;
+}
+
+bool SaveDatabase::clear() { return run(deleteAll_); }
+
+bool SaveDatabase::replaceAll(const SaveCache& cache) {
+  if (!run(begin_)) return false;
+  bool ok = run(deleteAll_);
+  for (auto it = cache.begin(); ok && it != cache.end(); ++it) ok = put(it->first, it->second);
+  if (ok) ok = run(commit_);
+  if (!ok && !sqlite3_get_autocommit(db_)) {
+    const std::string why = lastError_;
+    run(rollback_);
+    lastError_ = why;
+  }
+  return ok;
+}
+
+bool SaveDatabase::checkpoint() {
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) == SQLITE_OK) return true;
+  return fail();
+}
+
+void SaveDatabase::setWritesFail(bool fail) { WriteFaultVfs::setWritesFail(db_, fail); }
+
+}  // namespace eng

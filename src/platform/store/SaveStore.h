@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/SaveCache.h"
+
+namespace eng {
+
+class SaveDatabase;
+
+// Everything the game remembers between runs: typed values under case-sensitive keys,
+// read from memory and written through to one SQLite file so that every write that has
+// returned survives the process being killed. Bad files and full disks never stop the
+// game: it goes on in memory and says so once in the debug log.
+class SaveStore {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+  enum class Kind { Int, Float, String };
+  struct Entry {
+    std::string key;
+    Kind kind;
+    std::int32_t i = 0;
+    float f = 0;
+    std::string s;
+  };
+
+  // ":memory:" keeps nothing on disk. Any other path is opened (its folders created as
+  // needed); a file that cannot be used is moved aside to "<path>.broken-N" and the
+  // store starts empty.
+  explicit SaveStore(std::string path, LogFn log = {});
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+  ~SaveStore();
+
+  // A key that is absent, or holds another type, reads as `def`.
+  std::int32_t getInt(std::string_view key, std::int32_t def = 0) const;
+  float getFloat(std::string_view key, float def = 0.0f) const;
+  std::string getString(std::string_view key, std::string_view def = {}) const;
+
+  void setInt(std::string_view key, std::int32_t value);
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string_view value);
+  void deleteAll();
+
+  bool hasKey(std::string_view key) const;
+  std::optional<Entry> entry(std::string_view key) const;
+  // Sorted by key.
+  std::vector<Entry> entries() const;
+
+  // Copies the WAL into the database file so that the save survives power loss too;
+  // call it when the game is paused, loses focus or quits.
+  void checkpoint();
+
+  const std::string& path() const { return path_; }
+  // False for ":memory:", when no file could be opened, and while writes fail.
+  bool onDisk() const;
+
+  // Makes every later disk write fail as a full disk would (true), or work again (false).
+  void simulateWriteFailure(bool fail);
+
+ private:
+  void openFile();
+  bool tryOpen(std::string& error);
+  std::optional<std::string> moveAside(std::string& error) const;
+  void write(std::string_view key, SaveValue value);
+  void writeFailed();
+  void tryRecover();
+  void say(const std::string& line) const;
+
+  std::string path_;
+  LogFn log_;
+  SaveCache cache_;
+  std::unique_ptr<SaveDatabase> db_;
+  bool writesFailing_ = false;
+  bool checkpointFailing_ = false;
+};
+
+// Where the game keeps its save: $XDG_DATA_HOME/commando/save.db, else
+// $HOME/.local/share/commando/save.db.
+std::string defaultSavePath();
+
+}  // namespace eng
