@@ -16,7 +16,7 @@
 
 namespace {
 
-bool displayPresent() {
+[[maybe_unused]] bool displayPresent() {
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* v = std::getenv(var);
     if (v && *v) return true;

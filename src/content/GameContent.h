@@ -2,6 +2,7 @@
 #pragma once
 
 #include "content/AdUnits.h"
+#include "content/Error.h"
 #include "content/Links.h"
 #include "content/Texts.h"
 

@@ -35,8 +35,17 @@ Game::Game(const Options& options, std::ostream* echo)
   engine_->provide(audio_);
   engine_->provide(device_);
   engine_->provide(clips_);
+  engine_->provide(ads_);
+  engine_->addHook(eng::FrameStep::Adverts, [this] {
+    ads_.advance(engine_->time().unscaledDeltaTime);
+    ads_.deliverEvents();
+  });
   device_.setLog(&engine_->log());
   engine_->addHook(eng::FrameStep::Input, [this] { audio_.advance(engine_->time().unscaledDeltaTime); });
+  for (const auto& words : options_.adsCommands) {
+    const auto result = ads_.command(words);
+    if (!result.ok) writeLog("Advert simulator setting refused: " + result.text);
+  }
   sceneContext_ = std::make_unique<scenes::SceneContext>(scenes::SceneContext{content_, clips_});
   scenes::registerAll(*engine_, *sceneContext_);
 }

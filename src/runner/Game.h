@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Services.h"
@@ -37,6 +38,7 @@ class Game {
   eng::SaveStore& store() { return *store_; }
   eng::DeviceServices& device() { return device_; }
   eng::AudioSystem& audio() { return audio_; }
+  eng::AdNetwork& ads() { return ads_; }
   eng::ClipLibrary& clips() { return clips_; }
   const content::GameContent& content() const { return content_; }
   const Options& options() const { return options_; }
@@ -53,6 +55,7 @@ class Game {
   std::unique_ptr<eng::SaveStore> store_;
   eng::AudioSystem audio_;
   eng::DeviceServices device_;
+  eng::AdNetwork ads_;
   std::unique_ptr<scenes::SceneContext> sceneContext_;
   std::unique_ptr<eng::Engine> engine_;  // last: destroyed first, while the services live
 };

@@ -29,7 +29,7 @@ struct ScriptCommand {
   int maxArgs;  // -1: any number
   std::function<void(ScriptRunner&, const Words& args)> run;
   // Checks the arguments before the script starts; throws ScriptError.
-  std::function<void(const Words& args, int line)> check;
+  std::function<void(const Words& args, int line)> check = {};
 };
 
 class ScriptRunner {

@@ -7,7 +7,8 @@ namespace scenes {
 
 using eng::ui::TextAlign;
 
-void buildMain(eng::Engine& engine, const SceneContext&) {
+void buildMain(eng::Engine& engine, const SceneContext& ctx) {
+  addAdvertManager(engine, ctx);
   eng::GameObject& root = canvas(engine, "Canvas");
   fill(root, "Background", {0.10f, 0.16f, 0.12f, 1.0f});
   eng::GameObject& bar = panel(root, "Counters", {0, 0, 1280, 64}, kPanelDark);

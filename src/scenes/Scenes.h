@@ -20,5 +20,8 @@ void registerAll(eng::Engine& engine, const SceneContext& context);
 
 void buildBoot(eng::Engine& engine, const SceneContext& context);
 void buildMain(eng::Engine& engine, const SceneContext& context);
+// The advert manager of "Main": added only while none exists, so loading
+// "Main" again never makes a second copy and its start runs once per run.
+void addAdvertManager(eng::Engine& engine, const SceneContext& context);
 
 }  // namespace scenes

@@ -1,0 +1,65 @@
+// The game's one contact with the advert network: registers the ad units,
+// asks for interstitials and rewarded videos, remembers which units hold a
+// loaded advert, and shows adverts in rotation. Single, reached through
+// Instance, and it survives scene loads.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ads/AdNetwork.h"
+#include "platform/core/Component.h"
+
+namespace game {
+
+class AdsManager : public eng::Behaviour<AdsManager> {
+ public:
+  static inline AdsManager* Instance = nullptr;
+
+  std::vector<std::string> banner_adunit_array;
+  std::vector<std::string> interstatial_adunit_array;
+  std::vector<std::string> rewarded_adunit_array;
+  std::vector<eng::MediationSetting> mediationSettings;
+  std::map<std::string, bool> interstatialLoaded;
+  std::map<std::string, bool> rewardedLoaded;
+  int no_of_interstatial_ids = 0;
+  int no_of_rewarded_ids = 0;
+  int banner_id = 0;
+
+  // The fixed arguments of every rewarded-video request.
+  static constexpr const char* kRewardedKeywords = "rewarded video,commando ad network";
+  static constexpr double kLatitude = 37.7833;
+  static constexpr double kLongitude = 122.4167;
+  static constexpr const char* kCustomerId = "customer101";
+
+  void start() override;
+  void onDestroy() override;
+
+  void initAdUnits();
+  void showInterstatial();
+  void showRewardedVideo();
+  void showBottomBanner();
+  void showTopBanner();
+  void hideBanner();
+  void destroyBanner();
+  void showAdOnMainMenuPlayButton(int j);
+  void showAdOnVehicleSelectionPlayButton(int j);
+  void interstatialAdLoaded(const std::string& adUnit);
+  void interstatialAdDismissed(const std::string& adUnit);
+  void rewardedAdLoaded(const std::string& adUnit);
+  void rewardedAdDismissed(const std::string& adUnit);
+  // A rewarded-video request for `adUnit` with the fixed arguments.
+  void requestRewardedVideoFor(const std::string& adUnit);
+
+  static const eng::MethodTable& methodTable();
+
+ private:
+  void requestInterstatials();
+  void requestRewardedVideo();
+  void GetMediationSettings();
+  std::string bannerUnit() const;
+  eng::AdNetwork* network() const;
+};
+
+}  // namespace game
