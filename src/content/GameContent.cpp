@@ -9,6 +9,7 @@ GameContent load(const std::string& dir) {
   content.ads = readFile(dir, "ads.json", readAdUnits);
   content.links = readFile(dir, "links.json", readLinks);
   content.texts = readFile(dir, "texts.json", readTexts);
+  content.missions = readFile(dir, "missions.json", readMissions);
   return content;
 }
 

@@ -4,6 +4,7 @@
 #include "content/AdUnits.h"
 #include "content/Error.h"
 #include "content/Links.h"
+#include "content/Missions.h"
 #include "content/Texts.h"
 
 #include <string>
@@ -16,6 +17,7 @@ struct GameContent {
   AdUnits ads;
   Links links;
   Texts texts;
+  Missions missions;
 };
 
 // Reads and checks every content file in dir. Throws content::Error, whose

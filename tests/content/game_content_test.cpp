@@ -23,6 +23,9 @@ class ContentDir {
     std::string pattern = (fs::temp_directory_path() / "commando-content-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+    // Start from the shipped files, so that a file added later is there too.
+    for (const auto& entry : fs::directory_iterator(COMMANDO_CONTENT_DIR))
+      if (entry.path().extension() == ".json") fs::copy_file(entry.path(), path_ / entry.path().filename());
     write("ads.json", R"({"banner": ["b1"], "interstitial": ["i1", "i2"], "rewarded": ["r1"]})");
     write("links.json", R"({
       "storePage": "https://store.example.com/app",
@@ -179,6 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "fr[\"menu.play\"]", "expected a non-empty string"},
         BrokenCase{"texts_bad_key", "texts.json", R"({"en": {"menu play": "Play"}, "fr": {"menu play": "Jouer"}})",
                    "en[\"menu play\"]", "text key may hold only letters, digits, '.', '_' and '-'"},
+        BrokenCase{"missions_too_few", "missions.json", R"({"missions": [{"enemies": 3}]})", "missions",
+                   "expected 16 elements, found 1"},
+        BrokenCase{"missions_no_enemies", "missions.json",
+                   R"({"missions": [{"enemies": 0},{"enemies": 1},{"enemies": 1},{"enemies": 1},{"enemies": 1},
+                     {"enemies": 1},{"enemies": 1},{"enemies": 1},{"enemies": 1},{"enemies": 1},{"enemies": 1},
+                     {"enemies": 1},{"enemies": 1},{"enemies": 1},{"enemies": 1},{"enemies": 1}]})",
+                   "missions[0].enemies", "expected an integer from 1 to 100, found 0"},
         BrokenCase{"texts_duplicate_language", "texts.json",
                    R"({"en": {"a": "A"}, "fr": {"a": "A"}, "en": {"a": "B"}})", "en", "field written twice"}),
     [](const auto& info) { return std::string(info.param.name); });
