@@ -322,6 +322,7 @@ void Engine::loadSceneNow(const std::string& name) {
     return;
   }
   unloadActiveScene();
+  renderSettings_ = RenderSettings{};
   active_ = std::make_unique<Scene>(name);
   SceneBuilder builder = it->second;
   {

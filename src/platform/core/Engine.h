@@ -35,6 +35,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/Visuals.h"
 
 namespace eng {
 
@@ -55,6 +56,7 @@ class Engine {
   Log& log() { return log_; }
   Scheduler& scheduler() { return scheduler_; }
   SlotTable& slots() { return slots_; }
+  RenderSettings& renderSettings() { return renderSettings_; }
 
   // Services of other engine modules (save store, audio, input...), found by type.
   template <class T>
@@ -155,6 +157,7 @@ class Engine {
   void placeRoot(std::unique_ptr<GameObject> o, Scene& scene);
 
   Time time_;
+  RenderSettings renderSettings_;
   Random random_;
   Log log_;
   SlotTable slots_;
