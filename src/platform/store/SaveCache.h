@@ -17,7 +17,9 @@ using SaveValue = std::variant<std::int32_t, float, std::string>;
 // searched with any of them without building a std::string.
 struct SaveKeyHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  // Deliberately not noexcept: the standard library then keeps each key's hash in its
+  // node, so a lookup compares hashes before strings and never rehashes its neighbours.
+  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 
 // Every saved value by key, as the store holds them in memory.

@@ -18,6 +18,12 @@ class SaveDatabase;
 // read from memory and written through to one SQLite file so that every write that has
 // returned survives the process being killed. Bad files and full disks never stop the
 // game: it goes on in memory and says so once in the debug log.
+//
+// When a write to the file fails, the store logs one line and keeps going in memory.
+// Each later write, erase or checkpoint (and closing the store) then tries to write the
+// whole cache back to the file in one transaction; the first that succeeds logs one line
+// and the store is on disk again (a failure after that is a new episode and is logged
+// again). Until then the file keeps everything that was saved before the failure.
 class SaveStore {
  public:
   using LogFn = std::function<void(const std::string&)>;

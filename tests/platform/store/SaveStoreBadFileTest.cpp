@@ -72,6 +72,24 @@ TEST_F(SaveStoreBadFile, DatabaseWithAScrambledPageIsKeptAside) {
   expectKeptAside(path_ + ".broken-1");
 }
 
+TEST_F(SaveStoreBadFile, BrokenFileWhoseWalHoldsWritesIsKeptAsideWithItsWalUnplayed) {
+  writeRealSave();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE save SET value = 'changed' WHERE key = 'key0'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string wal = readFile(path_ + "-wal");
+  ASSERT_FALSE(wal.empty());
+
+  std::string bytes = readFile(path_);
+  for (std::size_t n = bytes.size() - 2 * 4096; n < bytes.size(); ++n) bytes[n] = static_cast<char>(n * 13);
+  writeFile(path_, bytes);
+  expectKeptAside(path_ + ".broken-1");
+  EXPECT_TRUE(readFile(path_ + ".broken-1-wal") == wal) << "the WAL was changed or played into the broken file";
+}
+
 TEST_F(SaveStoreBadFile, DatabaseOfSomethingElseIsKeptAside) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);

@@ -24,6 +24,12 @@ class SaveStoreValues : public ::testing::TestWithParam<Medium> {
  protected:
   void SetUp() override { store_ = std::make_unique<SaveStore>(path(), log_.fn()); }
 
+  // Nothing here is a reason for the store to complain or to stop writing.
+  void TearDown() override {
+    EXPECT_TRUE(log_.lines.empty()) << log_.lines.front();
+    EXPECT_EQ(store_->onDisk(), GetParam() == Medium::Disk);
+  }
+
   std::string path() const { return GetParam() == Medium::Memory ? ":memory:" : dir_.file("save.db"); }
 
   SaveStore& store() { return *store_; }
@@ -53,7 +59,6 @@ TEST_P(SaveStoreValues, AbsentKeysReadAsTheDefaultTheCallerNames) {
   EXPECT_FALSE(s.hasKey("TotalCoins"));
   EXPECT_FALSE(s.entry("TotalCoins").has_value());
   EXPECT_TRUE(s.entries().empty());
-  EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_P(SaveStoreValues, ReadingAsAnotherTypeGivesTheDefault) {
@@ -130,8 +135,9 @@ TEST_P(SaveStoreValues, FloatsComeBackBitForBit) {
     const float read = s.getFloat("f" + std::to_string(n), 42.0f);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(values[n])) << "value " << values[n];
   }
-  EXPECT_TRUE(std::isnan(s.getFloat("nan", 42.0f)));
+  ASSERT_TRUE(s.entry("nan").has_value());
   EXPECT_EQ(s.entry("nan")->kind, Kind::Float);
+  EXPECT_TRUE(std::isnan(s.getFloat("nan", 42.0f)));
 }
 
 TEST_P(SaveStoreValues, StringsAndKeysKeepAnyText) {
@@ -143,6 +149,7 @@ TEST_P(SaveStoreValues, StringsAndKeysKeepAnyText) {
   store().setString("nul", withNul);
   store().setString("long", longText);
   store().setString("lines", "one\ntwo\r\n");
+  store().setInt(std::string_view{}, 6);
   store().setInt("", 7);
   store().setInt("schl\xC3\xBCssel", 8);
   store().setInt(withNul, 9);
@@ -156,6 +163,7 @@ TEST_P(SaveStoreValues, StringsAndKeysKeepAnyText) {
   EXPECT_EQ(s.getString("long"), longText);
   EXPECT_EQ(s.getString("lines"), "one\ntwo\r\n");
   EXPECT_EQ(s.getInt(""), 7);
+  EXPECT_EQ(s.getInt(std::string_view{}), 7);
   EXPECT_EQ(s.getInt("schl\xC3\xBCssel"), 8);
   EXPECT_EQ(s.getInt(withNul), 9);
   EXPECT_FALSE(s.hasKey("a"));
@@ -198,11 +206,6 @@ TEST_P(SaveStoreValues, EntriesListEveryKeySortedWithItsValue) {
   EXPECT_EQ(all[2].key, "b");
   EXPECT_EQ(all[2].kind, Kind::String);
   EXPECT_EQ(all[2].s, "bee");
-}
-
-TEST_P(SaveStoreValues, ReportsWhereItKeepsItsValues) {
-  EXPECT_EQ(store().path(), path());
-  EXPECT_EQ(store().onDisk(), GetParam() == Medium::Disk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, SaveStoreValues, ::testing::Values(Medium::Memory, Medium::Disk),
