@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "render/Font.h"
@@ -272,6 +273,16 @@ void Renderer2D::begin(Size framebuffer, CanvasScaling scaling) {
               static_cast<float>(std::max(framebuffer.height, 1)));
   glUniform1i(m.uTexture, 0);
   glBindVertexArray(m.vao);
+}
+
+void Renderer2D::clear(Colour colour) {
+  Impl& m = *impl_;
+  if (!m.inFrame) return;
+  m.flush();
+  glClearColor(colour.r, colour.g, colour.b, colour.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDepthMask(GL_FALSE);
 }
 
 void Renderer2D::fillRect(const Rect& rect, Colour colour, float cornerRadius) {

@@ -64,6 +64,8 @@ class Renderer2D {
 
   void begin(Size framebuffer, CanvasScaling scaling = CanvasScaling::MatchHeight);
   const CanvasTransform& canvas() const;
+  // For frames with no 3D view under the UI: wipes the whole framebuffer.
+  void clear(Colour colour);
 
   void fillRect(const Rect& rect, Colour colour, float cornerRadius = 0.0f);
   // A null texture draws the tint as a solid colour.

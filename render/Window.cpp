@@ -175,6 +175,10 @@ PixelImage Window::readBackBuffer() const {
   return render::readBackBuffer(s.width, s.height);
 }
 
+bool Window::saveScreenshot(const std::string& path, std::string& error) const {
+  return writePng(path, readBackBuffer(), error);
+}
+
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace render

@@ -77,6 +77,8 @@ class Window {
 
   // The frame as drawn so far; call before swap.
   PixelImage readBackBuffer() const;
+  // readBackBuffer written as PNG; false and a reason in error when the file cannot be written.
+  bool saveScreenshot(const std::string& path, std::string& error) const;
   void swap();
 
   SDL_Window* sdlWindow() const { return window_; }

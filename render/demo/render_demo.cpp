@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     auto t2 = Clock::now();
 
     if (frame + 1 == opt.frames && !opt.screenshot.empty()) {
-      if (!render::writePng(opt.screenshot, window->readBackBuffer(), error)) {
+      if (!window->saveScreenshot(opt.screenshot, error)) {
         std::fprintf(stderr, "render_demo: %s\n", error.c_str());
       }
     }

@@ -43,11 +43,8 @@ InkBox inkBox(const PixelImage& image) {
 class Frame2D : public testing::OffscreenFrame {
  protected:
   void begin() {
-    Environment env;
-    env.sky = kBackground;
-    r3()->beginFrame(Camera{}, env, size());
-    r3()->endFrame();
     r2()->begin(size());
+    r2()->clear(kBackground);
   }
   PixelImage end() {
     r2()->end();

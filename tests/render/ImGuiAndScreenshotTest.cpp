@@ -23,10 +23,9 @@ const Colour kBackground{0.1f, 0.1f, 0.1f, 1.0f};
 class Overlay : public testing::OffscreenFrame {
  protected:
   void clear() {
-    Environment env;
-    env.sky = kBackground;
-    r3()->beginFrame(Camera{}, env, size());
-    r3()->endFrame();
+    r2()->begin(size());
+    r2()->clear(kBackground);
+    r2()->end();
   }
 };
 
@@ -70,12 +69,12 @@ TEST_F(Overlay, ScreenshotPngReadsBackWithSizeAndOrientation) {
   r2()->begin(size());
   r2()->fillRect({0, 0, 1280, 360}, {1, 0, 0, 1});  // top half only
   r2()->end();
+  std::string path = ::testing::TempDir() + "render_screenshot_test.png";
+  std::string error;
+  ASSERT_TRUE(window()->saveScreenshot(path, error)) << error;
   PixelImage shot = window()->readBackBuffer();
   window()->swap();
 
-  std::string path = ::testing::TempDir() + "render_screenshot_test.png";
-  std::string error;
-  ASSERT_TRUE(writePng(path, shot, error)) << error;
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
   ASSERT_NE(data, nullptr) << stbi_failure_reason();
