@@ -114,7 +114,8 @@ MeshData makeCapsule(float radius, float height, int segments, int ringsPerCap) 
     float u = static_cast<float>(s) / segments;
     float v = static_cast<float>(r) / rings;
     bool top = r <= ringsPerCap;
-    float theta = top ? (kPi * 0.5f) * r / ringsPerCap : kPi * 0.5f + (kPi * 0.5f) * (r - ringsPerCap - 1) / ringsPerCap;
+    float quarter = kPi * 0.5f;
+    float theta = top ? quarter * r / ringsPerCap : quarter + quarter * (r - ringsPerCap - 1) / ringsPerCap;
     float phi = u * 2.0f * kPi;
     glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
     glm::vec3 p = n * radius + glm::vec3(0.0f, top ? halfStraight : -halfStraight, 0.0f);
