@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "render/Canvas.h"
+#include "render/TextLayout.h"
+#include "render/Texture.h"
+#include "render/Types.h"
+
+namespace render {
+
+// How much of an image shows: Horizontal fills from the left, Vertical from
+// the bottom, Radial clockwise from twelve o'clock. amount runs 0..1.
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+struct ImageFill {
+  FillMethod method = FillMethod::None;
+  float amount = 1.0f;
+};
+
+enum class FontStyle { Regular, Bold };
+
+struct TextStyle {
+  FontStyle font = FontStyle::Regular;
+  // Em size in reference-canvas pixels.
+  float size = 24.0f;
+  Colour colour{1.0f};
+  HAlign horizontal = HAlign::Left;
+  VAlign vertical = VAlign::Top;
+  bool wrap = false;
+  float lineSpacing = 1.0f;
+};
+
+struct FontFiles {
+  std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+struct FrameStats2D {
+  int quads = 0;
+  int drawCalls = 0;
+};
+
+// Draws the UI over the 3D view: rectangles, images and text, all placed in
+// reference-canvas units (1280x720, origin top left, Y down; see
+// CanvasTransform for how that maps to the window). Draws are batched and
+// sent at end(), or earlier when an image needs another texture. Textures
+// passed in must live until end(). Needs a current OpenGL 3.3 context.
+class Renderer2D {
+ public:
+  explicit Renderer2D(LogFn log = {}, const FontFiles& fonts = {});
+  ~Renderer2D();
+  Renderer2D(const Renderer2D&) = delete;
+  Renderer2D& operator=(const Renderer2D&) = delete;
+
+  // False when the shader could not be built (the reason went to the log).
+  bool ready() const;
+  // A face that failed to load is logged once and its text draws nothing.
+  bool hasFont(FontStyle style) const;
+
+  void begin(Size framebuffer, CanvasScaling scaling = CanvasScaling::MatchHeight);
+  const CanvasTransform& canvas() const;
+  // For frames with no 3D view under the UI: wipes the whole framebuffer.
+  void clear(Colour colour);
+
+  void fillRect(const Rect& rect, Colour colour, float cornerRadius = 0.0f);
+  // A null texture draws the tint as a solid colour.
+  void drawImage(const Rect& rect, const Texture* texture, Colour tint = Colour(1.0f), ImageFill fill = {},
+                 float cornerRadius = 0.0f);
+  // The text is aligned inside rect and cut off at its edges.
+  void drawText(const Rect& rect, std::string_view utf8, const TextStyle& style);
+  // Size of the text block in reference pixels; with wrapping on, lines break at maxWidth.
+  glm::vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth = 0.0f) const;
+
+  // Everything drawn until the matching popClip is cut to rect (intersected
+  // with the clip already in force).
+  void pushClip(const Rect& rect);
+  void popClip();
+
+  void end();
+  const FrameStats2D& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace render

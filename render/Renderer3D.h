@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "render/Camera.h"
+#include "render/Mesh.h"
+#include "render/Texture.h"
+#include "render/Types.h"
+
+namespace render {
+
+enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
+
+struct DirectionalLight {
+  // The way the light travels, in world coordinates (need not be normalised).
+  glm::vec3 direction{0.3f, -1.0f, 0.45f};
+  glm::vec3 colour{1.0f};
+};
+
+// Linear fog by distance from the camera: none at start, only fog at end.
+struct Fog {
+  bool enabled = false;
+  Colour colour{0.62f, 0.68f, 0.74f, 1.0f};
+  float start = 20.0f;
+  float end = 150.0f;
+};
+
+// Everything about a frame's 3D look that is not an object.
+struct Environment {
+  Colour sky{0.45f, 0.62f, 0.85f, 1.0f};
+  DirectionalLight light;
+  glm::vec3 ambient{0.35f};
+  Fog fog;
+};
+
+// How a mesh's surface is coloured beyond its RGBA colour. A texture is
+// multiplied with the colour and sampled at uv * uvScale + uvOffset with
+// wrapping, so moving uvOffset a little each frame scrolls it (water).
+struct Surface {
+  const Texture* texture = nullptr;
+  glm::vec2 uvScale{1.0f};
+  glm::vec2 uvOffset{0.0f};
+  bool lit = true;
+};
+
+struct FrameStats3D {
+  int meshes = 0;
+  int particles = 0;
+  int lineSegments = 0;
+  int drawCalls = 0;
+};
+
+// Draws one 3D view per frame: opaque meshes, then lines, then see-through
+// meshes from far to near, then particles. Calls between beginFrame and
+// endFrame only queue work; meshes and textures they name must live until
+// endFrame. Needs a current OpenGL 3.3 context for its whole life.
+class Renderer3D {
+ public:
+  explicit Renderer3D(LogFn log = {});
+  ~Renderer3D();
+  Renderer3D(const Renderer3D&) = delete;
+  Renderer3D& operator=(const Renderer3D&) = delete;
+
+  // False when the shaders could not be built; the reason went to the log and
+  // every draw is then ignored.
+  bool ready() const;
+
+  const Mesh& primitive(Primitive shape) const;
+
+  // Clears the viewport (the whole framebuffer of the given size) to the sky colour.
+  void beginFrame(const Camera& camera, const Environment& environment, Size viewport);
+  void drawMesh(const Mesh& mesh, const glm::mat4& model, Colour colour, const Surface& surface = {});
+  void drawPrimitive(Primitive shape, const glm::mat4& model, Colour colour, const Surface& surface = {});
+  // Round camera-facing dots; each entry is a centre (xyz) and a diameter (w) in world units.
+  void drawParticles(std::span<const glm::vec4> centresAndSizes, Colour colour);
+  // A camera-facing ribbon through the points, width in world units.
+  void drawLine(std::span<const glm::vec3> points, float width, Colour colour);
+  void endFrame();
+
+  const FrameStats3D& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace render

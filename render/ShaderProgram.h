@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace render {
+
+// A linked GLSL program owned by one object. A build error leaves the program
+// invalid and keeps the compiler's message, so a bad shader shows up in the
+// log instead of as a crash.
+class ShaderProgram {
+ public:
+  ShaderProgram() = default;
+  ShaderProgram(const char* vertexSource, const char* fragmentSource);
+  ~ShaderProgram();
+  ShaderProgram(ShaderProgram&& other) noexcept;
+  ShaderProgram& operator=(ShaderProgram&& other) noexcept;
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  bool valid() const { return id_ != 0; }
+  const std::string& error() const { return error_; }
+  unsigned id() const { return id_; }
+  int uniform(const char* name) const;
+  void use() const;
+
+ private:
+  unsigned id_ = 0;
+  std::string error_;
+};
+
+}  // namespace render

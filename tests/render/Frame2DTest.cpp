@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "OffscreenFixture.h"
+
+namespace render {
+namespace {
+
+using testing::bytes;
+using testing::countInk;
+using testing::near;
+using testing::rgba;
+
+const Colour kBackground{0.1f, 0.1f, 0.1f, 1.0f};
+const Colour kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const Colour kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+struct InkBox {
+  int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1;
+  bool any() const { return maxX >= 0; }
+  float centreX() const { return (minX + maxX) * 0.5f; }
+  float centreY() const { return (minY + maxY) * 0.5f; }
+};
+
+InkBox inkBox(const PixelImage& image) {
+  InkBox b;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (near(rgba(image, x, y), bytes(kBackground), 8)) continue;
+      b.minX = std::min(b.minX, x);
+      b.maxX = std::max(b.maxX, x);
+      b.minY = std::min(b.minY, y);
+      b.maxY = std::max(b.maxY, y);
+    }
+  }
+  return b;
+}
+
+// The window is 640x360, so the 1280x720 canvas maps at half scale.
+class Frame2D : public testing::OffscreenFrame {
+ protected:
+  void begin() {
+    r2()->begin(size());
+    r2()->clear(kBackground);
+  }
+  PixelImage end() {
+    r2()->end();
+    return finish();
+  }
+};
+
+TEST_F(Frame2D, RectangleCoversExactlyItsScaledArea) {
+  begin();
+  EXPECT_FLOAT_EQ(r2()->canvas().scale(), 0.5f);
+  r2()->fillRect({320, 180, 320, 180}, kGreen);
+  PixelImage image = end();
+  auto ink = countInk(image, kBackground, 160, 90, 320, 180);
+  EXPECT_EQ(ink.inside, 160 * 90);
+  EXPECT_EQ(ink.outside, 0);
+  EXPECT_TRUE(near(rgba(image, 200, 100), bytes(kGreen), 1));
+}
+
+TEST_F(Frame2D, TextShowsInsideItsRectangleAndIsCutAtItsEdges) {
+  ASSERT_TRUE(r2()->hasFont(FontStyle::Regular));
+  ASSERT_TRUE(r2()->hasFont(FontStyle::Bold));
+  begin();
+  r2()->drawText({200, 200, 600, 120}, "Hello, world", {FontStyle::Regular, 48, kWhite, HAlign::Centre,
+                                                         VAlign::Middle});
+  PixelImage image = end();
+  auto ink = countInk(image, kBackground, 100, 100, 400, 160);
+  EXPECT_GT(ink.inside, 400);
+  EXPECT_EQ(ink.outside, 0);
+
+  const std::string tooLong = "This line is much too long for its box";
+  const TextStyle style{FontStyle::Bold, 40, kWhite, HAlign::Left, VAlign::Middle};
+  EXPECT_GT(r2()->measureText(tooLong, style).x, 300.0f);
+  begin();
+  r2()->drawText({200, 400, 300, 60}, tooLong, style);
+  image = end();
+  ink = countInk(image, kBackground, 100, 200, 250, 230);
+  EXPECT_GT(ink.inside, 400);
+  EXPECT_EQ(ink.outside, 0);
+}
+
+TEST_F(Frame2D, TextAlignsHorizontallyAndVertically) {
+  const Rect box{100, 100, 1080, 400};  // pixels 50..590 x 50..250
+  struct Case {
+    HAlign h;
+    VAlign v;
+  };
+  std::vector<InkBox> found;
+  for (Case c : {Case{HAlign::Left, VAlign::Top}, Case{HAlign::Centre, VAlign::Middle},
+                 Case{HAlign::Right, VAlign::Bottom}}) {
+    begin();
+    r2()->drawText(box, "Mid", {FontStyle::Regular, 60, kWhite, c.h, c.v});
+    InkBox b = inkBox(end());
+    ASSERT_TRUE(b.any());
+    found.push_back(b);
+  }
+  EXPECT_NEAR(found[0].minX, 50, 4);
+  EXPECT_NEAR(found[1].centreX(), 320, 3);
+  EXPECT_NEAR(found[2].maxX, 589, 4);
+  EXPECT_NEAR(found[0].minY, 50, 10);  // cap height sits a little under the ascent
+  EXPECT_NEAR(found[1].centreY(), 150, 8);
+  EXPECT_LE(found[2].maxY, 249);
+  EXPECT_GT(found[2].maxY, 230);
+  EXPECT_LT(found[0].centreY(), found[1].centreY());
+  EXPECT_LT(found[1].centreY(), found[2].centreY());
+}
+
+TEST_F(Frame2D, Utf8LettersDrawAsOneGlyph) {
+  const TextStyle style{FontStyle::Regular, 80, kWhite, HAlign::Left, VAlign::Top};
+  auto box = [&](const std::string& text) {
+    begin();
+    r2()->drawText({100, 100, 800, 300}, text, style);
+    return inkBox(end());
+  };
+  InkBox plain = box("u");
+  InkBox accented = box("\xC3\xBC");  // u with diaeresis
+  ASSERT_TRUE(plain.any());
+  ASSERT_TRUE(accented.any());
+  EXPECT_NEAR(accented.maxX - accented.minX, plain.maxX - plain.minX, 2);
+  EXPECT_LT(accented.minY, plain.minY);  // the dots above
+  EXPECT_NEAR(r2()->measureText("\xC3\xBC", style).x, r2()->measureText("u", style).x, 0.01f);
+}
+
+TEST_F(Frame2D, RoundedCornersLeaveTheCornersEmpty) {
+  begin();
+  r2()->fillRect({400, 200, 400, 300}, kWhite, 60);  // pixels 200..400 x 100..250, radius 30
+  PixelImage image = end();
+  EXPECT_TRUE(near(rgba(image, 201, 101), bytes(kBackground), 2));
+  EXPECT_TRUE(near(rgba(image, 398, 248), bytes(kBackground), 2));
+  EXPECT_TRUE(near(rgba(image, 300, 101), bytes(kWhite), 2));
+  EXPECT_TRUE(near(rgba(image, 201, 175), bytes(kWhite), 2));
+  EXPECT_TRUE(near(rgba(image, 300, 175), bytes(kWhite), 2));
+}
+
+struct FillCase {
+  std::string name;
+  ImageFill fill;
+  // Top-left, top-right, bottom-left, bottom-right quarter filled?
+  bool tl, tr, bl, br;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << "\"" << c.name << "\""; }
+
+class ImageFills : public Frame2D, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(ImageFills, ShowOnlyTheFilledPart) {
+  const FillCase& c = GetParam();
+  begin();
+  r2()->drawImage({480, 200, 320, 320}, nullptr, kGreen, c.fill);  // pixels 240..400 x 100..260
+  PixelImage image = end();
+  auto filled = [&](int x, int y) { return near(rgba(image, x, y), bytes(kGreen), 2); };
+  EXPECT_EQ(filled(290, 150), c.tl);
+  EXPECT_EQ(filled(350, 150), c.tr);
+  EXPECT_EQ(filled(290, 210), c.bl);
+  EXPECT_EQ(filled(350, 210), c.br);
+  EXPECT_EQ(countInk(image, kBackground, 240, 100, 400, 260).outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ImageFills,
+    ::testing::Values(FillCase{"Whole", {FillMethod::None, 0.3f}, true, true, true, true},
+                      FillCase{"RadialQuarterIsTopRight", {FillMethod::Radial, 0.25f}, false, true, false, false},
+                      FillCase{"RadialThreeQuartersSkipsTopLeft", {FillMethod::Radial, 0.75f}, false, true, true,
+                               true},
+                      FillCase{"HorizontalHalfIsLeft", {FillMethod::Horizontal, 0.5f}, true, false, true, false},
+                      FillCase{"VerticalHalfIsBottom", {FillMethod::Vertical, 0.5f}, false, false, true, true},
+                      FillCase{"RadialEmpty", {FillMethod::Radial, 0.0f}, false, false, false, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Frame2D, ImagesKeepTheirTopRowAtTheTopAndClipsNest) {
+  PixelImage checker(2, 2);
+  checker.set(0, 0, {255, 0, 0, 255});
+  checker.set(1, 0, {0, 255, 0, 255});
+  checker.set(0, 1, {0, 0, 255, 255});
+  checker.set(1, 1, {255, 255, 255, 255});
+  Texture texture(checker);
+  begin();
+  r2()->drawImage({400, 100, 400, 400}, &texture);  // pixels 200..400 x 50..250
+  r2()->pushClip({0, 600, 640, 120});                // pixels 0..320 x 300..360
+  r2()->pushClip({320, 0, 960, 720});                // narrows to 160..320
+  r2()->fillRect({0, 0, 1280, 720}, kGreen);
+  r2()->popClip();
+  r2()->popClip();
+  PixelImage image = end();
+  EXPECT_TRUE(near(rgba(image, 250, 100), {255, 0, 0, 255}, 2));
+  EXPECT_TRUE(near(rgba(image, 350, 100), {0, 255, 0, 255}, 2));
+  EXPECT_TRUE(near(rgba(image, 250, 200), {0, 0, 255, 255}, 2));
+  EXPECT_TRUE(near(rgba(image, 350, 200), {255, 255, 255, 255}, 2));
+  auto ink = countInk(image, kBackground, 160, 300, 320, 360);
+  EXPECT_EQ(ink.inside, 160 * 60);
+  EXPECT_EQ(ink.outside, 200 * 200);
+}
+
+}  // namespace
+}  // namespace render
