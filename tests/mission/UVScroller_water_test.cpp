@@ -11,12 +11,13 @@ TEST(UVScrollerWaterTest, OffsetsGrowWithGameTime) {
   water.add<game::UVScroller_water>();
   const struct {
     int frames;
+    double dt;
     double scale;
     float t;  // scaled seconds times the scroll speed 0.1, after these frames
-  } steps[] = {{60, 1.0, 0.1f}, {120, 0.5, 0.2f}, {60, 0.0, 0.2f}, {216000, 1.0, 360.2f}};
+  } steps[] = {{60, 1.0 / 60.0, 1.0, 0.1f}, {120, 1.0 / 60.0, 0.5, 0.2f}, {60, 1.0 / 60.0, 0.0, 0.2f}, {1, 36000.0, 1.0, 3600.2f}};
   for (const auto& s : steps) {
     engine.time().timeScale = s.scale;
-    for (int f = 0; f < s.frames; ++f) engine.step(1.0 / 60.0);
+    for (int f = 0; f < s.frames; ++f) engine.step(s.dt);
     SCOPED_TRACE(s.t);
     const float tol = 1e-4f * (1.0f + s.t);
     EXPECT_NEAR(shape.textureOffsets["_MainTex"].x, 0.5f * s.t, tol);
