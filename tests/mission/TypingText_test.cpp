@@ -159,3 +159,12 @@ TEST_F(TypingTextTest, HidingTheTypewriterDoesNotStopTheCallersRun) {
   EXPECT_EQ(label->text, "abc _");
   EXPECT_EQ(caller->endedAt, 25u);
 }
+
+TEST_F(TypingTextTest, DestroyingTheTypewriterMidRunEndsTheStepQuietly) {
+  typing->InputText = "abcdef";
+  caller->startSequence(caller->Brief());
+  for (int f = 1; f <= 7; ++f) engine.step(kDt);
+  engine.destroy(&typing->object());
+  for (int f = 8; f <= 60; ++f) engine.step(kDt);
+  EXPECT_EQ(caller->endedAt, 12u);  // the caller goes on at the next due step
+}
