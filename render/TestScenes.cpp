@@ -99,6 +99,12 @@ void buildTestCard(eng::Engine& e) {
   scenes::label(pressed, "Text", "Pressed!", {0, 0, 220, 88}, 30);
   pressed.setActive(false);
   press.onClick.addSetActive(pressed, true);
+  // Escape presses a visible "Pause" button: this one shows the "Paused" panel.
+  eng::ui::Button& pause = scenes::button(canvas, "Pause", "Pause", {700, 24, 150, 56}, scenes::kButtonGrey, 26);
+  GameObject& paused = scenes::panel(canvas, "Paused", {480, 240, 320, 120}, scenes::kPanelDark);
+  scenes::label(paused, "Text", "Paused", {0, 0, 320, 120}, 40);
+  paused.setActive(false);
+  pause.onClick.addSetActive(paused, true);
   eng::ui::Button& off = scenes::button(canvas, "Disabled", "Disabled", {40, 500, 260, 80}, scenes::kButtonGrey, 26);
   off.interactable = false;
 

@@ -9,7 +9,7 @@ namespace render {
 //  - "RenderTest": a test card with every kind of shape, a textured water
 //    surface, snow, a cable, sky and fog seen through a camera, and an
 //    interface of a button (pressing it shows the "Pressed" panel), a
-//    disabled button, a slider, a toggle, an input field and icons.
+//    "Pause" button (it shows the "Paused" panel), a disabled button, a slider, a toggle, an input field and icons.
 //  - "RenderBench": a busy scene for frame times: 500 boxes, 2000 snow
 //    flakes, water, a cable and 50 labelled panels.
 inline constexpr const char* kRenderTestScene = "RenderTest";

@@ -308,7 +308,7 @@ void WindowGame::pointerDown(int pointer, glm::vec2 windowPixels) {
   const glm::vec2 p = windowToCanvas(windowPixels);
   if (ads_.press(game_->ads(), visibleCanvas(), pointer, p)) return;
   // A press where no control is starts a look drag, as a finger on a phone.
-  if (!eng::ui::graphicAt(game_->engine(), p)) lookPointers_.push_back(pointer);
+  if (!eng::ui::targetAt(game_->engine(), p)) lookPointers_.push_back(pointer);
   pointers_->press(pointer, p);
 }
 

@@ -53,22 +53,31 @@ void forEachUiObject(const Canvas& canvas, const std::function<void(GameObject&)
   visitTree(canvas.object(), true, visit);
 }
 
-Graphic* graphicAt(const Engine& engine, glm::vec2 point) {
-  Graphic* top = nullptr;
+namespace {
+
+bool catchesPointers(const GameObject& o) {
+  for (const Graphic* g : o.getAll<Graphic>())
+    if (g->raycastTarget && g->enabled()) return true;
+  for (const Selectable* s : o.getAll<Selectable>())
+    if (s->enabled() && (dynamic_cast<const Slider*>(s) || dynamic_cast<const Toggle*>(s))) return true;
+  return false;
+}
+
+}  // namespace
+
+GameObject* targetAt(const Engine& engine, glm::vec2 point) {
+  GameObject* top = nullptr;
   for (Canvas* canvas : canvasesInDrawOrder(engine)) {
     forEachUiObject(*canvas, [&](GameObject& o) {
-      for (Graphic* g : o.getAll<Graphic>()) {
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        if (o.get<UiRect>()->rect().contains(point)) top = g;
-      }
+      if (catchesPointers(o) && o.get<UiRect>()->rect().contains(point)) top = &o;
     });
   }
   return top;
 }
 
 Selectable* selectableAt(const Engine& engine, glm::vec2 point) {
-  Graphic* g = graphicAt(engine, point);
-  return g ? controlOf(g->object()) : nullptr;
+  GameObject* o = targetAt(engine, point);
+  return o ? controlOf(*o) : nullptr;
 }
 
 Button* findVisibleButton(const Engine& engine, std::string_view name) {

@@ -3,12 +3,14 @@
 // origin top left); whoever owns the screen converts to it first. The window
 // feeds real events; tests feed positions directly.
 //
-// A pointer reaches the topmost active Graphic that is a raycast target and
-// contains it: canvases by sort order, then hierarchy order (later siblings
-// and children above earlier ones), which is also the order the window draws
-// in. The nearest Selectable on that graphic's object or its ancestors (up to
-// its canvas) is the control it works; a graphic with none in between blocks
-// whatever lies beneath it.
+// A pointer reaches the topmost active object that contains it and catches
+// pointers: canvases by sort order, then hierarchy order (later siblings and
+// children above earlier ones), which is also the order the window draws in.
+// An object catches pointers when it has an enabled Graphic that is a
+// raycast target, or an enabled Slider or Toggle (the window draws their
+// track and box itself, so they need no picture). The nearest Selectable on
+// that object or its ancestors (up to its canvas) is the control it works;
+// an object with none in between blocks whatever lies beneath it.
 #pragma once
 
 #include <functional>
@@ -37,10 +39,10 @@ std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine);
 // left to their own turn.
 void forEachUiObject(const Canvas& canvas, const std::function<void(GameObject&)>& visit);
 
-// The topmost raycast-target graphic at a canvas point, or null.
-Graphic* graphicAt(const Engine& engine, glm::vec2 point);
+// The topmost object that catches pointers at a canvas point, or null.
+GameObject* targetAt(const Engine& engine, glm::vec2 point);
 // The control a pointer at that point works: the nearest Selectable on the
-// topmost graphic's object or its ancestors up to its canvas, or null.
+// topmost target or its ancestors up to its canvas, or null.
 Selectable* selectableAt(const Engine& engine, glm::vec2 point);
 
 // The topmost usable button whose object is called `name` or whose label

@@ -122,7 +122,7 @@ TEST_F(PointerInputTest, TheTopmostGraphicDecidesWhichControlIsReached) {
   click({650, 50});
   click({615, 15});
   EXPECT_EQ(calls, (std::vector<std::string>{"click 1", "click 4", "click 3", "click 6", "click 6"}));
-  EXPECT_EQ(graphicAt(engine, {615, 15}), icon.get<Image>());
+  EXPECT_EQ(targetAt(engine, {615, 15}), &icon);
   EXPECT_EQ(selectableAt(engine, {450, 50}), nullptr);
 
   calls.clear();
@@ -139,10 +139,13 @@ TEST_F(PointerInputTest, UnusableAndHiddenButtonsTakeNoClick) {
   hidden.object().setActive(false);
   Button& notTarget = button(c, "NoTarget", {400, 0, 100, 100}, 3);
   notTarget.object().get<Image>()->raycastTarget = false;
+  Button& noPicture = button(c, "NoPicture", {600, 0, 100, 100}, 4);
+  noPicture.object().get<Image>()->setEnabled(false);
 
   click({50, 50});
   click({250, 50});
   click({450, 50});
+  click({650, 50});
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(pointers.stateOf(off), SelectionState::Disabled);
   EXPECT_EQ(pointers.tintOf(off), off.colors.disabled);
@@ -193,7 +196,8 @@ TEST_F(PointerInputTest, FingersWorkControlsIndependently) {
 
 TEST_F(PointerInputTest, SliderJumpsToThePressAndFollowsTheDrag) {
   GameObject& c = canvas("Canvas");
-  GameObject& o = panel(c, "Slider", {100, 100, 400, 40});
+  GameObject& o = engine.create("Slider", &c);  // no picture: the window draws its track
+  place(o, {100, 100, 400, 40});
   Slider& s = o.add<Slider>();
   s.minValue = 0;
   s.maxValue = 10;
