@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/core/Visuals.h"
+#include "render/Gl.h"
 #include "render/TestScenes.h"
 #include "render/WindowCommands.h"
 #include "runner/ScriptRunner.h"
@@ -139,6 +140,8 @@ void WindowGame::detach() {
   controls_.releaseAll();
   if (audio_) audio_->clear();
 }
+
+void WindowGame::waitForGpu() const { glFinish(); }
 
 bool WindowGame::quitRequested() const {
   return window_->quitRequested() || (game_ && game_->device().quitRequested());
@@ -452,6 +455,7 @@ int runWindowGame(const runner::Options& options) {
     const auto start = Clock::now();
     game.step(dt);
     wg->finishFrame();
+    if (bench) wg->waitForGpu();
     const auto end = Clock::now();
     if (bench && n >= static_cast<std::uint64_t>(kBenchWarmUpFrames)) {
       // Present the frame too: it belongs to the frame's cost.

@@ -68,6 +68,11 @@ class WindowGame {
   bool saveScreenshot(const std::string& path, std::string& error) const;
   // Drawing off leaves the window alone: the game only steps (for measuring).
   void setDrawing(bool on) { drawing_ = on; }
+  // Waits until the GPU has drawn everything asked for so far. Under the
+  // offscreen driver presenting a frame does not wait, and software
+  // rendering may drop a frame that nothing read back; measurements wait
+  // here so a frame's time is its whole cost.
+  void waitForGpu() const;
   // The player closed the window or the game asked to quit.
   bool quitRequested() const;
 
