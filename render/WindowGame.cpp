@@ -110,7 +110,7 @@ void WindowGame::say(const std::string& line) const {
     game_->engine().log().write(line);
   } else {
     // Kept for the game's log: each game attached gets them first.
-    const_cast<WindowGame*>(this)->early_.push_back(line);
+    early_.push_back(line);
   }
 }
 
@@ -239,9 +239,13 @@ void WindowGame::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // The player may not come back: the save must be safe now. Nothing
+        // stays held or pressed while the window is away.
         game_->flush();
         controls_.releaseAll();
-        for (int id : lookPointers_) pointers_->cancel(id);
+        for (const auto& [sdlId, id] : fingers_) pointers_->cancel(id);
+        fingers_.clear();
+        pointers_->cancel(eng::ui::PointerInput::kMouse);
         lookPointers_.clear();
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
         mouseInside_ = false;

@@ -123,7 +123,7 @@ class WindowGame {
   std::map<std::int64_t, int> fingers_;
   int nextFinger_ = 1;
   // Log lines from before a game was attached (the video and sound drivers).
-  std::vector<std::string> early_;
+  mutable std::vector<std::string> early_;
   glm::vec2 mouse_{0.0f};
   bool mouseInside_ = false;
   bool textInput_ = false;

@@ -230,6 +230,13 @@ frames 1
 touch 4 up 600 268
 frames 1
 screenshot after.png
+restart
+frames 2
+expect-active Canvas/Pressed no
+pointer down 85 322
+pointer up 85 322
+frames 1
+expect-active Canvas/Pressed yes
 )", "--start-scene RenderTest");
   ASSERT_EQ(run.status, 0) << run.output;
   // While held, the button shows its pressed colour (0.78 of its own).

@@ -232,6 +232,30 @@ TEST_F(WindowGameTest, KeysAndLookDragsReachTheMissionControlsButNotWhileTyping)
   ASSERT_NE(window_->pointers()->focused(), nullptr);
 }
 
+TEST_F(WindowGameTest, F11TogglesFullScreen) {
+  frames(1);
+  ASSERT_FALSE(window_->window().fullscreen());
+  key(SDLK_F11, true);
+  key(SDLK_F11, false);
+  frames(1);
+  EXPECT_TRUE(window_->window().fullscreen());
+  key(SDLK_F11, true);
+  frames(1);
+  EXPECT_FALSE(window_->window().fullscreen());
+}
+
+TEST_F(WindowGameTest, OverlaysDrawOverEverythingAfterTheFrame) {
+  int drawnAtFrame = -1;
+  window_->addOverlay([&](Renderer2D& r) {
+    drawnAtFrame = static_cast<int>(game_->engine().time().frameCount);
+    r.fillRect({0, 0, 200, 200}, {1, 0, 1, 1});
+  });
+  frames(3);
+  EXPECT_EQ(drawnAtFrame, 3);
+  EXPECT_TRUE(near(rgba(frame(), 20, 20), {255, 0, 255, 255}, 1));  // over the title
+  EXPECT_TRUE(near(rgba(frame(), 300, 20), bytes({0.40f, 0.62f, 0.90f, 1.0f}), 3));
+}
+
 TEST_F(WindowGameTest, EscapePressesAVisiblePauseButtonOnly) {
   frames(2);
   eng::GameObject* paused = game_->engine().findPath("Canvas/Paused");
