@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/Visuals.h"
@@ -444,7 +445,7 @@ int runWindowGame(const runner::Options& options) {
 
   using Clock = std::chrono::steady_clock;
   const bool bench = options.benchFrames.has_value();
-  std::uint64_t frames = 0;
+  std::optional<std::uint64_t> frames;  // unset: until the player quits
   if (bench) {
     frames = *options.benchFrames + kBenchWarmUpFrames;
   } else if (options.frames) {
@@ -455,7 +456,7 @@ int runWindowGame(const runner::Options& options) {
   std::vector<double> times;
   auto last = Clock::now();
   double dt = runner::kDefaultStep;
-  for (std::uint64_t n = 0; (frames == 0 || n < frames) && !wg->quitRequested(); ++n) {
+  for (std::uint64_t n = 0; (!frames || n < *frames) && !wg->quitRequested(); ++n) {
     const auto start = Clock::now();
     game.step(dt);
     wg->finishFrame();
