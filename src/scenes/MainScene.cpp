@@ -119,7 +119,7 @@ void buildMenuPanel(MainScreens& s, const SceneContext& ctx) {
   const float x = 880, w = 360, h = 64;
   eng::ui::Button& play = textButton(screen, "Play", ctx, "menu.play", {x, 100, w, 84}, kButtonGreen, 36);
   play.onClick.add(menu, "Play");
-  eng::ui::Button& wheel = textButton(screen, "Lottery", ctx, "menu.lottery", {x, 204, w, h}, kButtonOrange);
+  eng::ui::Button& wheel = textButton(screen, "LuckyWheel", ctx, "menu.lottery", {x, 204, w, h}, kButtonOrange);
   wheel.onClick.add(menu, "ShowLottery");
   eng::ui::Button& advert = textButton(screen, "Advert", ctx, "menu.advert", {x, 284, w, h}, kButtonBlue);
   advert.onClick.add(menu, "PlayButtonSound");
