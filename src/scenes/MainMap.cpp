@@ -35,7 +35,7 @@ void buildMissionMap(MainScreens& s, const SceneContext& ctx) {
 
   const int count = static_cast<int>(ctx.content.missions.list.size());
   const int rows = (count + kMissionColumns - 1) / kMissionColumns;
-  const float cell = 135.0f, size = 112.0f;
+  const float cell = 150.0f, size = 128.0f;
   const float width = cell * kMissionColumns - (cell - size);
   eng::GameObject& levels = group(screen, "Levels", {(1280 - width) / 2, 170, width, cell * rows});
   for (int k = 0; k < count; ++k) {
