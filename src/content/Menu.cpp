@@ -10,7 +10,9 @@ Menu readMenu(const Value& root) {
     m.loadingSpeed = f.number("loadingSpeed", {1.0, 1000.0});
     Value wheel = f.required("wheelSpeed");
     m.wheelSpeed = wheel.asInt({20, 1000});
-    if (m.wheelSpeed % 20 != 0) wheel.fail("wheel speed must be a multiple of 20, found " + std::to_string(m.wheelSpeed));
+    if (m.wheelSpeed % 20 != 0) {
+      wheel.fail("wheel speed must be a multiple of 20, found " + std::to_string(m.wheelSpeed));
+    }
     f.object("sensitivity", [&](Fields& s) {
       m.sensitivityMin = s.number("min", {0.001, 100.0});
       Value max = s.required("max");

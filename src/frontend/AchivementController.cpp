@@ -18,7 +18,8 @@ void AchivementController::onEnable() {
 }
 
 void AchivementController::showReward(std::size_t firstBadge) {
-  for (std::size_t i = firstBadge; i < firstBadge + 2 && i < AchivementObject.size(); ++i) show(AchivementObject[i], true);
+  for (std::size_t i = firstBadge; i < firstBadge + 2 && i < AchivementObject.size(); ++i)
+    show(AchivementObject[i], true);
   show(OtherAchivementsObjects, true);
 }
 

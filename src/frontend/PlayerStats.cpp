@@ -6,9 +6,9 @@ namespace game {
 
 void PlayerStats::SetData() {
   eng::SaveStore& prefs = Prefs(*this);
-  eng::ui::Text* name = NameOnTop_Text.get();
-  if (name) name->text = prefs.getString("P_Name", kDefaultName);
-  if (eng::ui::InputField* field = _InputField.get()) field->setText(name ? name->text : prefs.getString("P_Name", kDefaultName));
+  const std::string name = prefs.getString("P_Name", kDefaultName);
+  if (eng::ui::Text* t = NameOnTop_Text.get()) t->text = name;
+  if (eng::ui::InputField* field = _InputField.get()) field->setText(name);
   if (eng::ui::Text* t = TotalKillsText.get()) t->text = std::to_string(prefs.getInt("KillsStat", 0));
   if (eng::ui::Text* t = TotalHeadshotsText.get()) t->text = std::to_string(prefs.getInt("HshotStat", 0));
 }

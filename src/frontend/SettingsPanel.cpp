@@ -27,7 +27,8 @@ void SettingsPanel::SetMusic(bool on) {
 }
 
 void SettingsPanel::showValue(float value) {
-  if (eng::ui::Text* t = SensitivityValue.get()) t->text = std::to_string(static_cast<int>(std::lround(value * 100.0f)));
+  // Shown in hundredths: the default 0.11 reads 11.
+  if (eng::ui::Text* t = SensitivityValue.get()) t->text = std::to_string(std::lround(value * 100.0f));
 }
 
 const eng::MethodTable& SettingsPanel::methodTable() {

@@ -27,18 +27,17 @@ void registerFrontCommands(ScriptRunner::CommandTable& t) {
   t["expect-usable"] = {2, 2,
                         [](ScriptRunner& r, const Words& a) {
                           eng::GameObject* o = r.resolve(a[0], /*forClick=*/true);
-                          const eng::ui::Selectable* control = nullptr;
-                          if (o)
-                            for (const auto& c : o->components())
-                              if ((control = dynamic_cast<const eng::ui::Selectable*>(c.get()))) break;
+                          const eng::ui::Selectable* control = o ? o->get<eng::ui::Selectable>() : nullptr;
                           const bool usable = control && control->usable();
                           if (usable != (a[1] == "yes")) {
+                            const char* found = !control ? "missing" : usable ? "usable" : "not usable";
                             throw ScriptFailure("expected " + a[0] + (a[1] == "yes" ? " usable" : " not usable") +
-                                                ", found it " + (!control ? "missing" : usable ? "usable" : "not usable"));
+                                                ", found it " + found);
                           }
                         },
                         [](const Words& a, int line) {
-                          if (a[1] != "yes" && a[1] != "no") throw ScriptError(line, "expected yes|no, found '" + a[1] + "'");
+                          if (a[1] != "yes" && a[1] != "no")
+                            throw ScriptError(line, "expected yes|no, found '" + a[1] + "'");
                         }};
 }
 

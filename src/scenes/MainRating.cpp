@@ -46,7 +46,8 @@ game::MyRating& buildRatingDialog(eng::GameObject& parent, const SceneContext& c
   rating.FeedbackBox = box;
   feedback.setActive(false);
 
-  eng::ui::Text& thanks = textLabel(dialog, "Thanks", ctx, "rating.thanks", {0, 180, 600, 90}, 48, TextAlign::Center, kTextGold);
+  eng::ui::Text& thanks =
+      textLabel(dialog, "Thanks", ctx, "rating.thanks", {0, 180, 600, 90}, 48, TextAlign::Center, kTextGold);
   thanks.object().setActive(false);
   rating.feebackText = thanks.object();
 

@@ -19,7 +19,8 @@ TEST(LotteryDraw, EnergyAlmostNeverAndTheOthersOneInFour) {
   const int draws = 200000;
   for (int i = 0; i < draws; ++i) ++counts[static_cast<std::size_t>(drawLotteryPrize(random))];
   EXPECT_LT(counts[0], draws / 10000);
-  for (int r = 1; r <= 4; ++r) EXPECT_NEAR(counts[static_cast<std::size_t>(r)], draws / 4, draws / 100) << "prize " << r;
+  for (int r = 1; r <= 4; ++r)
+    EXPECT_NEAR(counts[static_cast<std::size_t>(r)], draws / 4, draws / 100) << "prize " << r;
 }
 
 class LotteryWheel : public ::testing::Test {
