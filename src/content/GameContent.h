@@ -20,8 +20,8 @@ struct GameContent {
   Links links;
   Texts texts;
   Missions missions;
-  Armory armory;
-  Menu menu;
+  Armory armory = {};
+  Menu menu = {};
 };
 
 // Reads and checks every content file in dir. Throws content::Error, whose

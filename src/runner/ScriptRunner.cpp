@@ -10,6 +10,7 @@ namespace runner {
 void registerAllCommands(ScriptRunner::CommandTable& table) {
   registerCoreCommands(table);
   registerFrontCommands(table);
+  registerAdsCommands(table);
 }
 
 ScriptRunner::ScriptRunner(GameFactory factory, std::ostream& out) : factory_(std::move(factory)), out_(out) {

@@ -69,5 +69,6 @@ class ScriptRunner {
 void registerAllCommands(ScriptRunner::CommandTable& table);
 void registerCoreCommands(ScriptRunner::CommandTable& table);
 void registerFrontCommands(ScriptRunner::CommandTable& table);
+void registerAdsCommands(ScriptRunner::CommandTable& table);
 
 }  // namespace runner

@@ -35,8 +35,8 @@ void buildLotteryTemplate(MainScreens& s, const SceneContext& ctx) {
   eng::AudioSource& sound = wheel.add<eng::AudioSource>();
   sound.clip = ctx.clips.make("LotteryWheel", 10.0, eng::ClipLibrary::Voice::Click, 600.0f);
 
-  textLabel(wheel, "Title", ctx, "lottery.title", {0, 16, 1280, 60}, 44, TextAlign::Center, kTextGold);
-  textLabel(wheel, "Cost", ctx, "lottery.cost", {0, 72, 1280, 40}, 26);
+  textLabel(wheel, "Title", ctx, "lottery.title", {240, 12, 800, 56}, 44, TextAlign::Center, kTextGold);
+  textLabel(wheel, "Cost", ctx, "lottery.cost", {240, 72, 800, 40}, 26);
   eng::ui::Image& disc = picture(wheel, "Wheel", "lottery_wheel", {440, 120, 400, 400});
   buildDisc(disc.object());
   lottery.RoationBoard = disc.object();

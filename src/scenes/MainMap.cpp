@@ -31,7 +31,7 @@ void buildMissionMap(MainScreens& s, const SceneContext& ctx) {
   eng::GameObject& screen = *s.missionsScreen;
   screen.add<eng::ui::Image>().color = {0.14f, 0.20f, 0.14f, 1.0f};
   game::Missions& missions = screen.add<game::Missions>();
-  textLabel(screen, "Title", ctx, "map.title", {40, 80, 1200, 64}, 44);
+  textLabel(screen, "Title", ctx, "map.title", {40, 80, 960, 64}, 44);
 
   const int count = static_cast<int>(ctx.content.missions.list.size());
   const int rows = (count + kMissionColumns - 1) / kMissionColumns;

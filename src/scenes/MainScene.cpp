@@ -13,6 +13,7 @@
 //   Canvas/LoadingScreen              loading screen (Tips)
 //   Canvas/SettingsScreen, Canvas/ProfilePanel, Canvas/Languages, Canvas/GdprSettings
 //   Canvas/Counters                   balances and consumables (MyCoinUI)
+//   Canvas/CoinsScreen                coins for a rewarded video (the advert builder's)
 #include "frontend/ActiveCp.h"
 #include "frontend/PlayerStats.h"
 #include "frontend/SettingsPanel.h"
@@ -117,19 +118,19 @@ void buildMenuPanel(MainScreens& s, const SceneContext& ctx) {
   buildPlayerModel(*s.player);
 
   const float x = 880, w = 360, h = 64;
-  eng::ui::Button& play = textButton(screen, "Play", ctx, "menu.play", {x, 100, w, 84}, kButtonGreen, 36);
+  eng::ui::Button& play = textButton(screen, "Play", ctx, "menu.play", {x, 150, w, 84}, kButtonGreen, 36);
   play.onClick.add(menu, "Play");
-  eng::ui::Button& wheel = textButton(screen, "LuckyWheel", ctx, "menu.lottery", {x, 204, w, h}, kButtonOrange);
+  eng::ui::Button& wheel = textButton(screen, "LuckyWheel", ctx, "menu.lottery", {x, 254, w, h}, kButtonOrange);
   wheel.onClick.add(menu, "ShowLottery");
-  eng::ui::Button& advert = textButton(screen, "Advert", ctx, "menu.advert", {x, 284, w, h}, kButtonBlue);
+  eng::ui::Button& advert = textButton(screen, "Advert", ctx, "menu.advert", {x, 334, w, h}, kButtonBlue);
   advert.onClick.add(menu, "PlayButtonSound");
   advert.onClick.add(menu, "ShowAd");
-  eng::ui::Button& profile = textButton(screen, "Profile", ctx, "menu.profile", {x, 364, w, h}, kButtonGrey);
+  eng::ui::Button& profile = textButton(screen, "Profile", ctx, "menu.profile", {x, 414, w, h}, kButtonGrey);
   profile.onClick.add(menu, "PlayButtonSound");
   profile.onClick.addSetActive(*s.profile, true);
-  eng::ui::Button& settings = textButton(screen, "Settings", ctx, "menu.settings", {x, 444, w, h}, kButtonGrey);
+  eng::ui::Button& settings = textButton(screen, "Settings", ctx, "menu.settings", {x, 494, w, h}, kButtonGrey);
   settings.onClick.add(menu, "OpenSettingsScreen");
-  eng::ui::Button& privacy = textButton(screen, "Privacy", ctx, "menu.privacy", {x, 524, w, h}, kButtonGrey);
+  eng::ui::Button& privacy = textButton(screen, "Privacy", ctx, "menu.privacy", {x, 574, w, h}, kButtonGrey);
   privacy.onClick.add(menu, "OpenPolicyScreen");
 
   eng::ui::Button& more = textButton(screen, "MoreGames", ctx, "menu.moreGames", {40, 636, 240, 60}, kButtonBlue, 22);
@@ -247,6 +248,7 @@ void buildMain(eng::Engine& engine, const SceneContext& ctx) {
   s.briefing = &engine.create("SelectionPannel", &root);
   s.weaponsScreen = &group(root, "WeaponsScreen", {0, 0, 1280, 720});
   buildCounters(root, ctx);
+  buildCoinsScreen(root, ctx);
   s.settings = &engine.create("SettingsScreen", &root);
   s.profile = &engine.create("ProfilePanel", &root);
   s.languages = &engine.create("Languages", &root);

@@ -1,6 +1,7 @@
 // The menu scene's layout: on every screen a player can reach, each visible
-// control lies inside the canvas and inside its parent's rectangle, and no
-// two visible controls of one parent overlap.
+// control lies inside the canvas and inside its parent's rectangle, no two
+// visible controls of one parent overlap, and the coins button of the
+// rewarded video covers nothing of the screens under it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,15 @@ void check(const eng::GameObject& o, std::vector<std::string>& faults) {
   }
 }
 
+// What of the screens under the coins screen the coins button would cover.
+void coveredBy(const eng::ui::Rect& button, const eng::GameObject& o, std::vector<std::string>& faults) {
+  if (!o.activeInHierarchy()) return;
+  if ((o.get<eng::ui::Selectable>() || o.get<eng::ui::Text>()) && o.get<eng::ui::UiRect>() &&
+      overlap(button, rectOf(o)))
+    faults.push_back(o.path() + " lies under the coins button");
+  for (const auto& child : o.children()) coveredBy(button, *child, faults);
+}
+
 class MainLayout : public ::testing::Test {
  protected:
   MainLayout() {
@@ -66,6 +76,11 @@ class MainLayout : public ::testing::Test {
   void expectTidy(const std::string& screen) {
     std::vector<std::string> faults;
     game->engine().forEachRoot([&](eng::GameObject& root) { check(root, faults); });
+    const eng::GameObject* coins = game->engine().findPath("Canvas/CoinsScreen/GetMoreCoins");
+    ASSERT_NE(coins, nullptr);
+    for (const char* screen : {"Canvas/MainScreen", "Canvas/MissionsScreen", "Canvas/SelectionPannel",
+                               "Canvas/WeaponsScreen"})
+      coveredBy(rectOf(*coins), *game->engine().findPath(screen), faults);
     EXPECT_EQ(faults, std::vector<std::string>{}) << "on " << screen;
   }
   std::unique_ptr<runner::Game> game;
