@@ -9,6 +9,7 @@ namespace runner {
 
 void registerAllCommands(ScriptRunner::CommandTable& table) {
   registerCoreCommands(table);
+  registerFrontCommands(table);
   registerAdsCommands(table);
 }
 

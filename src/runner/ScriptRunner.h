@@ -75,6 +75,7 @@ class ScriptRunner {
 // register function of its own, listed in registerAllCommands.
 void registerAllCommands(ScriptRunner::CommandTable& table);
 void registerCoreCommands(ScriptRunner::CommandTable& table);
+void registerFrontCommands(ScriptRunner::CommandTable& table);
 void registerAdsCommands(ScriptRunner::CommandTable& table);
 
 }  // namespace runner
