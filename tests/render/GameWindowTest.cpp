@@ -112,23 +112,26 @@ Box around(glm::ivec2 p, int r) { return {p.x - r, p.y - r, p.x + r + 1, p.y + r
 TEST(GameWindow, MenuSceneShowsTheCountersBarUprightWithEveryLabel) {
   GameRun run = runGame("menu", R"(
 frames 3
+set gdpr int 1
+restart
+frames 3
 expect-scene Main
 set TotalCoins int 4321
 frames 2
 expect-text Canvas/Counters/Coins/Value 4321
 screenshot menu.png
-)", "");
+)", "--save menu.db");
   ASSERT_EQ(run.status, 0) << run.output;
   const PixelImage image = run.shot("menu.png");
   ASSERT_EQ(image.width, kW);
   ASSERT_EQ(image.height, kH);
 
-  // The background fills the screen and the dark bar (92% over it) is at
-  // the top: a blank or upside-down picture fails here.
+  // The background fills the empty middle of the main menu and the dark bar
+  // (92% over it) is at the top: a blank or upside-down picture fails here.
   const glm::vec3 background(0.10f, 0.16f, 0.12f);
   const glm::ivec4 bg = bytes(Colour(background, 1.0f));
   const glm::ivec4 bar = bytes(Colour(glm::mix(background, glm::vec3(0.08f, 0.10f, 0.12f), 0.92f), 1.0f));
-  EXPECT_GT(shareOf(image, onScreen(0, 100, 1280, 620), closeTo(bg, 2)), 0.99);
+  EXPECT_GT(shareOf(image, onScreen(0, 180, 840, 440), closeTo(bg, 2)), 0.99);
   EXPECT_GT(shareOf(image, onScreen(1250, 0, 30, 64), closeTo(bar, 2)), 0.99);
   EXPECT_GT(shareOf(image, onScreen(0, 0, 1280, 64), closeTo(bar, 2)), 0.80);
 
