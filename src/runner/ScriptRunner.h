@@ -68,5 +68,6 @@ class ScriptRunner {
 // register function of its own, listed in registerAllCommands.
 void registerAllCommands(ScriptRunner::CommandTable& table);
 void registerCoreCommands(ScriptRunner::CommandTable& table);
+void registerMissionCommands(ScriptRunner::CommandTable& table);
 
 }  // namespace runner

@@ -1,5 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/Gameplay.h"
+
 namespace scenes {
 
 void registerAll(eng::Engine& engine, const SceneContext& context) {
@@ -7,6 +9,7 @@ void registerAll(eng::Engine& engine, const SceneContext& context) {
   const SceneContext* ctx = &context;
   engine.registerScene(kBootScene, [ctx](eng::Engine& e, eng::Scene&) { buildBoot(e, *ctx); });
   engine.registerScene("Main", [ctx](eng::Engine& e, eng::Scene&) { buildMain(e, *ctx); });
+  engine.registerScene("Gameplay", [ctx](eng::Engine& e, eng::Scene&) { buildGameplay(e, *ctx); });
 }
 
 }  // namespace scenes
