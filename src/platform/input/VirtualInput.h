@@ -3,8 +3,9 @@
 //
 // Feeders (the window's touches and keys, the on-screen controls, headless
 // scripts) change the raw state at any time; the frame's input step turns it
-// into this frame's state, so that "went down" holds for exactly one frame and
-// a press and release between two frames still counts as one press.
+// into this frame's state, so that "went down" holds for exactly one frame, a
+// press and release between two frames still counts as one press, and a
+// release and press again between two frames is a new press.
 // Touches are in reference-canvas pixels (1280 x 720, y down): a touch that
 // starts on an on-screen control belongs to it, any other turns the view.
 #pragma once
