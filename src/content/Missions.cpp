@@ -71,9 +71,9 @@ Mission readMission(const Value& v) {
   });
 }
 
-HitZoneSpec readZone(const Value& v) {
+BodyPart readZone(const Value& v) {
   return v.asObject([](Fields& f) {
-    HitZoneSpec z;
+    BodyPart z;
     z.part = f.string("part");
     z.at = readVector<3>(f.required("at"), FloatRange{-5, 5});
     z.radius = number(f, "radius", FloatRange{0.01, 5});
@@ -94,8 +94,8 @@ EnemyKind readKind(const Value& v) {
     k.hitChance = number(f, "hitChance", FloatRange{0, 1});
     k.damage = number(f, "damage", FloatRange{0, 100});
     k.zones = f.arrayOf("zones", SizeRange{1, 16}, readZone);
-    const bool head = std::any_of(k.zones.begin(), k.zones.end(), [](const HitZoneSpec& z) { return z.head; });
-    const bool body = std::any_of(k.zones.begin(), k.zones.end(), [](const HitZoneSpec& z) { return !z.head; });
+    const bool head = std::any_of(k.zones.begin(), k.zones.end(), [](const BodyPart& z) { return z.head; });
+    const bool body = std::any_of(k.zones.begin(), k.zones.end(), [](const BodyPart& z) { return !z.head; });
     if (!head || !body) f.required("zones").fail("needs at least one head part and one other part");
     return k;
   });

@@ -47,7 +47,7 @@ struct Mission {
 };
 
 // A body part of an enemy kind: a sphere (height 0) or an upright capsule.
-struct HitZoneSpec {
+struct BodyPart {
   std::string part;
   Vec3 at{};  // centre, from the enemy's feet
   float radius = 0.2f;
@@ -63,7 +63,7 @@ struct EnemyKind {
   float fireInterval = 1.5f;
   float hitChance = 0.3f;
   float damage = 6;
-  std::vector<HitZoneSpec> zones;
+  std::vector<BodyPart> zones;
 };
 
 struct CarriedWeapon {

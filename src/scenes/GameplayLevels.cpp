@@ -91,7 +91,7 @@ eng::GameObject& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::G
   level.enemiesRadarBlips.emplace_back(&blip);
 
   const eng::ClipRef headShot = ctx.clips.make("HeadShot", 0.3, eng::ClipLibrary::Voice::Click, 900.0f);
-  for (const content::HitZoneSpec& z : kind.zones) {
+  for (const content::BodyPart& z : kind.zones) {
     eng::GameObject& part = engine.create(z.part, &e);
     part.setTag("Flesh");
     part.setLayer(eng::layers::Enemy);
