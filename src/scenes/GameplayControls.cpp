@@ -36,8 +36,7 @@ eng::GameObject& group(eng::GameObject& parent, const std::string& name) {
 
 }  // namespace
 
-void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
-  (void)ctx;
+void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   // The player's touch controls, shown when the level's intro is over.
   eng::GameObject& controls = canvas(engine, "ControlCanvas", 10);
   controls.setActive(false);
