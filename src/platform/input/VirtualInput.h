@@ -8,6 +8,9 @@
 // release and press again between two frames is a new press.
 // Touches are in reference-canvas pixels (1280 x 720, y down): a touch that
 // starts on an on-screen control belongs to it, any other turns the view.
+// Keys are named in lower case ("w", "left shift"); out of the box w/a/s/d and
+// the arrows drive "Vertical" and "Horizontal", and f, q, g, c, z and left
+// shift press "Fire", "Next Weapon", "Throw Grenade", "Crouch", "Prone" and "Boost".
 #pragma once
 
 #include <map>
