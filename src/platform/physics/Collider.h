@@ -1,0 +1,104 @@
+// Colliders: the solid or trigger volumes of scene objects that rays, the
+// character controller and contact events see. Their object's layer decides
+// which layer masks include them and its tag is what other code compares.
+//
+// A collider works out its world shape when it is enabled and again at the
+// next physics step (so fields set just after adding it count). Colliders of
+// an object with a body (a Rigidbody or CharacterController on it or on an
+// ancestor) follow their object at every physics step; all others are taken
+// as not moving until syncTransform() is called (movers of scenery do that).
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/physics/Geometry.h"
+
+namespace eng {
+
+using LayerMask = std::uint32_t;
+
+namespace layers {
+inline constexpr int Default = 0;
+inline constexpr int IgnoreRaycast = 2;
+inline constexpr int Player = 8;
+inline constexpr int Enemy = 9;
+inline constexpr int Projectile = 10;
+}  // namespace layers
+
+inline constexpr LayerMask layerBit(int layer) { return LayerMask{1} << (layer & 31); }
+inline constexpr LayerMask kAllLayers = ~LayerMask{0};
+// What a ray sees unless told otherwise: every layer but "ignore ray tests".
+inline constexpr LayerMask kDefaultRaycastLayers = ~layerBit(layers::IgnoreRaycast);
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  glm::vec3 center{0.0f};  // in the object's own frame
+
+  const WorldShape& worldShape() const { return shape_; }
+  // Works the world shape out again from the object's transform now.
+  void syncTransform();
+  // Moves along with its object at every physics step (it has a body).
+  bool hasBody() const { return hasBody_; }
+
+  void onEnable() override;
+  void onDisable() override;
+
+ protected:
+  Collider() = default;
+  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
+  virtual WorldShape computeShape() const = 0;
+  // A collider that is a body by itself (the character controller).
+  virtual bool bodyBuiltIn() const { return false; }
+
+ private:
+  friend class PhysicsWorld;
+  WorldShape shape_;
+  bool hasBody_ = false;
+  bool registered_ = false;
+  bool syncAtStep_ = false;
+};
+
+class BoxCollider : public Behaviour<BoxCollider, Collider> {
+ public:
+  glm::vec3 size{1.0f};
+
+ protected:
+  WorldShape computeShape() const override;
+};
+
+class SphereCollider : public Behaviour<SphereCollider, Collider> {
+ public:
+  float radius = 0.5f;
+
+ protected:
+  WorldShape computeShape() const override;
+};
+
+// Upright along the object's own Y axis; height includes both round ends.
+class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+
+ protected:
+  WorldShape computeShape() const override;
+};
+
+// Marks an object as a moving body: its colliders follow it at every physics
+// step and take part in trigger-enter and collision-enter events. Nothing is
+// simulated; movement belongs to the object's own components.
+class Rigidbody : public Behaviour<Rigidbody> {
+ public:
+  bool isKinematic = true;
+  bool freezeRotation = false;
+};
+
+// A capsule world shape from the object's transform (shared by the capsule
+// collider and the character controller).
+WorldShape capsuleShape(const Component& owner, glm::vec3 center, float radius, float height);
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#include "platform/shooter/EnemyHealth.h"
+
+#include "platform/core/Engine.h"
+#include "platform/kits/RadarBlip.h"
+#include "platform/physics/Collider.h"
+#include "platform/shooter/EnemyAI.h"
+
+namespace eng {
+
+void EnemyHealth::applyDamage(const DamageInfo& info) {
+  if (dead_ || info.amount <= 0) return;
+  hitPoints -= info.amount;
+  if (hitPoints <= 0) die();
+}
+
+void EnemyHealth::die() {
+  dead_ = true;
+  Ref<EnemyHealth> self(this);
+  onDie.invoke();
+  if (!self) return;
+  if (EnemyAI* ai = object().get<EnemyAI>()) ai->setEnabled(false);
+  if (RadarBlip* blip = object().get<RadarBlip>()) blip->setEnabled(false);
+  std::vector<Collider*> parts;
+  object().getAllInChildren<Collider>(parts, true);
+  for (Collider* c : parts) c->setEnabled(false);
+  transform().rotateLocal({1, 0, 0}, 90.0f);
+}
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "platform/shooter/ExplosiveFuse.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/shooter/Damage.h"
+#include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/ShooterPlayer.h"
+
+namespace eng {
+
+void ExplosiveFuse::onEnable() {
+  if (lit_) return;
+  lit_ = true;
+  startSequence(Burn());
+}
+
+Sequence ExplosiveFuse::Burn() {
+  co_await wait(fuseTime);
+  Detonate();
+}
+
+void ExplosiveFuse::Detonate() {
+  if (exploded_) return;
+  exploded_ = true;
+  const glm::vec3 centre = transform().position();
+  auto share = [&](float distance) { return damage * std::clamp(1.0f - distance / radius, 0.0f, 1.0f); };
+
+  // The nearest part of each enemy takes the blast, and the player once.
+  struct Target {
+    Ref<EnemyHealth> enemy;
+    Ref<GameObject> part;
+    float distance;
+  };
+  std::vector<Target> enemies;
+  Ref<ShooterPlayer> player;
+  float playerDistance = 0;
+  for (const Ref<Collider>& ref : PhysicsWorld::of(engine()).overlapSphere(centre, radius, mask)) {
+    Collider* c = ref.get();
+    if (!c || &c->object() == &object()) continue;
+    const float d = glm::length(c->worldShape().closestPoint(centre) - centre);
+    if (EnemyHealth* e = c->object().getInParent<EnemyHealth>()) {
+      if (e->dead()) continue;
+      auto it = std::find_if(enemies.begin(), enemies.end(), [&](const Target& t) { return t.enemy.get() == e; });
+      if (it == enemies.end()) {
+        enemies.push_back({Ref<EnemyHealth>(e), Ref<GameObject>(c->object()), d});
+      } else if (d < it->distance) {
+        it->part = Ref<GameObject>(c->object());
+        it->distance = d;
+      }
+    } else if (ShooterPlayer* p = c->object().getInParent<ShooterPlayer>(); p && !player) {
+      player = Ref<ShooterPlayer>(p);
+      playerDistance = d;
+    }
+  }
+  for (const Target& t : enemies) {
+    GameObject* part = t.part.get();
+    if (!part) continue;
+    DamageInfo info;
+    info.amount = share(t.distance);
+    info.origin = centre;
+    info.kind = DamageKind::Explosion;
+    info.attacker = thrower;
+    applyDamageTo(*part, info);
+  }
+  if (ShooterPlayer* p = player.get(); p && hurtsPlayer) p->applyDamage(share(playerDistance));
+  if (object().activeInHierarchy()) startSequence(Flash());
+}
+
+Sequence ExplosiveFuse::Flash() {
+  for (Component* c : object().getAll<Collider>()) c->setEnabled(false);
+  Shape* shape = object().get<Shape>();
+  if (!shape) shape = &object().add<Shape>();
+  shape->kind = ShapeKind::Sphere;
+  shape->color = {1.0f, 0.55f, 0.1f, 0.8f};
+  transform().localScale = glm::vec3(radius * 0.6f);
+  co_await wait(0.3);
+  engine().destroy(&object());
+}
+
+const MethodTable& ExplosiveFuse::methodTable() {
+  static const MethodTable t{method("Detonate", &ExplosiveFuse::Detonate)};
+  return t;
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+// The explosive of a projectile (a grenade, a missile). Once enabled it waits
+// its fuse time and detonates: every enemy within the radius takes damage
+// through its nearest body part, falling off with distance, and so does the
+// player when `hurtsPlayer` is set; then the projectile flashes and is removed.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+
+namespace eng {
+
+class ShooterPlayer;
+
+class ExplosiveFuse : public Behaviour<ExplosiveFuse> {
+ public:
+  float fuseTime = 2.5f;
+  float radius = 6.0f;
+  float damage = 200.0f;  // at the centre of the blast
+  bool hurtsPlayer = true;
+  LayerMask mask = kAllLayers;
+  Ref<ShooterPlayer> thrower;
+
+  ExplosiveFuse() = default;
+  // A copy of a burning fuse is a fresh one: it lights when it is enabled.
+  ExplosiveFuse(const ExplosiveFuse& o)
+      : Behaviour(o), fuseTime(o.fuseTime), radius(o.radius), damage(o.damage), hurtsPlayer(o.hurtsPlayer),
+        mask(o.mask), thrower(o.thrower) {}
+
+  void onEnable() override;
+  void Detonate();
+  bool exploded() const { return exploded_; }
+
+  static const MethodTable& methodTable();
+
+ private:
+  Sequence Burn();
+  Sequence Flash();
+  bool lit_ = false;
+  bool exploded_ = false;
+};
+
+}  // namespace eng

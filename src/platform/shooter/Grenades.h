@@ -1,0 +1,52 @@
+// The player's grenades: pressing "Throw Grenade" throws one from the view,
+// which flies, bounces off what it hits and explodes when its fuse runs out.
+#pragma once
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+
+namespace eng {
+
+class GameObject;
+class ShooterPlayer;
+
+// Ballistic flight: falls, bounces off colliders, comes to rest.
+class Projectile : public Behaviour<Projectile> {
+ public:
+  glm::vec3 velocity{0.0f};
+  float gravity = 9.81f;
+  float radius = 0.08f;
+  float bounciness = 0.3f;
+  LayerMask mask = kDefaultRaycastLayers & ~(layerBit(layers::Player) | layerBit(layers::Projectile));
+  bool resting() const { return resting_; }
+  void update() override;
+
+ private:
+  bool resting_ = false;
+};
+
+class GrenadeThrower : public Behaviour<GrenadeThrower> {
+ public:
+  std::string buttonName = "Throw Grenade";
+  float throwSpeed = 14.0f;
+  float lift = 4.0f;
+  float fuseTime = 2.5f;
+  float radius = 6.0f;
+  float damage = 220.0f;
+  Ref<ShooterPlayer> owner;
+
+  // Throws one now, from this object along its forward axis.
+  GameObject& throwGrenade();
+  int thrown() const { return thrown_; }
+  void update() override;
+
+ private:
+  int thrown_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+// The player character: health out of 100, healing, invulnerability,
+// walking from the input state with collision against the level, crouch and
+// prone, and death. When it dies before the mission is complete (the saved
+// "LevelComplete" is not 1) it shows the mission-failed screen.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UiEvent.h"
+
+namespace eng {
+
+class GameObject;
+class InputState;
+class LookControl;
+
+class ShooterPlayer : public Behaviour<ShooterPlayer> {
+ public:
+  float hitPoints = 100.0f;
+  float maximumHitPoints = 100.0f;
+  bool invulnerable = false;
+
+  float walkSpeed = 4.5f;
+  float crouchSpeed = 2.2f;
+  float proneSpeed = 1.0f;
+  float gravity = 20.0f;
+  float standingEyeHeight = 1.6f;
+  float crouchingEyeHeight = 1.0f;
+  float proneEyeHeight = 0.4f;
+
+  Ref<InputState> input;
+  Ref<GameObject> view;  // the camera object: walking follows its heading, its height follows the posture
+  Ref<LookControl> look;
+  Ref<GameObject> failedScreen;
+  ui::UiEvent onDeath;
+  ui::UiEvent onHeadShot;  // a head-shot kill by this player
+
+  // Adds `amount`, up to the maximum. The flag is for hunger-and-thirst
+  // healing, which this kit does not have.
+  void heal(float amount, bool hungerThirst);
+  void applyDamage(float amount);
+  bool dead() const { return dead_; }
+  int headShots() const { return headShots_; }
+  void countHeadShot();
+  glm::vec3 eyePosition() const;
+
+  void update() override;
+
+ private:
+  void die();
+  bool dead_ = false;
+  int headShots_ = 0;
+  float verticalSpeed_ = 0.0f;
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+// The player's weapons by slot number. Selecting a slot is a timed sequence
+// (the new weapon is drawn for a moment before it can fire); while the input
+// state's fire flag is set, the weapon in hand fires at its own interval,
+// along a ray from the camera through the middle of the view.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Visuals.h"
+#include "platform/physics/Collider.h"
+
+namespace eng {
+
+class InputState;
+class LookControl;
+class ShooterPlayer;
+
+struct Weapon {
+  std::string name;
+  float damage = 25.0f;        // per hit, before the body part's multiplier
+  float fireInterval = 0.25f;  // seconds between shots
+  float range = 150.0f;
+  float recoil = 1.0f;         // degrees of upward kick per shot
+  glm::vec4 color{0.15f, 0.15f, 0.15f, 1.0f};
+};
+
+class WeaponInventory : public Behaviour<WeaponInventory> {
+ public:
+  std::map<int, Weapon> weapons;
+  float drawTime = 0.35f;
+  Ref<InputState> input;
+  Ref<Camera> camera;
+  Ref<ShooterPlayer> owner;
+  Ref<LookControl> look;
+  Ref<Shape> model;  // the weapon in hand, coloured as its weapon
+  Ref<AudioSource> sound;
+  ClipRef shotClip;
+  LayerMask hitMask = kDefaultRaycastLayers & ~layerBit(layers::Player);
+
+  // Puts the weapon of `slot` in the player's hands. The caller starts it as
+  // a sequence of its own; the two flags are for off-hand throws, which this
+  // kit does not have. An empty slot keeps the weapon in hand.
+  Sequence selectWeapon(int slot, bool offhandThrow = false, bool offhandDone = false);
+  int currentSlot() const { return currentSlot_; }
+  const Weapon* current() const;
+  // Drawn and ready to fire.
+  bool ready() const { return ready_; }
+  // One shot now, when the weapon is ready and its interval has passed.
+  bool fire();
+  int shotsFired() const { return shots_; }
+
+  void update() override;
+
+ private:
+  int currentSlot_ = -1;
+  bool ready_ = false;
+  double nextShotAt_ = 0.0;
+  std::uint64_t selection_ = 0;
+  int shots_ = 0;
+};
+
+}  // namespace eng
