@@ -35,9 +35,6 @@ constexpr int kBenchWarmUpFrames = 30;
 // Frames faster than this wait out the rest when nothing caps them (no
 // vertical sync), so an idle menu does not spin a core.
 constexpr double kShortestInteractiveFrame = 1.0 / 250.0;
-// The virtual input's touch number for a drag with the right mouse button
-// (pointer numbers from 0 are the left button and the fingers).
-constexpr int kRightButtonLook = -1;
 // Interface pieces smaller than this share of the screen (the crosshair,
 // read-outs, the minimap) do not stop a press on the 3D view behind them.
 constexpr float kLargestHudShare = 0.25f;
@@ -168,7 +165,6 @@ void WindowGame::detach() {
   pointers_.reset();
   lookPointers_.clear();
   touchPointers_.clear();
-  rightLook_ = false;
   fingers_.clear();
   controls_.releaseAll();
   if (audio_) audio_->clear();
@@ -307,10 +303,8 @@ void WindowGame::letGoOfTouches() {
   eng::VirtualInput* input = game_ ? game_->engine().find<eng::VirtualInput>() : nullptr;
   if (input) {
     for (int id : touchPointers_) input->touchEnded(id);
-    if (rightLook_) input->touchEnded(kRightButtonLook);
   }
   touchPointers_.clear();
-  rightLook_ = false;
 }
 
 void WindowGame::handle(const SDL_Event& e) {
@@ -344,20 +338,19 @@ void WindowGame::handle(const SDL_Event& e) {
       const glm::vec2 delta = p - mouse_;
       mouse_ = p;
       mouseInside_ = true;
-      if (rightLook_)
-        if (eng::VirtualInput* input = missionInput()) input->touchMoved(kRightButtonLook, windowToCanvas(p));
       pointerMove(eng::ui::PointerInput::kMouse, p, delta);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      const glm::vec2 p(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      if (e.button.button == SDL_BUTTON_RIGHT) {
-        rightButton(e.type == SDL_MOUSEBUTTONDOWN, p);
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (relativeMouse_ && missionInput()) {
+        // The game holds the pointer (a mission in play): there is no cursor
+        // on the screen, the mouse turns the view and its button fires.
+        controls_.mouseFire(e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
-      if (e.button.button != SDL_BUTTON_LEFT) break;
+      const glm::vec2 p(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       mouse_ = p;
       mouseInside_ = true;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -414,8 +407,8 @@ void WindowGame::pointerDown(int pointer, glm::vec2 windowPixels) {
       return;
     }
     if (onTheView(p)) {
-      // On the 3D view the mouse button fires; on the right part of the
-      // screen a drag turns the view.
+      // On the 3D view the mouse button fires; on the right half of the
+      // screen a drag turns the view, as a finger's does.
       if (pointer == eng::ui::PointerInput::kMouse) controls_.mouseFire(true);
       if (onRightPart(p)) {
         input->touchBegan(pointer, p);
@@ -428,20 +421,6 @@ void WindowGame::pointerDown(int pointer, glm::vec2 windowPixels) {
   // A press where no control is starts a look drag, as a finger on a phone.
   if (!eng::ui::targetAt(game_->engine(), p)) lookPointers_.push_back(pointer);
   pointers_->press(pointer, p);
-}
-
-void WindowGame::rightButton(bool down, glm::vec2 windowPixels) {
-  eng::VirtualInput* input = missionInput();
-  if (!down) {
-    if (rightLook_ && input) input->touchEnded(kRightButtonLook);
-    rightLook_ = false;
-    return;
-  }
-  const glm::vec2 p = windowToCanvas(windowPixels);
-  if (!input || game_->ads().screen().kind != eng::AdNetwork::Screen::Kind::None || !onTheView(p)) return;
-  // A drag with the right button turns the view anywhere on it, without firing.
-  input->touchBegan(kRightButtonLook, p);
-  rightLook_ = true;
 }
 
 void WindowGame::pointerMove(int pointer, glm::vec2 windowPixels, glm::vec2 deltaWindowPixels) {

@@ -8,10 +8,12 @@
 //    (eng::ui::PointerInput), keys to the interface, the window or the
 //    mission controls. In a mission a pointer that goes down on an
 //    on-screen touch control (joystick, FIRE...) is that control's touch in
-//    the virtual input; on the 3D view the left button fires, a drag on the
-//    right half of the screen (or with the right button anywhere) turns the
-//    view. The frame's keys are then handed to the virtual input
-//    (feedVirtualInput), whose own input step comes after the window's.
+//    the virtual input; on the 3D view the left button fires and a drag on
+//    the right half of the screen turns the view. While the game holds the
+//    pointer (eng::DeviceServices::pointerLocked) the mouse has no cursor:
+//    its movement turns the view and its button fires wherever it is. The
+//    frame's keys are then handed to the virtual input (feedVirtualInput),
+//    whose own input step comes after the window's.
 //  - Draw step (8): the 3D view and every canvas are drawn into the back
 //    buffer by a hook on the engine, not after step(). The frame is then
 //    drawn as the frame's updates, sequences and delayed calls left it and
@@ -109,7 +111,6 @@ class WindowGame {
   void pointerDown(int pointer, glm::vec2 windowPixels);
   void pointerMove(int pointer, glm::vec2 windowPixels, glm::vec2 deltaWindowPixels);
   void pointerUp(int pointer, glm::vec2 windowPixels);
-  void rightButton(bool down, glm::vec2 windowPixels);
   // The game's virtual input while a mission's player is in play, else null.
   eng::VirtualInput* missionInput() const;
   // No interface control or panel is at the point, only the 3D view (and
@@ -139,7 +140,6 @@ class WindowGame {
   std::vector<int> lookPointers_;
   // Pointers handed to the mission's virtual input as touches.
   std::vector<int> touchPointers_;
-  bool rightLook_ = false;
   // Touch fingers by SDL's id, as pointer numbers from 1 (0 is the mouse).
   std::map<std::int64_t, int> fingers_;
   int nextFinger_ = 1;
