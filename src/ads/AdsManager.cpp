@@ -1,9 +1,19 @@
 #include "ads/AdsManager.h"
 
+#include <cstdint>
+
 #include "platform/core/Engine.h"
 #include "state/Prefs.h"
 
 namespace game {
+
+namespace {
+
+// The next value of a stored counter; wraps like the 32-bit counter it is
+// instead of overflowing.
+int nextCount(int c) { return static_cast<int>(static_cast<std::uint32_t>(c) + 1u); }
+
+}  // namespace
 
 eng::AdNetwork* AdsManager::network() const { return engine().find<eng::AdNetwork>(); }
 
@@ -25,17 +35,18 @@ void AdsManager::initAdUnits() {
   for (const auto& id : interstatial_adunit_array) interstatialLoaded.emplace(id, false);
   for (const auto& id : rewarded_adunit_array) rewardedLoaded.emplace(id, false);
   eng::AdNetwork* net = network();
-  if (!net) return;
-  net->registerBannerUnits(banner_adunit_array);
-  net->registerInterstitialUnits(interstatial_adunit_array);
-  net->registerRewardedVideoUnits(rewarded_adunit_array);
-  if (!rewarded_adunit_array.empty()) net->startRewardedVideoService();
+  if (net) {
+    net->registerBannerUnits(banner_adunit_array);
+    net->registerInterstitialUnits(interstatial_adunit_array);
+    net->registerRewardedVideoUnits(rewarded_adunit_array);
+    if (!rewarded_adunit_array.empty()) net->startRewardedVideoService();
+  }
   GetMediationSettings();
   requestInterstatials();
   requestRewardedVideo();
 }
 
-void AdsManager::GetMediationSettings() { mediationSettings.clear(); }
+void AdsManager::GetMediationSettings() { mediationSettings = {}; }
 
 void AdsManager::requestInterstatials() {
   if (eng::AdNetwork* net = network())
@@ -43,62 +54,73 @@ void AdsManager::requestInterstatials() {
 }
 
 void AdsManager::requestRewardedVideo() {
-  for (const auto& id : rewarded_adunit_array) requestRewardedVideoFor(id);
-}
-
-void AdsManager::requestRewardedVideoFor(const std::string& adUnit) {
   if (eng::AdNetwork* net = network())
-    net->requestRewardedVideo(adUnit, mediationSettings, kRewardedKeywords, kLatitude, kLongitude, kCustomerId);
+    for (const auto& id : rewarded_adunit_array) sendRewardedVideoRequest(*net, id, mediationSettings);
 }
 
-// A stored index outside the unit list (an old save, an emptied list) shows
-// nothing and puts the rotation back at the first unit.
-void AdsManager::showInterstatial() {
+void AdsManager::sendRewardedVideoRequest(eng::AdNetwork& network, const std::string& adUnit,
+                                          const std::vector<eng::MediationSetting>& settings) {
+  network.requestRewardedVideo(adUnit, settings, kRewardedKeywords, kLatitude, kLongitude, kCustomerId);
+}
+
+// A stored index outside the list (a save from a version with more units, a
+// value set by hand) would point at no unit: the rotation goes back to the
+// first unit and carries on from there in the same call. An empty list has
+// no unit to show at all.
+int AdsManager::rotationIndex(const char* key, std::size_t count) {
   eng::SaveStore& prefs = Prefs(*this);
-  const int i = prefs.getInt("Interstatial_id", 0);
+  const int i = prefs.getInt(key, 0);
+  if (i >= 0 && static_cast<std::size_t>(i) < count) return i;
+  if (i != 0) prefs.setInt(key, 0);
+  return 0;
+}
+
+void AdsManager::showInterstatial() {
+  const std::size_t count = interstatial_adunit_array.size();
+  const int i = rotationIndex("Interstatial_id", count);
   log("show ads");
-  if (i < 0 || i >= static_cast<int>(interstatial_adunit_array.size())) {
-    prefs.setInt("Interstatial_id", 0);
-    return;
-  }
+  if (count == 0) return;
   const std::string& u = interstatial_adunit_array[static_cast<std::size_t>(i)];
   auto it = interstatialLoaded.find(u);
   if (it == interstatialLoaded.end() || !it->second) return;
   if (eng::AdNetwork* net = network()) net->showInterstitial(u);
-  prefs.setInt("Interstatial_id", i < no_of_interstatial_ids ? i + 1 : 0);
+  const bool last = i >= no_of_interstatial_ids || static_cast<std::size_t>(i) + 1 >= count;
+  Prefs(*this).setInt("Interstatial_id", last ? 0 : i + 1);
 }
 
 void AdsManager::showRewardedVideo() {
-  eng::SaveStore& prefs = Prefs(*this);
-  const int i = prefs.getInt("Rewarded_id", 0);
-  if (i < 0 || i >= static_cast<int>(rewarded_adunit_array.size())) {
-    prefs.setInt("Rewarded_id", 0);
-    return;
-  }
+  const std::size_t count = rewarded_adunit_array.size();
+  const int i = rotationIndex("Rewarded_id", count);
+  if (count == 0) return;
   const std::string& u = rewarded_adunit_array[static_cast<std::size_t>(i)];
   auto it = rewardedLoaded.find(u);
   if (it == rewardedLoaded.end() || !it->second) return;
   if (eng::AdNetwork* net = network()) net->showRewardedVideo(u);
-  prefs.setInt("Rewarded_id", i < no_of_rewarded_ids ? i + 1 : 0);
+  const bool last = i >= no_of_rewarded_ids || static_cast<std::size_t>(i) + 1 >= count;
+  Prefs(*this).setInt("Rewarded_id", last ? 0 : i + 1);
 }
 
+// A stored banner index outside the list falls back to the first unit.
 std::string AdsManager::bannerUnit() const {
   if (banner_adunit_array.empty()) return {};
-  if (banner_id < 0 || banner_id >= static_cast<int>(banner_adunit_array.size())) return banner_adunit_array.front();
+  if (banner_id < 0 || static_cast<std::size_t>(banner_id) >= banner_adunit_array.size())
+    return banner_adunit_array.front();
   return banner_adunit_array[static_cast<std::size_t>(banner_id)];
 }
 
 void AdsManager::showBottomBanner() {
   if (eng::AdNetwork* net = network()) {
-    net->createBanner(bannerUnit(), eng::BannerPosition::BottomCentre);
-    net->showBanner(bannerUnit(), true);
+    const std::string unit = bannerUnit();
+    net->createBanner(unit, eng::BannerPosition::BottomCentre);
+    net->showBanner(unit, true);
   }
 }
 
 void AdsManager::showTopBanner() {
   if (eng::AdNetwork* net = network()) {
-    net->createBanner(bannerUnit(), eng::BannerPosition::TopCentre);
-    net->showBanner(bannerUnit(), true);
+    const std::string unit = bannerUnit();
+    net->createBanner(unit, eng::BannerPosition::TopCentre);
+    net->showBanner(unit, true);
   }
 }
 
@@ -110,17 +132,19 @@ void AdsManager::destroyBanner() {
   if (eng::AdNetwork* net = network()) net->destroyBanner(bannerUnit());
 }
 
+// A spacing below 1 would divide by zero: the press is counted and no advert
+// is shown.
 void AdsManager::showAdOnMainMenuPlayButton(int j) {
   eng::SaveStore& prefs = Prefs(*this);
   const int c = prefs.getInt("play_click_count", 1);
-  prefs.setInt("play_click_count", c + 1);
+  prefs.setInt("play_click_count", nextCount(c));
   if (j >= 1 && c % j == 0) showInterstatial();
 }
 
 void AdsManager::showAdOnVehicleSelectionPlayButton(int j) {
   eng::SaveStore& prefs = Prefs(*this);
   const int c = prefs.getInt("play_click_count1", 0);
-  prefs.setInt("play_click_count1", c + 1);
+  prefs.setInt("play_click_count1", nextCount(c));
   if (j >= 1 && c % j == 0) showInterstatial();
 }
 

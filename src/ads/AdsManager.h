@@ -15,6 +15,7 @@ namespace game {
 
 class AdsManager : public eng::Behaviour<AdsManager> {
  public:
+  // Set when the manager starts, cleared when it is destroyed.
   static inline AdsManager* Instance = nullptr;
 
   std::vector<std::string> banner_adunit_array;
@@ -49,8 +50,11 @@ class AdsManager : public eng::Behaviour<AdsManager> {
   void interstatialAdDismissed(const std::string& adUnit);
   void rewardedAdLoaded(const std::string& adUnit);
   void rewardedAdDismissed(const std::string& adUnit);
-  // A rewarded-video request for `adUnit` with the fixed arguments.
-  void requestRewardedVideoFor(const std::string& adUnit);
+
+  // A rewarded-video request with the fixed arguments: the one way the game
+  // asks for a rewarded video, here and in the event listener.
+  static void sendRewardedVideoRequest(eng::AdNetwork& network, const std::string& adUnit,
+                                       const std::vector<eng::MediationSetting>& settings);
 
   static const eng::MethodTable& methodTable();
 
@@ -58,6 +62,9 @@ class AdsManager : public eng::Behaviour<AdsManager> {
   void requestInterstatials();
   void requestRewardedVideo();
   void GetMediationSettings();
+  // The rotation index stored under `key`, or 0 (stored back) when the
+  // stored one lies outside a list of `count` units.
+  int rotationIndex(const char* key, std::size_t count);
   std::string bannerUnit() const;
   eng::AdNetwork* network() const;
 };

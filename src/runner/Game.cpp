@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include "state/MyCoinManager.h"
 
@@ -29,8 +30,13 @@ Game::Game(const Options& options, std::ostream* echo)
 
   const std::string savePath = options_.savePath.empty() ? defaultSavePath() : options_.savePath;
   store_ = std::make_unique<eng::SaveStore>(savePath, [this](const std::string& line) { writeLog(line); });
-  engine_ = std::make_unique<eng::Engine>(options_.seed.value_or(1));
+  // Without --seed each run plays differently; the seed is logged so that a
+  // run can be repeated.
+  const bool seeded = options_.seed.has_value();
+  if (!seeded) options_.seed = std::random_device{}() ^ (std::uint64_t(std::random_device{}()) << 32);
+  engine_ = std::make_unique<eng::Engine>(*options_.seed);
   engine_->log().addSink([this](std::string_view line) { writeLog(line); });
+  if (!seeded) writeLog("Random seed: " + std::to_string(*options_.seed));
   engine_->provide(*store_);
   engine_->provide(audio_);
   engine_->provide(device_);

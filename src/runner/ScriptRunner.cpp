@@ -7,7 +7,10 @@
 
 namespace runner {
 
-void registerAllCommands(ScriptRunner::CommandTable& table) { registerCoreCommands(table); }
+void registerAllCommands(ScriptRunner::CommandTable& table) {
+  registerCoreCommands(table);
+  registerAdsCommands(table);
+}
 
 ScriptRunner::ScriptRunner(GameFactory factory, std::ostream& out) : factory_(std::move(factory)), out_(out) {
   registerAllCommands(commands_);

@@ -68,5 +68,6 @@ class ScriptRunner {
 // register function of its own, listed in registerAllCommands.
 void registerAllCommands(ScriptRunner::CommandTable& table);
 void registerCoreCommands(ScriptRunner::CommandTable& table);
+void registerAdsCommands(ScriptRunner::CommandTable& table);
 
 }  // namespace runner

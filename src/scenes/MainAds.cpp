@@ -1,4 +1,10 @@
+// The advert parts of "Main": the surviving advert manager with its event
+// listener, and the coins screen that pays for a watched rewarded video.
 #include "ads/AdsManager.h"
+#include "ads/AdsManagerCalls.h"
+#include "ads/AdsManagerEventListener.h"
+#include "ads/RewardedVideoChecker.h"
+#include "scenes/Build.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -10,6 +16,26 @@ void addAdvertManager(eng::Engine& engine, const SceneContext& ctx) {
   manager.banner_adunit_array = ctx.content.ads.banner;
   manager.interstatial_adunit_array = ctx.content.ads.interstitial;
   manager.rewarded_adunit_array = ctx.content.ads.rewarded;
+  o.add<game::AdsManagerEventListener>();
+}
+
+void buildCoinsScreen(eng::GameObject& canvas, const SceneContext& ctx) {
+  eng::GameObject& screen = group(canvas, "CoinsScreen", {0, 0, eng::ui::kReferenceWidth, eng::ui::kReferenceHeight});
+  game::AdsManagerCalls& ads = screen.add<game::AdsManagerCalls>();
+  game::RewardedVideoChecker& checker = screen.add<game::RewardedVideoChecker>();
+
+  eng::ui::Button& more = button(screen, "GetMoreCoins", "+100 Coins", {1040, 76, 220, 56});
+  more.onClick.add(ads, "showRewardedVideo");
+
+  eng::GameObject& notice = panel(screen, "RewardedNotAvailable", {440, 250, 400, 220}, kPanelDark);
+  label(notice, "Message", "No video is available right now. Please try again later.", {20, 20, 360, 110}, 26);
+  eng::ui::Button& ok = button(notice, "OK", ctx.content.texts.text(content::Texts::kFallbackLanguage, "common.ok"),
+                               {140, 150, 120, 50});
+  ok.onClick.add(checker, "onOk");
+  notice.setActive(false);
+
+  checker.getMoreCoinsButton = eng::Ref<eng::GameObject>(more.object());
+  checker.rewardedNotAvailableDlg = eng::Ref<eng::GameObject>(notice);
 }
 
 }  // namespace scenes

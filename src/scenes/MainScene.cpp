@@ -30,6 +30,7 @@ void buildMain(eng::Engine& engine, const SceneContext& ctx) {
   display.Energy = eng::Ref<eng::ui::Text>(values[2]);
   display.grenades = eng::Ref<eng::ui::Text>(values[3]);
   display.medikits = eng::Ref<eng::ui::Text>(values[4]);
+  buildCoinsScreen(root, ctx);
 }
 
 }  // namespace scenes

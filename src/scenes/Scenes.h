@@ -20,8 +20,13 @@ void registerAll(eng::Engine& engine, const SceneContext& context);
 
 void buildBoot(eng::Engine& engine, const SceneContext& context);
 void buildMain(eng::Engine& engine, const SceneContext& context);
-// The advert manager of "Main": added only while none exists, so loading
-// "Main" again never makes a second copy and its start runs once per run.
+// The advert manager of "Main" and, on its object, the advert event listener:
+// added only while no manager exists, so loading "Main" again never makes a
+// second copy and the manager's start runs once per run.
 void addAdvertManager(eng::Engine& engine, const SceneContext& context);
+// The coins screen "CoinsScreen" under `canvas`: a button that plays a
+// rewarded video while one is ready, the payout for a watched video, and a
+// notice with an OK button for a video that could not be shown.
+void buildCoinsScreen(eng::GameObject& canvas, const SceneContext& context);
 
 }  // namespace scenes

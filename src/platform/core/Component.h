@@ -100,6 +100,7 @@ class Component : protected Slotted {
   bool activationPending_ = false;  // attached inside a Batch that has not ended
   bool destroyPending_ = false;
   bool ownsSequences_ = false;
+  bool objectActive_ = false;  // mirrors object_->activeInHierarchy() for the update pass
 };
 
 template <class D, class Base = Component>

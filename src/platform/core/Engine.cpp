@@ -174,6 +174,7 @@ Engine::Batch::~Batch() {
 
 void Engine::componentAttached(Component& c) {
   structureChanged();
+  c.objectActive_ = c.object_->activeInHierarchy_;
   if (batchDepth_ > 0) {
     c.activationPending_ = true;
     pendingActivation_.emplace_back(&c);
@@ -224,6 +225,7 @@ void Engine::deactivate(Component& c) {
 }
 
 void Engine::objectActivated(GameObject& o, bool nowActive) {
+  for (auto& c : o.components_) c->objectActive_ = nowActive;
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (c.activationPending_) continue;
@@ -400,7 +402,7 @@ void Engine::runUpdates() {
   // The list is only rebuilt at the start of a pass, so it is the snapshot:
   // components added now take part from the next frame.
   for (Component* c : updateList_) {
-    if (c->enabled_ && c->started_ && !c->destroyPending_ && c->object_->activeInHierarchy_) c->update();
+    if (c->enabled_ && c->started_ && !c->destroyPending_ && c->objectActive_) c->update();
   }
 }
 

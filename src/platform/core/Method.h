@@ -47,7 +47,7 @@ class MethodTable {
 void startSequenceOn(Component& c, Sequence seq);
 
 template <class A>
-A fromArg(const Arg& a) {
+std::remove_cvref_t<A> fromArg(const Arg& a) {
   using V = std::remove_cvref_t<A>;
   if constexpr (std::is_same_v<V, int>) return argInt(a);
   else if constexpr (std::is_same_v<V, float>) return argFloat(a);

@@ -35,8 +35,8 @@ struct Recorder : Behaviour<Recorder> {
 };
 
 struct FrameTest : ::testing::Test {
+  std::vector<std::string> calls;  // outlives the engine, whose closing still records
   Engine engine;
-  std::vector<std::string> calls;
   Recorder& make(const std::string& tag, GameObject* parent = nullptr) {
     Engine::Batch batch(engine);  // wire the fields before awake runs
     auto& r = engine.create(tag, parent).add<Recorder>();

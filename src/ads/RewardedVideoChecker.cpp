@@ -1,0 +1,66 @@
+#include "ads/RewardedVideoChecker.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "ads/RewardedFlags.h"
+#include "platform/core/Engine.h"
+#include "state/MyCoinManager.h"
+#include "state/Prefs.h"
+
+namespace game {
+
+void RewardedVideoChecker::setActive(const eng::Ref<eng::GameObject>& object, bool active) {
+  if (eng::GameObject* o = object.get()) o->setActive(active);
+}
+
+void RewardedVideoChecker::takeButtonAway() {
+  rewarded::set(Prefs(*this), rewarded::kActiveButton, false);
+  setActive(getMoreCoinsButton, false);
+}
+
+void RewardedVideoChecker::start() { setActive(getMoreCoinsButton, false); }
+
+// A payout waits while there is no wallet to pay into (a run started past the
+// boot scene), so the coins are not lost.
+void RewardedVideoChecker::update() {
+  eng::SaveStore& prefs = Prefs(*this);
+  if (rewarded::isYes(prefs, rewarded::kActiveButton)) setActive(getMoreCoinsButton, true);
+  if (rewarded::isYes(prefs, rewarded::kFinished) && MyCoinManager::Instance) GiveReward();
+  if (rewarded::isYes(prefs, rewarded::kNotShown)) {
+    setActive(rewardedNotAvailableDlg, true);
+    rewarded::set(prefs, rewarded::kNotShown, false);
+    takeButtonAway();
+  }
+}
+
+void RewardedVideoChecker::GiveReward() {
+  if (!MyCoinManager::Instance) return;
+  eng::SaveStore& prefs = Prefs(*this);
+  takeButtonAway();
+  rewarded::set(prefs, rewarded::kFinished, false);
+  rewarded::set(prefs, rewarded::kShown, false);
+  ExecuteRewardedCode();
+}
+
+void RewardedVideoChecker::onOk() { setActive(rewardedNotAvailableDlg, false); }
+
+// The balance stops at the largest 32-bit value rather than wrapping round.
+void RewardedVideoChecker::ExecuteRewardedCode() {
+  MyCoinManager* wallet = MyCoinManager::Instance;
+  if (!wallet) return;
+  const std::int64_t coins = std::int64_t{wallet->GetCoins()} + kRewardCoins;
+  wallet->SetCoins(static_cast<int>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
+}
+
+const eng::MethodTable& RewardedVideoChecker::methodTable() {
+  static const eng::MethodTable t{
+      eng::method("GiveReward", &RewardedVideoChecker::GiveReward),
+      eng::method("onOk", &RewardedVideoChecker::onOk),
+      eng::method("ExecuteRewardedCode", &RewardedVideoChecker::ExecuteRewardedCode),
+  };
+  return t;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "mission/ChopperPlaneController.h"
+
+#include "mission/CutSceneController.h"
+#include "platform/core/Engine.h"
+
+namespace game {
+
+namespace {
+void show(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (eng::GameObject* g = o.get()) g->setActive(on);
+}
+}  // namespace
+
+void ChopperPlaneController::start() {
+  show(MotionBlurVignette_Black, true);
+  engine().time().timeScale = 1.0;
+  startSequence(WaitForJump());
+}
+
+eng::Sequence ChopperPlaneController::WaitForJump() {
+  co_await eng::wait(12.0);
+  show(MotionBlurVignette_Black, false);
+  show(MotionBlurImage, true);
+  show(MotionBlurVignette_White, true);
+  if (eng::GameObject* p = Player.get()) p->setParent(nullptr, true);
+  show(ChopperPlane, false);
+  show(Player, true);
+  if (CutSceneController* poses = object().get<CutSceneController>()) poses->setEnabled(true);
+}
+
+}  // namespace game
