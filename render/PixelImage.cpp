@@ -6,6 +6,9 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 namespace render {
 
@@ -35,6 +38,21 @@ bool writePng(const std::string& path, const PixelImage& image, std::string& err
     error = "could not write PNG file " + path;
     return false;
   }
+  return true;
+}
+
+bool readPng(const std::string& path, PixelImage& image, std::string& error) {
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (data == nullptr) {
+    error = "could not read PNG file " + path + ": " + stbi_failure_reason();
+    return false;
+  }
+  image = PixelImage(w, h);
+  std::memcpy(image.rgba.data(), data, image.rgba.size());
+  stbi_image_free(data);
   return true;
 }
 

@@ -37,5 +37,7 @@ PixelImage readBackBuffer(int width, int height);
 
 // Writes the picture as PNG; on failure returns false and says why in error.
 bool writePng(const std::string& path, const PixelImage& image, std::string& error);
+// Reads a PNG (or any picture stb can read) as RGBA; false and a reason when it cannot.
+bool readPng(const std::string& path, PixelImage& image, std::string& error);
 
 }  // namespace render

@@ -10,6 +10,8 @@ GameContent load(const std::string& dir) {
   content.links = readFile(dir, "links.json", readLinks);
   content.texts = readFile(dir, "texts.json", readTexts);
   content.missions = readFile(dir, "missions.json", readMissions);
+  content.armory = readFile(dir, "weapons.json", readArmory);
+  content.menu = readFile(dir, "menu.json", readMenu);
   return content;
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "content/AdUnits.h"
+#include "content/Armory.h"
 #include "content/Error.h"
 #include "content/Links.h"
+#include "content/Menu.h"
 #include "content/Missions.h"
 #include "content/Texts.h"
 
@@ -18,6 +20,8 @@ struct GameContent {
   Links links;
   Texts texts;
   Missions missions;
+  Armory armory = {};
+  Menu menu = {};
 };
 
 // Reads and checks every content file in dir. Throws content::Error, whose

@@ -44,7 +44,10 @@ void needChoice(const std::string& s, int line, std::initializer_list<const char
   for (const char* c : choices)
     if (s == c) return;
   std::string list;
-  for (const char* c : choices) list += (list.empty() ? "" : "|") + std::string(c);
+  for (const char* c : choices) {
+    if (!list.empty()) list += '|';
+    list += c;
+  }
   throw ScriptError(line, "expected " + list + ", found '" + s + "'");
 }
 

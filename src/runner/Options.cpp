@@ -315,8 +315,12 @@ std::string helpText() {
       "\n"
       "Options:\n";
   for (const OptionSpec& spec : optionTable()) {
-    std::string left = "  --" + std::string(spec.name);
-    if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+    std::string left = "  --";
+    left += spec.name;
+    if (!spec.valueName.empty()) {
+      left += ' ';
+      left += spec.valueName;
+    }
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
     text += left + std::string(spec.help) + "\n";
   }

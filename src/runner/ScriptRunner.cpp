@@ -9,6 +9,7 @@ namespace runner {
 
 void registerAllCommands(ScriptRunner::CommandTable& table) {
   registerCoreCommands(table);
+  registerFrontCommands(table);
   registerAdsCommands(table);
 }
 
@@ -25,6 +26,7 @@ void ScriptRunner::attachLog() {
 void ScriptRunner::runFrames(std::uint64_t n) {
   for (std::uint64_t i = 0; i < n && !quit_; ++i) {
     game_->step();
+    if (afterFrame_) afterFrame_(*game_);
     if (game_->device().quitRequested()) quit_ = true;
   }
 }

@@ -53,6 +53,12 @@ class ScriptRunner {
 
   using CommandTable = std::map<std::string, ScriptCommand, std::less<>>;
   const CommandTable& commands() const { return commands_; }
+  // The window adds its own commands (screenshots, pointer events) here
+  // before run().
+  CommandTable& commands() { return commands_; }
+  // Called after each frame a script runs; the window draws and presents
+  // the frame there. Unset, frames are only stepped.
+  void setAfterFrame(std::function<void(Game&)> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
  private:
   void attachLog();
@@ -61,6 +67,7 @@ class ScriptRunner {
   std::unique_ptr<Game> game_;
   CommandTable commands_;
   std::vector<std::string> logLines_;
+  std::function<void(Game&)> afterFrame_;
   bool quit_ = false;
 };
 
@@ -68,6 +75,7 @@ class ScriptRunner {
 // register function of its own, listed in registerAllCommands.
 void registerAllCommands(ScriptRunner::CommandTable& table);
 void registerCoreCommands(ScriptRunner::CommandTable& table);
+void registerFrontCommands(ScriptRunner::CommandTable& table);
 void registerAdsCommands(ScriptRunner::CommandTable& table);
 
 }  // namespace runner

@@ -5,9 +5,6 @@
 
 #include <imgui.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include "OffscreenFixture.h"
 #include "render/ImGuiLayer.h"
 
@@ -75,18 +72,16 @@ TEST_F(Overlay, ScreenshotPngReadsBackWithSizeAndOrientation) {
   PixelImage shot = window()->readBackBuffer();
   window()->swap();
 
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-  ASSERT_NE(data, nullptr) << stbi_failure_reason();
-  EXPECT_EQ(w, kWidth);
-  EXPECT_EQ(h, kHeight);
-  auto px = [&](int x, int y) { return glm::ivec4(data[(y * w + x) * 4], data[(y * w + x) * 4 + 1],
-                                                   data[(y * w + x) * 4 + 2], data[(y * w + x) * 4 + 3]); };
-  EXPECT_TRUE(near(px(10, 10), {255, 0, 0, 255}, 1));
-  EXPECT_TRUE(near(px(10, kHeight - 10), bytes(kBackground), 1));
-  EXPECT_EQ(px(10, kHeight - 10).a, 255);
-  stbi_image_free(data);
+  PixelImage read;
+  ASSERT_TRUE(readPng(path, read, error)) << error;
+  EXPECT_EQ(read.width, kWidth);
+  EXPECT_EQ(read.height, kHeight);
+  EXPECT_TRUE(near(rgba(read, 10, 10), {255, 0, 0, 255}, 1));
+  EXPECT_TRUE(near(rgba(read, 10, kHeight - 10), bytes(kBackground), 1));
+  EXPECT_EQ(rgba(read, 10, kHeight - 10).a, 255);
   std::remove(path.c_str());
+  EXPECT_FALSE(readPng(path, read, error));
+  EXPECT_NE(error.find(path), std::string::npos);
 
   EXPECT_FALSE(writePng("/no/such/dir/shot.png", shot, error));
   EXPECT_NE(error.find("/no/such/dir/shot.png"), std::string::npos);

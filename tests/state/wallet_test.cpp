@@ -85,5 +85,5 @@ TEST(CountersDisplay, ShowsBalancesWithinOneFrameAndSkipsEmptyLabels) {
   g.step();
   EXPECT_EQ(coinsOnly->text, "-40");
   EXPECT_EQ(textAt(g, "Canvas/Counters/Medkits/Value"), "3");
-  EXPECT_EQ(textAt(g, "Canvas/Counters/Grenades/Value"), "0");
+  EXPECT_EQ(textAt(g, "Canvas/Counters/Grenades/Value"), "2");  // the menu's first-run grant
 }

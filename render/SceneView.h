@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Visuals.h"
+#include "render/Renderer3D.h"
+
+namespace render {
+
+// The six planes of a view volume, for throwing away what cannot be seen
+// before it is sent to the GPU (the far plane is the camera's far clip).
+class Frustum {
+ public:
+  explicit Frustum(const glm::mat4& viewProjection);
+  // False only when the sphere lies wholly outside one of the planes.
+  bool intersectsSphere(glm::vec3 centre, float radius) const;
+
+ private:
+  std::array<glm::vec4, 6> planes_;
+};
+
+struct BoundingSphere {
+  glm::vec3 centre{0.0f};
+  float radius = 0.0f;
+};
+
+// A sphere that holds the unit shape (see eng::Shape) under a world matrix.
+BoundingSphere boundsOf(eng::ShapeKind kind, const glm::mat4& world);
+
+// Where snow flake `index` of an emitter is at `time`, relative to the
+// emitter: spread over its area, falling at its speed and wrapping from the
+// bottom of the area to the top, so a flake's path is the same every run.
+glm::vec3 flakePosition(const eng::ParticleEmitter& emitter, int index, double time);
+
+// What the last frame held.
+struct SceneViewStats {
+  bool camera = false;
+  int shapes = 0;
+  int culled = 0;
+  int particles = 0;
+  int lines = 0;
+};
+
+// Draws the active 3D scene from the scene graph: every active Shape (its
+// world matrix, colour and pattern, with the pattern's offset scrolling),
+// falling particles and lines, through the enabled camera with the highest
+// depth, under the scene's sky colour and distance fog. With no camera the
+// frame is only cleared to the sky colour.
+class SceneView {
+ public:
+  explicit SceneView(LogFn log = {});
+
+  // The camera drawn: enabled and active, highest depth, the first found
+  // among equals. Null when there is none.
+  static eng::Camera* activeCamera(const eng::Engine& engine);
+  static Camera viewFrom(const eng::Camera& camera);
+  static Environment environmentOf(const eng::RenderSettings& settings);
+
+  void draw(eng::Engine& engine, Renderer3D& renderer, Size viewport);
+  const SceneViewStats& stats() const { return stats_; }
+
+ private:
+  // The texture a Shape's pattern name stands for; null (flat colour) for
+  // names the window does not know, which are logged once each.
+  const Texture* pattern(const std::string& name);
+
+  LogFn log_;
+  std::map<std::string, Texture, std::less<>> patterns_;
+  std::set<std::string, std::less<>> unknownPatterns_;
+  std::vector<glm::vec4> flakes_;
+  SceneViewStats stats_;
+};
+
+}  // namespace render

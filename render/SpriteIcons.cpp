@@ -1,0 +1,257 @@
+#include "render/SpriteIcons.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace render {
+
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+
+// A shape answers, for a point in the unit square (origin top left), the
+// colour there; alpha 0 outside.
+using Shader = std::function<vec4(vec2)>;
+
+constexpr vec4 kNone{0.0f};
+constexpr vec4 kGold{0.98f, 0.78f, 0.18f, 1.0f};
+constexpr vec4 kGoldDark{0.80f, 0.55f, 0.08f, 1.0f};
+constexpr vec4 kWhite{1.0f};
+
+bool inCircle(vec2 p, vec2 c, float r) { return glm::length(p - c) <= r; }
+
+bool inPolygon(vec2 p, const std::vector<vec2>& poly) {
+  bool inside = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const vec2 a = poly[i];
+    const vec2 b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+bool inBox(vec2 p, vec2 lo, vec2 hi) { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; }
+
+float distanceToSegment(vec2 p, vec2 a, vec2 b) {
+  const vec2 ab = b - a;
+  const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+  return glm::length(p - (a + ab * t));
+}
+
+std::vector<vec2> star(vec2 centre, float outer, float inner, int points) {
+  std::vector<vec2> out;
+  for (int i = 0; i < points * 2; ++i) {
+    const float angle = std::numbers::pi_v<float> * i / points - std::numbers::pi_v<float> / 2.0f;
+    const float r = i % 2 == 0 ? outer : inner;
+    out.emplace_back(centre.x + r * std::cos(angle), centre.y + r * std::sin(angle));
+  }
+  return out;
+}
+
+vec4 hueColour(std::size_t hash) {
+  const float h = static_cast<float>(hash % 360) / 60.0f;
+  const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
+  vec4 c{0, 0, 0, 1};
+  switch (static_cast<int>(h)) {
+    case 0: c = {1, x, 0, 1}; break;
+    case 1: c = {x, 1, 0, 1}; break;
+    case 2: c = {0, 1, x, 1}; break;
+    case 3: c = {0, x, 1, 1}; break;
+    case 4: c = {x, 0, 1, 1}; break;
+    default: c = {1, 0, x, 1}; break;
+  }
+  return glm::mix(c, vec4(1.0f), 0.25f);
+}
+
+Shader coin() {
+  return [](vec2 p) {
+    const float d = glm::length(p - vec2(0.5f));
+    if (d > 0.45f) return kNone;
+    if (d > 0.40f) return kGoldDark;
+    if (d < 0.26f && d > 0.20f) return kGoldDark;
+    return kGold;
+  };
+}
+
+Shader goldBar() {
+  return [](vec2 p) {
+    const std::vector<vec2> top{{0.28f, 0.30f}, {0.72f, 0.30f}, {0.86f, 0.50f}, {0.14f, 0.50f}};
+    const std::vector<vec2> front{{0.14f, 0.50f}, {0.86f, 0.50f}, {0.90f, 0.72f}, {0.10f, 0.72f}};
+    if (inPolygon(p, top)) return vec4(1.0f, 0.88f, 0.40f, 1.0f);
+    if (inPolygon(p, front)) return kGold;
+    return kNone;
+  };
+}
+
+Shader bolt() {
+  return [](vec2 p) {
+    const std::vector<vec2> shape{{0.58f, 0.06f}, {0.22f, 0.56f}, {0.46f, 0.56f},
+                                  {0.38f, 0.94f}, {0.78f, 0.40f}, {0.54f, 0.40f}};
+    return inPolygon(p, shape) ? vec4(1.0f, 0.86f, 0.20f, 1.0f) : kNone;
+  };
+}
+
+Shader grenade() {
+  return [](vec2 p) {
+    if (inCircle(p, {0.5f, 0.6f}, 0.32f)) {
+      const bool groove = std::abs(p.x - 0.5f) < 0.025f || std::abs(p.y - 0.6f) < 0.025f;
+      return groove ? vec4(0.16f, 0.24f, 0.12f, 1.0f) : vec4(0.30f, 0.42f, 0.22f, 1.0f);
+    }
+    if (inBox(p, {0.40f, 0.16f}, {0.60f, 0.30f})) return vec4(0.55f, 0.55f, 0.58f, 1.0f);
+    if (distanceToSegment(p, {0.60f, 0.20f}, {0.80f, 0.42f}) < 0.04f) return vec4(0.55f, 0.55f, 0.58f, 1.0f);
+    return kNone;
+  };
+}
+
+Shader medkit() {
+  return [](vec2 p) {
+    if (!inBox(p, {0.10f, 0.18f}, {0.90f, 0.82f})) return kNone;
+    const bool cross = (std::abs(p.x - 0.5f) < 0.09f && std::abs(p.y - 0.5f) < 0.24f) ||
+                       (std::abs(p.y - 0.5f) < 0.09f && std::abs(p.x - 0.5f) < 0.24f);
+    return cross ? vec4(0.85f, 0.12f, 0.12f, 1.0f) : kWhite;
+  };
+}
+
+Shader padlock() {
+  return [](vec2 p) {
+    const vec4 metal{0.70f, 0.72f, 0.76f, 1.0f};
+    if (inBox(p, {0.20f, 0.45f}, {0.80f, 0.90f})) {
+      return inCircle(p, {0.5f, 0.62f}, 0.06f) ? vec4(0.2f, 0.2f, 0.22f, 1.0f) : metal;
+    }
+    const float d = glm::length(p - vec2(0.5f, 0.42f));
+    if (p.y <= 0.45f && d > 0.16f && d < 0.25f) return metal;
+    return kNone;
+  };
+}
+
+Shader starShape() {
+  const std::vector<vec2> shape = star({0.5f, 0.54f}, 0.46f, 0.19f, 5);
+  return [shape](vec2 p) { return inPolygon(p, shape) ? vec4(1.0f, 0.84f, 0.15f, 1.0f) : kNone; };
+}
+
+Shader heart() {
+  return [](vec2 p) {
+    const vec4 red{0.90f, 0.15f, 0.25f, 1.0f};
+    if (inCircle(p, {0.32f, 0.38f}, 0.20f) || inCircle(p, {0.68f, 0.38f}, 0.20f)) return red;
+    if (inPolygon(p, {{0.13f, 0.44f}, {0.87f, 0.44f}, {0.5f, 0.88f}})) return red;
+    return kNone;
+  };
+}
+
+Shader arrow(bool right) {
+  return [right](vec2 p) {
+    const vec2 q = right ? p : vec2(1.0f - p.x, p.y);
+    return inPolygon(q, {{0.25f, 0.15f}, {0.85f, 0.5f}, {0.25f, 0.85f}}) ? kWhite : kNone;
+  };
+}
+
+Shader cross() {
+  return [](vec2 p) {
+    const bool on = distanceToSegment(p, {0.2f, 0.2f}, {0.8f, 0.8f}) < 0.09f ||
+                    distanceToSegment(p, {0.8f, 0.2f}, {0.2f, 0.8f}) < 0.09f;
+    return on ? kWhite : kNone;
+  };
+}
+
+Shader pauseBars() {
+  return [](vec2 p) {
+    return inBox(p, {0.22f, 0.18f}, {0.42f, 0.82f}) || inBox(p, {0.58f, 0.18f}, {0.78f, 0.82f}) ? kWhite : kNone;
+  };
+}
+
+Shader gear() {
+  return [](vec2 p) {
+    const vec2 d = p - vec2(0.5f);
+    const float r = glm::length(d);
+    const float angle = std::atan2(d.y, d.x);
+    const float teeth = std::cos(angle * 8.0f) > 0.3f ? 0.44f : 0.34f;
+    if (r > teeth || r < 0.13f) return kNone;
+    return vec4(0.78f, 0.80f, 0.84f, 1.0f);
+  };
+}
+
+Shader wheel() {
+  return [](vec2 p) {
+    const vec2 d = p - vec2(0.5f);
+    const float r = glm::length(d);
+    if (r > 0.46f) return kNone;
+    if (r > 0.42f || r < 0.05f) return kWhite;
+    const float turn = std::atan2(d.y, d.x) / (2.0f * std::numbers::pi_v<float>) + 0.5f;
+    static constexpr std::array<vec4, 4> slices{vec4(0.90f, 0.25f, 0.25f, 1), vec4(0.98f, 0.78f, 0.18f, 1),
+                                                vec4(0.25f, 0.65f, 0.30f, 1), vec4(0.25f, 0.45f, 0.90f, 1)};
+    return slices[static_cast<std::size_t>(turn * 8.0f) % slices.size()];
+  };
+}
+
+Shader badge(vec4 colour) {
+  return [colour](vec2 p) {
+    const float d = glm::length(p - vec2(0.5f));
+    if (d > 0.45f) return kNone;
+    if (d > 0.38f) return glm::mix(colour, vec4(0, 0, 0, 1), 0.35f);
+    return d < 0.16f ? glm::mix(colour, vec4(1.0f), 0.6f) : colour;
+  };
+}
+
+Shader shapeFor(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto has = [&](std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(), [&](const char* w) { return lower.find(w) != std::string::npos; });
+  };
+  if (has({"coin"})) return coin();
+  if (has({"gold", "brick"})) return goldBar();
+  if (has({"energy", "bolt"})) return bolt();
+  if (has({"grenade"})) return grenade();
+  if (has({"medkit", "medikit", "health"})) return medkit();
+  if (has({"lock"})) return padlock();
+  if (has({"star"})) return starShape();
+  if (has({"heart"})) return heart();
+  if (has({"play", "next"})) return arrow(true);
+  if (has({"back", "prev"})) return arrow(false);
+  if (has({"close"})) return cross();
+  if (has({"pause"})) return pauseBars();
+  if (has({"settings", "gear"})) return gear();
+  if (has({"wheel", "spin"})) return wheel();
+  return badge(hueColour(std::hash<std::string>{}(lower)));
+}
+
+}  // namespace
+
+PixelImage makeSpriteIcon(std::string_view name, int size) {
+  size = std::max(size, 1);
+  PixelImage image(size, size);
+  const Shader shade = shapeFor(name);
+  // Four samples a pixel smooth the edges.
+  static constexpr std::array<vec2, 4> kSamples{vec2(0.25f, 0.25f), vec2(0.75f, 0.25f), vec2(0.25f, 0.75f),
+                                                vec2(0.75f, 0.75f)};
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      vec4 premultiplied{0.0f};
+      for (vec2 s : kSamples) {
+        const vec4 c = shade((vec2(x, y) + s) / static_cast<float>(size));
+        premultiplied += vec4(glm::vec3(c) * c.a, c.a);
+      }
+      premultiplied /= static_cast<float>(kSamples.size());
+      const float a = premultiplied.a;
+      const glm::vec3 rgb = a > 0.0f ? glm::vec3(premultiplied) / a : glm::vec3(0.0f);
+      image.set(x, y,
+                {static_cast<std::uint8_t>(std::lround(rgb.r * 255)), static_cast<std::uint8_t>(std::lround(rgb.g * 255)),
+                 static_cast<std::uint8_t>(std::lround(rgb.b * 255)), static_cast<std::uint8_t>(std::lround(a * 255))});
+    }
+  }
+  return image;
+}
+
+}  // namespace render

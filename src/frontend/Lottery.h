@@ -1,0 +1,55 @@
+// The reward wheel. Each spin costs 5 gold, turns the wheel for ten seconds
+// in five slowing steps and pays one of five prizes (energy, coins, gold,
+// medkits, grenades); every fourth spin of one opening comes after an
+// advert, and closing the wheel shows one too. The menu makes a fresh wheel
+// from a template at every opening, so a wheel's counters last one opening.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Widgets.h"
+
+namespace game {
+
+// The prize number of one draw: a uniform real in [0, 4] rounded up, so 0
+// (energy) comes only for an exact 0 and 1 to 4 each one time in four.
+int drawLotteryPrize(eng::Random& random);
+
+class Lottery : public eng::Behaviour<Lottery> {
+ public:
+  static constexpr int kSpinGold = 5;
+  static constexpr int kAdvertEvery = 4;
+
+  float roationFactor = 100.0f;  // degrees per second / 10; a positive multiple of 20
+  eng::Ref<eng::GameObject> RoationBoard;
+  eng::Ref<eng::GameObject> PopupParticle;
+  eng::Ref<eng::GameObject> EnergyPopUp;
+  eng::Ref<eng::GameObject> GrenadesPopUp;
+  eng::Ref<eng::GameObject> GoldPopUp;
+  eng::Ref<eng::GameObject> MedipackPopUp;
+  eng::Ref<eng::GameObject> CashPopUp;
+  // Not usable while the wheel turns, so a spin that took gold always pays.
+  eng::Ref<eng::ui::Button> SpinButton;
+  eng::Ref<eng::ui::Button> CloseButton;
+
+  void Spin();
+  void Destroy();
+  // Shows prize r's pop-up and pays it (r outside 0..4 pays nothing).
+  void ApplyPrize(int r);
+  bool spinning() const { return Spin_now; }
+
+  void awake() override;
+  void update() override;
+  static const eng::MethodTable& methodTable();
+
+ private:
+  eng::Sequence Rotate();
+  void setControlsUsable(bool usable);
+
+  bool Spin_now = false;
+  int SpinCount = 1;
+  float startingFactor_ = 100.0f;
+};
+
+}  // namespace game

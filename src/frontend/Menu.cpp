@@ -1,0 +1,102 @@
+#include "frontend/Menu.h"
+
+#include "frontend/FrontServices.h"
+#include "frontend/SoundsManager.h"
+#include "platform/core/Engine.h"
+#include "state/Prefs.h"
+
+namespace game {
+
+namespace {
+
+void show(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (eng::GameObject* g = o.get()) g->setActive(on);
+}
+
+}  // namespace
+
+void Menu::start() {
+  EquipeExplosives();
+  eng::SaveStore& prefs = Prefs(*this);
+  prefs.setInt("SelectionPannelIsOpened", 0);
+  if (prefs.getInt("LoadWeapons", 0) == 1) {
+    show(weaponsScreen, true);
+    prefs.setInt("LoadWeapons", 0);
+  } else if (prefs.getInt("LoadMissions", 0) == 1) {
+    show(MissionsScreen, true);
+    prefs.setInt("LoadMissions", 0);
+  } else {
+    if (prefs.getInt("gdpr", 0) != 0) {
+      show(Player, true);
+    } else {
+      prefs.setInt("gdpr", 1);
+      show(gdprsettings, true);
+      show(languages, true);
+    }
+    return;
+  }
+  engine().time().timeScale = 1.0;
+  object().setActive(false);
+}
+
+void Menu::EquipeExplosives() {
+  eng::SaveStore& prefs = Prefs(*this);
+  if (prefs.getInt("GM_Equiped", 0) == 1) return;
+  prefs.setInt("wAmmo12", 2);
+  prefs.setInt("wAmmo13", 2);
+  prefs.setInt("GM_Equiped", 1);
+}
+
+void Menu::ActivePlayer() { show(Player, true); }
+
+void Menu::Play() {
+  PlayButtonSound();
+  show(weaponModels, true);
+  show(weaponsScreen, true);
+  object().setActive(false);
+}
+
+void Menu::OpenUrl(std::string url) {
+  PlayButtonSound();
+  openWebAddress(*this, url);
+}
+
+void Menu::ShowAd() { showInterstitialAd(); }
+
+void Menu::ShowLottery() {
+  PlayButtonSound();
+  const eng::GameObject* wheel = Lottery.get();
+  if (!wheel) return;
+  eng::GameObject& copy = engine().instantiate(*wheel, &object());
+  // The template stays hidden so that it never runs; its copy is the wheel.
+  copy.setActive(true);
+}
+
+void Menu::OpenPolicyScreen() {
+  PlayButtonSound();
+  show(gdprsettings, true);
+}
+
+void Menu::OpenSettingsScreen() {
+  PlayButtonSound();
+  show(SettingsScreen, true);
+}
+
+void Menu::PlayButtonSound() { playButtonClick(); }
+
+const eng::MethodTable& Menu::methodTable() {
+  static const eng::MethodTable t{
+      eng::method("EquipeExplosives", &Menu::EquipeExplosives),
+      eng::method("ActivePlayer", &Menu::ActivePlayer),
+      eng::method("Play", &Menu::Play),
+      eng::method("OpenUrl", &Menu::OpenUrl),
+      eng::method("ShowAd", &Menu::ShowAd),
+      eng::method("ShowLottery", &Menu::ShowLottery),
+      eng::method("OpenPolicyScreen", &Menu::OpenPolicyScreen),
+      eng::method("OpenSettingsScreen", &Menu::OpenSettingsScreen),
+      eng::method("PlayButtonSound", &Menu::PlayButtonSound),
+  };
+  return t;
+}
+
+}  // namespace game

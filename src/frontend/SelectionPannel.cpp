@@ -1,0 +1,88 @@
+#include "frontend/SelectionPannel.h"
+
+#include <algorithm>
+
+#include "frontend/FrontServices.h"
+#include "frontend/SoundsManager.h"
+#include "state/MyCoinManager.h"
+#include "state/Prefs.h"
+
+namespace game {
+
+void SelectionPannel::onEnable() {
+  EnemiesToKillText();
+  // An "Equiped" outside the icon list (a damaged save) shows weapon 0, the
+  // weapon an empty save equips.
+  if (WeaponIcons.empty()) return;
+  int equipped = Prefs(*this).getInt("Equiped", 0);
+  if (equipped < 0 || equipped >= static_cast<int>(WeaponIcons.size())) equipped = 0;
+  if (eng::ui::Image* icon = WeaponIcon_Image.get()) {
+    icon->sprite = WeaponIcons[static_cast<std::size_t>(equipped)];
+    icon->setNativeSize();
+  }
+}
+
+void SelectionPannel::EnemiesToKillText() {
+  eng::ui::Text* label = EnemiesToKill.get();
+  if (!label || Levels.empty()) return;
+  // "LevelNumber" is 0 until a mission is chosen on the map; that and any
+  // number outside the missions shows the nearest mission, as the mission
+  // scene's content lookup does.
+  const int last = static_cast<int>(Levels.size());
+  const int n = std::clamp(Prefs(*this).getInt("LevelNumber", 0), 1, last);
+  label->text = std::to_string(Levels[static_cast<std::size_t>(n - 1)].numberOfEnemies);
+}
+
+void SelectionPannel::OpenWeapons() {
+  Prefs(*this).setInt("SelectionPannelIsOpened", 1);
+  if (auto* o = WeaponsScreen.get()) o->setActive(true);
+  if (auto* o = WeaponsModels.get()) o->setActive(true);
+  object().setActive(false);
+}
+
+void SelectionPannel::Play() {
+  if (MyCoinManager* wallet = MyCoinManager::Instance) {
+    const int e = wallet->GetEnergy();
+    wallet->SetEnergy(e - kMissionEnergy);
+    if (e <= kRefillAtOrBelow) wallet->SetEnergy(kRefilledEnergy);
+  }
+  if (auto* o = EnergyLoss.get()) o->setActive(true);
+  startSequence(LoadingWait());
+  showInterstitialAd();
+}
+
+eng::Sequence SelectionPannel::LoadingWait() {
+  co_await eng::wait(1.0);
+  if (auto* o = LoadingScreen.get()) o->setActive(true);
+  showInterstitialAd();
+}
+
+void SelectionPannel::PlayButtonSound() { playButtonClick(); }
+
+void SelectionPannel::buyWithGold(int cost, int amount, const char* key) {
+  MyCoinManager* wallet = MyCoinManager::Instance;
+  if (!wallet) return;
+  const int g = wallet->GetGold();
+  if (g < cost) return;
+  wallet->SetGold(g - cost);
+  eng::SaveStore& prefs = Prefs(*this);
+  prefs.setInt(key, prefs.getInt(key, 0) + amount);
+}
+
+void SelectionPannel::BuyGrenadesWithGold() { buyWithGold(kGrenadePackGold, kGrenadePack, "wAmmo12"); }
+
+void SelectionPannel::BuyMediPackWithGold() { buyWithGold(kMedkitPackGold, kMedkitPack, "wAmmo13"); }
+
+const eng::MethodTable& SelectionPannel::methodTable() {
+  static const eng::MethodTable t{
+      eng::method("EnemiesToKillText", &SelectionPannel::EnemiesToKillText),
+      eng::method("OpenWeapons", &SelectionPannel::OpenWeapons),
+      eng::method("Play", &SelectionPannel::Play),
+      eng::method("PlayButtonSound", &SelectionPannel::PlayButtonSound),
+      eng::method("BuyGrenadesWithGold", &SelectionPannel::BuyGrenadesWithGold),
+      eng::method("BuyMediPackWithGold", &SelectionPannel::BuyMediPackWithGold),
+  };
+  return t;
+}
+
+}  // namespace game

@@ -1,0 +1,217 @@
+#include "frontend/WeaponsSelection.h"
+
+#include <cstdint>
+
+#include "frontend/FrontServices.h"
+#include "frontend/SoundsManager.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Localization.h"
+#include "state/MyCoinManager.h"
+#include "state/Prefs.h"
+
+namespace game {
+
+namespace {
+
+void show(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (eng::GameObject* g = o.get()) g->setActive(on);
+}
+
+template <class W>
+void showWidget(const eng::Ref<W>& w, bool on) {
+  if (W* widget = w.get()) widget->object().setActive(on);
+}
+
+void setText(const eng::Ref<eng::ui::Text>& label, std::string text) {
+  if (eng::ui::Text* t = label.get()) t->text = std::move(text);
+}
+
+// The question of the gold-brick offer, in the chosen language.
+std::string goldQuestion(const eng::Component& from, int bricks) {
+  std::string text = eng::ui::localized(from, "armory.goldQuestion", "Do you want to use {0} Gold Bricks ?");
+  const std::string slot = "{0}";
+  if (auto at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), std::to_string(bricks));
+  return text;
+}
+
+}  // namespace
+
+int goldBricksFor(int shortfall) {
+  if (shortfall <= 0) return 0;
+  return static_cast<int>((static_cast<std::int64_t>(shortfall) + WeaponsSelection::kCoinsPerBrick - 1) /
+                          WeaponsSelection::kCoinsPerBrick);
+}
+
+int WeaponsSelection::Weapons::Price(const eng::SaveStore& store) {
+  weaponPrice = store.getInt(priceKey(), weaponPrice);
+  return weaponPrice;
+}
+
+void WeaponsSelection::Weapons::SetPrice(eng::SaveStore& store, int value) {
+  weaponPrice = value;
+  store.setInt(priceKey(), value);
+}
+
+int WeaponsSelection::count() const {
+  return static_cast<int>(std::min(Models.size(), _Weapons.size()));
+}
+
+void WeaponsSelection::showModel(int index, bool on) {
+  if (index >= 0 && index < static_cast<int>(Models.size())) show(Models[static_cast<std::size_t>(index)], on);
+}
+
+void WeaponsSelection::start() {
+  WeaponID = Prefs(*this).getInt("Equiped", 0);
+  // An "Equiped" outside the table (a damaged save) starts on weapon 0, the
+  // weapon an empty save equips; the key itself is left for the player to change.
+  if (WeaponID < 0 || WeaponID >= count()) WeaponID = 0;
+  EquipeExplosives();
+  showModel(WeaponID, true);
+  show(weaponsParent, true);
+  UpdateWeapon();
+  setMusicVolume(0.5f);
+}
+
+void WeaponsSelection::onEnable() { startSequence(wait_CP()); }
+
+eng::Sequence WeaponsSelection::wait_CP() {
+  co_await eng::wait(0.1);
+  show(cp, true);
+}
+
+void WeaponsSelection::EquipeExplosives() {
+  eng::SaveStore& prefs = Prefs(*this);
+  if (prefs.getInt("GM_Equiped", 0) == 1) return;
+  log("Explosive Assigned");
+  prefs.setInt("wAmmo12", GrenadeAmount);
+  prefs.setInt("wAmmo13", MediKitAmmount);
+  prefs.setInt("GM_Equiped", 1);
+}
+
+void WeaponsSelection::UpdateWeapon() {
+  if (WeaponID < 0 || WeaponID >= count()) return;
+  eng::SaveStore& prefs = Prefs(*this);
+  Weapons& w = _Weapons[static_cast<std::size_t>(WeaponID)];
+  setText(WeaponName, w.weaponName);
+  const int price = w.Price(prefs);
+  setText(WeaponPrice, std::to_string(price));
+  for (std::size_t k = 0; k < 4; ++k) {
+    const int level = k < w.weaponLevel.size() ? w.weaponLevel[k] : 0;
+    if (k < WeaponLevels.size()) setText(WeaponLevels[k], std::to_string(level) + " %");
+    if (k < WeaponLevels_Bar.size())
+      if (eng::ui::Image* bar = WeaponLevels_Bar[k].get()) bar->fillAmount = static_cast<float>(level) / 100.0f;
+  }
+  if (price != 0) {
+    showWidget(BuyButton, true);
+    showWidget(EquipeButton, false);
+    showWidget(PlayButton, false);
+    return;
+  }
+  setText(WeaponPrice, "0000");
+  showWidget(BuyButton, false);
+  const bool equipped = prefs.getInt("Equiped", 0) == WeaponID;
+  showWidget(EquipeButton, !equipped);
+  showWidget(PlayButton, equipped);
+}
+
+void WeaponsSelection::OnNext() {
+  if (SoundsManager* s = SoundsManager::Instance) s->PlayWeapons_Whoosh();
+  if (count() == 0) return;
+  showModel(WeaponID, false);
+  WeaponID = WeaponID < count() - 1 ? WeaponID + 1 : 0;
+  showModel(WeaponID, true);
+  UpdateWeapon();
+  Prefs(*this).setInt("LastWeaponID", WeaponID);
+}
+
+void WeaponsSelection::OnPrevious() {
+  if (SoundsManager* s = SoundsManager::Instance) s->PlayWeapons_Whoosh();
+  if (count() == 0) return;
+  showModel(WeaponID, false);
+  WeaponID = WeaponID != 0 ? WeaponID - 1 : count() - 1;
+  showModel(WeaponID, true);
+  UpdateWeapon();
+}
+
+void WeaponsSelection::BuyWeapon() {
+  PlayButtonSound();
+  MyCoinManager* wallet = MyCoinManager::Instance;
+  if (!wallet || WeaponID < 0 || WeaponID >= count()) return;
+  eng::SaveStore& prefs = Prefs(*this);
+  Weapons& w = _Weapons[static_cast<std::size_t>(WeaponID)];
+  const int p = w.Price(prefs);
+  const int c = wallet->GetCoins();
+  const int g = wallet->GetGold();
+  if (c >= p) {
+    wallet->SetCoins(c - p);
+    w.SetPrice(prefs, 0);
+    EquipeWeapon();
+    if (const eng::GameObject* effect = BuyParticle.get()) {
+      eng::GameObject& copy = engine().instantiate(*effect, weaponsParent.get());
+      copy.setName("BuyEffect");
+      copy.setActive(true);
+    }
+    if (SoundsManager* s = SoundsManager::Instance) s->Play_BuySound();
+    log("Done");
+  } else if (static_cast<std::int64_t>(c) + std::int64_t{kCoinsPerBrick} * g >= p) {
+    const int shortfall = p - c;
+    const int bricks = goldBricksFor(shortfall);
+    prefs.setInt("GoldConversion", bricks);
+    show(BuyWithGoldDlg, true);
+    show(weaponsParent, false);
+    setText(GoldNeeded_Text, goldQuestion(*this, bricks));
+    log(std::to_string(shortfall) + "__Coins Needed");
+    log(std::to_string(bricks) + "__Gold Needed");
+  }
+  UpdateWeapon();
+}
+
+void WeaponsSelection::BuyWithGold() {
+  MyCoinManager* wallet = MyCoinManager::Instance;
+  if (!wallet) return;
+  eng::SaveStore& prefs = Prefs(*this);
+  wallet->SetCoins(wallet->GetCoins() + kCoinsPerBrick * prefs.getInt("GoldConversion", 0));
+  BuyWeapon();
+  wallet->SetGold(wallet->GetGold() - prefs.getInt("GoldConversion", 0));
+  show(BuyWithGoldDlg, false);
+  show(weaponsParent, true);
+}
+
+void WeaponsSelection::EquipeWeapon() {
+  PlayButtonSound();
+  eng::SaveStore& prefs = Prefs(*this);
+  prefs.setInt("Equiped", WeaponID);
+  prefs.setInt("Equipment", 1);
+  UpdateWeapon();
+}
+
+void WeaponsSelection::OpenNextScreen() {
+  PlayButtonSound();
+  eng::SaveStore& prefs = Prefs(*this);
+  if (prefs.getInt("SelectionPannelIsOpened", 0) == 1) {
+    prefs.setInt("SelectionPannelIsOpened", 0);
+    show(SelectionPannel, true);
+  } else {
+    show(MissionScreen, true);
+  }
+  show(weaponsParent, false);
+  object().setActive(false);
+}
+
+void WeaponsSelection::PlayButtonSound() { playButtonClick(); }
+
+const eng::MethodTable& WeaponsSelection::methodTable() {
+  static const eng::MethodTable t{
+      eng::method("OnNext", &WeaponsSelection::OnNext),
+      eng::method("OnPrevious", &WeaponsSelection::OnPrevious),
+      eng::method("BuyWeapon", &WeaponsSelection::BuyWeapon),
+      eng::method("BuyWithGold", &WeaponsSelection::BuyWithGold),
+      eng::method("EquipeWeapon", &WeaponsSelection::EquipeWeapon),
+      eng::method("EquipeExplosives", &WeaponsSelection::EquipeExplosives),
+      eng::method("OpenNextScreen", &WeaponsSelection::OpenNextScreen),
+      eng::method("PlayButtonSound", &WeaponsSelection::PlayButtonSound),
+  };
+  return t;
+}
+
+}  // namespace game
