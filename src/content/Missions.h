@@ -1,21 +1,89 @@
-// The campaign's missions, numbered from 1. One source for the values that
-// the briefing panel and the mission scene both show.
+// The campaign's missions, numbered from 1: one source for the values that
+// the briefing panel and the mission scene both use (the enemy total), and
+// the mission scene's level set-up: radar range, sniper start, view
+// distance, start point, music, the arena and its enemies. Also the kinds of
+// enemy and the combat values of the weapons the player carries.
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 namespace content {
 
 class Value;
 
+using Vec2 = std::array<float, 2>;
+using Vec3 = std::array<float, 3>;
+using Color = std::array<float, 4>;
+
+// A solid block of the arena: a building, a wall, a piece of cover.
+struct ArenaBlock {
+  std::string kind;  // "building", "wall", "cover" or "tower"
+  Vec3 at{};         // centre of its base
+  Vec3 size{};
+  float yaw = 0;     // degrees about the vertical
+};
+
+struct EnemyPlacement {
+  std::string kind;  // names an EnemyKind
+  Vec3 at{};         // where it stands
+  float yaw = 0;     // which way it faces, degrees (0 faces +z)
+  std::vector<Vec3> patrol;  // points it walks in turn, empty to stand
+};
+
 struct Mission {
   int enemies = 0;  // the enemy total: the mission completes when this many are killed
+  float radarRange = 50;
+  bool sniper = false;
+  float viewDistance = 120;
+  std::string music;
+  Vec3 start{};
+  float startYaw = 0;
+  Vec2 arenaSize{};   // x and z extent of the ground
+  Color ground{};
+  std::vector<ArenaBlock> blocks;
+  std::vector<EnemyPlacement> enemyPlacements;
+};
+
+// A body part of an enemy kind: a sphere (height 0) or an upright capsule.
+struct BodyPart {
+  std::string part;
+  Vec3 at{};  // centre, from the enemy's feet
+  float radius = 0.2f;
+  float height = 0;
+  float multiplier = 1;
+  bool head = false;
+};
+
+struct EnemyKind {
+  std::string name;
+  float hitPoints = 100;
+  float sightRange = 35;
+  float fireInterval = 1.5f;
+  float hitChance = 0.3f;
+  float damage = 6;
+  std::vector<BodyPart> zones;
+};
+
+struct CarriedWeapon {
+  std::string name;
+  float damage = 25;
+  float fireInterval = 0.25f;
+  float range = 150;
+  float recoil = 1;
 };
 
 struct Missions {
   std::vector<Mission> list;  // list[0] is mission 1
+  std::vector<EnemyKind> enemyKinds;
+  CarriedWeapon swapPartner;           // every mission's second weapon
+  CarriedWeapon sniperRifle;           // the sniper missions' starting weapon
+  std::vector<CarriedWeapon> armory;   // by armory index
   // Mission `number` (1-based); numbers outside the campaign give the nearest mission.
   const Mission& mission(int number) const;
+  // The enemy kind of that name; the first kind for an unknown name.
+  const EnemyKind& kind(const std::string& name) const;
 };
 
 Missions readMissions(const Value& root);

@@ -47,6 +47,10 @@ Game::Game(const Options& options, std::ostream* echo)
     ads_.deliverEvents();
   });
   device_.setLog(&engine_->log());
+  inputQuery_ = std::make_unique<VirtualInputQuery>(*engine_);
+  groundProbe_ = std::make_unique<PhysicsGroundProbe>(*engine_);
+  engine_->provide<eng::InputQuery>(*inputQuery_);
+  engine_->provide<eng::GroundProbe>(*groundProbe_);
   engine_->addHook(eng::FrameStep::Input, [this] { audio_.advance(engine_->time().unscaledDeltaTime); });
   for (const auto& words : options_.adsCommands) {
     const auto result = ads_.command(words);
@@ -58,7 +62,7 @@ Game::Game(const Options& options, std::ostream* echo)
 
 Game::~Game() {
   flush();
-  engine_.reset();
+  engine_.reset();  // the adapters are only asked while the engine runs
 }
 
 void Game::writeLog(std::string_view line) {

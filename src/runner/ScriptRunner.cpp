@@ -11,6 +11,7 @@ void registerAllCommands(ScriptRunner::CommandTable& table) {
   registerCoreCommands(table);
   registerFrontCommands(table);
   registerAdsCommands(table);
+  registerMissionCommands(table);
 }
 
 ScriptRunner::ScriptRunner(GameFactory factory, std::ostream& out) : factory_(std::move(factory)), out_(out) {

@@ -77,5 +77,6 @@ void registerAllCommands(ScriptRunner::CommandTable& table);
 void registerCoreCommands(ScriptRunner::CommandTable& table);
 void registerFrontCommands(ScriptRunner::CommandTable& table);
 void registerAdsCommands(ScriptRunner::CommandTable& table);
+void registerMissionCommands(ScriptRunner::CommandTable& table);
 
 }  // namespace runner

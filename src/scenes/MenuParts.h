@@ -27,10 +27,6 @@ game::AchivementController& buildAchievements(eng::GameObject& parent, const Sce
                                               eng::GameObject* canvasDialogues = nullptr,
                                               eng::GameObject* otherCanvas = nullptr);
 
-// "Gameplay" until the mission scene exists: it says it was reached and
-// offers a way back to "Main".
-void buildGameplayStub(eng::Engine& engine, const SceneContext& ctx);
-
 // "MenuParts": the rating dialog and the reward panel on their own, each
 // opened by a button, for trying them out without playing a mission.
 void buildMenuParts(eng::Engine& engine, const SceneContext& ctx);

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/Gameplay.h"
 #include "scenes/MenuParts.h"
 
 namespace scenes {
@@ -9,7 +10,7 @@ void registerAll(eng::Engine& engine, const SceneContext& context) {
   const SceneContext* ctx = &context;
   engine.registerScene(kBootScene, [ctx](eng::Engine& e, eng::Scene&) { buildBoot(e, *ctx); });
   engine.registerScene("Main", [ctx](eng::Engine& e, eng::Scene&) { buildMain(e, *ctx); });
-  engine.registerScene("Gameplay", [ctx](eng::Engine& e, eng::Scene&) { buildGameplayStub(e, *ctx); });
+  engine.registerScene("Gameplay", [ctx](eng::Engine& e, eng::Scene&) { buildGameplay(e, *ctx); });
   engine.registerScene("MenuParts", [ctx](eng::Engine& e, eng::Scene&) { buildMenuParts(e, *ctx); });
 }
 

@@ -67,8 +67,8 @@ bool VirtualInput::getKeyDown(std::string_view key) const {
 
 void VirtualInput::setButton(std::string_view name, bool down) {
   Button& b = button(name);
+  if (down && !b.raw) b.pressedSinceStep = true;
   b.raw = down;
-  if (down) b.pressedSinceStep = true;
 }
 
 void VirtualInput::setAxis(std::string_view name, float value) {
@@ -80,8 +80,8 @@ void VirtualInput::setAxis(std::string_view name, float value) {
 void VirtualInput::setKey(std::string_view key, bool down) {
   auto it = keys_.find(key);
   if (it == keys_.end()) it = keys_.emplace(std::string(key), Button{}).first;
+  if (down && !it->second.raw) it->second.pressedSinceStep = true;
   it->second.raw = down;
-  if (down) it->second.pressedSinceStep = true;
   if (auto b = keyButtons_.find(key); b != keyButtons_.end()) setButton(b->second, down);
   if (auto a = keyAxes_.find(key); a != keyAxes_.end()) refreshKeyAxis(a->second.axis);
 }
@@ -137,10 +137,12 @@ void VirtualInput::touchEnded(int id) {
 }
 
 void VirtualInput::step() {
+  // A press since the last step counts for this frame even if it was let go
+  // again, and it is a new press even if the button was held last frame.
   auto advance = [](Button& b) {
     const bool was = b.held;
     b.held = b.raw || b.pressedSinceStep;
-    b.down = b.held && !was;
+    b.down = b.pressedSinceStep;
     b.up = !b.held && was;
     b.pressedSinceStep = false;
   };

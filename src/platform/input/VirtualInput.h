@@ -3,10 +3,14 @@
 //
 // Feeders (the window's touches and keys, the on-screen controls, headless
 // scripts) change the raw state at any time; the frame's input step turns it
-// into this frame's state, so that "went down" holds for exactly one frame and
-// a press and release between two frames still counts as one press.
+// into this frame's state, so that "went down" holds for exactly one frame, a
+// press and release between two frames still counts as one press, and a
+// release and press again between two frames is a new press.
 // Touches are in reference-canvas pixels (1280 x 720, y down): a touch that
 // starts on an on-screen control belongs to it, any other turns the view.
+// Keys are named in lower case ("w", "left shift"); out of the box w/a/s/d and
+// the arrows drive "Vertical" and "Horizontal", and f, q, g, c, z and left
+// shift press "Fire", "Next Weapon", "Throw Grenade", "Crouch", "Prone" and "Boost".
 #pragma once
 
 #include <map>

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/WorldPose.h"
 
 namespace eng {
 
@@ -19,15 +20,11 @@ struct Frame {
 };
 
 Frame frameOf(const Component& c, glm::vec3 localCenter) {
-  const glm::mat4 m = c.transform().worldMatrix();
+  const WorldPose pose = worldPose(c.transform());
   Frame f;
-  f.origin = glm::vec3(m * glm::vec4(localCenter, 1.0f));
-  for (int i = 0; i < 3; ++i) {
-    const glm::vec3 axis(m[i]);
-    const float len = glm::length(axis);
-    f.scale[i] = len;
-    f.axes[i] = len > 1e-8f ? axis / len : glm::vec3(i == 0, i == 1, i == 2);
-  }
+  f.origin = pose.apply(localCenter);
+  f.axes = glm::mat3_cast(glm::normalize(pose.rotation));
+  f.scale = glm::abs(pose.scale);
   return f;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/WorldPose.h"
 #include "platform/shooter/ShooterPlayer.h"
 
 namespace eng {
@@ -28,9 +29,9 @@ void EnemyAI::start() {
   for (Collider* c : list) parts_.emplace_back(c);
 }
 
-bool EnemyAI::checkSight(const ShooterPlayer& player) const {
+bool EnemyAI::checkSight(const ShooterPlayer& player, glm::vec3 feet) const {
   if (player.dead() || !player.object().activeInHierarchy()) return false;
-  const glm::vec3 eye = transform().position() + glm::vec3(0, eyeHeight, 0);
+  const glm::vec3 eye = feet + glm::vec3(0, eyeHeight, 0);
   const glm::vec3 to = player.eyePosition() - eye;
   const float distance = glm::length(to);
   if (distance > sightRange) return false;
@@ -39,17 +40,16 @@ bool EnemyAI::checkSight(const ShooterPlayer& player) const {
   return !PhysicsWorld::of(engine()).raycast(Ray{eye, to / distance}, hit, distance, sightBlockers);
 }
 
-float EnemyAI::turnTowards(glm::vec3 point, float dt) {
-  glm::vec3 d = point - transform().position();
+float EnemyAI::turnTowards(glm::vec3 from, glm::vec3 point, float dt) {
+  glm::vec3 d = point - from;
   d.y = 0;
   if (glm::length(d) < 1e-4f) return 0.0f;
   const float current = yawOf(transform().forward());
   const float left = wrap180(yawOf(d) - current);
+  if (std::abs(left) < 0.05f) return left;  // facing it already
   const float stepAngle = std::clamp(left, -turnSpeed * dt, turnSpeed * dt);
-  if (stepAngle != 0.0f) {
-    transform().setRotation(glm::angleAxis(glm::radians(current + stepAngle), glm::vec3(0, 1, 0)));
-    moved();
-  }
+  transform().setRotation(glm::angleAxis(glm::radians(current + stepAngle), glm::vec3(0, 1, 0)));
+  moved();
   return left - stepAngle;
 }
 
@@ -64,16 +64,17 @@ void EnemyAI::update() {
   if (dt <= 0) return;
   ShooterPlayer* player = target.get();
   if (!player) return;
+  const glm::vec3 here = worldPose(transform()).position;
 
   if (now + kTimeEpsilon >= nextSightCheck_) {
     nextSightCheck_ = now + sightCheckInterval;
     const bool saw = sees_;
-    sees_ = checkSight(*player);
+    sees_ = checkSight(*player, here);
     if (sees_ && !saw) nextShotAt_ = std::max(nextShotAt_, now + fireInterval * 0.5);
   }
 
   if (sees_) {
-    const float off = turnTowards(player->transform().position(), dt);
+    const float off = turnTowards(here, player->transform().position(), dt);
     if (std::abs(off) <= aimTolerance && now + kTimeEpsilon >= nextShotAt_) {
       nextShotAt_ = now + fireInterval;
       ++shots_;
@@ -88,16 +89,16 @@ void EnemyAI::update() {
 
   if (patrolPoints.empty()) return;
   const glm::vec3 goal = patrolPoints[patrolIndex_ % patrolPoints.size()];
-  glm::vec3 d = goal - transform().position();
+  glm::vec3 d = goal - here;
   d.y = 0;
   const float distance = glm::length(d);
   if (distance < 0.3f) {
     patrolIndex_ = (patrolIndex_ + 1) % patrolPoints.size();
     return;
   }
-  turnTowards(goal, dt);
+  turnTowards(here, goal, dt);
   const float stepLength = std::min(distance, walkSpeed * dt);
-  transform().setPosition(transform().position() + d / distance * stepLength);
+  transform().setPosition(here + d / distance * stepLength);
   moved();
 }
 

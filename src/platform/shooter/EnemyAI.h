@@ -41,9 +41,9 @@ class EnemyAI : public Behaviour<EnemyAI> {
   void update() override;
 
  private:
-  bool checkSight(const ShooterPlayer& player) const;
-  // Turns towards `point` by at most this frame's share; returns the angle left.
-  float turnTowards(glm::vec3 point, float dt);
+  bool checkSight(const ShooterPlayer& player, glm::vec3 feet) const;
+  // Turns from `from` towards `point` by at most this frame's share; returns the angle left.
+  float turnTowards(glm::vec3 from, glm::vec3 point, float dt);
   void moved();
 
   std::vector<Ref<Collider>> parts_;

@@ -21,6 +21,12 @@ class ExplosiveFuse : public Behaviour<ExplosiveFuse> {
   LayerMask mask = kAllLayers;
   Ref<ShooterPlayer> thrower;
 
+  ExplosiveFuse() = default;
+  // A copy of a burning fuse is a fresh one: it lights when it is enabled.
+  ExplosiveFuse(const ExplosiveFuse& o)
+      : Behaviour(o), fuseTime(o.fuseTime), radius(o.radius), damage(o.damage), hurtsPlayer(o.hurtsPlayer),
+        mask(o.mask), thrower(o.thrower) {}
+
   void onEnable() override;
   void Detonate();
   bool exploded() const { return exploded_; }

@@ -47,8 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {{}, false, false, false}}},
         ButtonCase{"press_and_release_between_frames_is_one_frame_of_press",
                    {{{true, false}, true, true, false}, {{}, false, false, true}, {{}, false, false, false}}},
-        ButtonCase{"release_and_press_again_while_held_is_no_new_press",
-                   {{{true}, true, true, false}, {{false, true}, true, false, false}}},
+        ButtonCase{"release_and_press_again_between_frames_is_a_new_press",
+                   {{{true}, true, true, false}, {{false, true}, true, true, false}, {{}, true, false, false}}},
+        ButtonCase{"two_taps_in_following_frames_are_two_presses",
+                   {{{true, false}, true, true, false}, {{true, false}, true, true, false}, {{}, false, false, true}}},
+        ButtonCase{"pressing_again_while_held_is_nothing_new",
+                   {{{true}, true, true, false}, {{true}, true, false, false}}},
         ButtonCase{"never_fed", {{{}, false, false, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

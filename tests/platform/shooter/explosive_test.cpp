@@ -40,6 +40,17 @@ TEST_F(Explosives, DetonatesAfterItsFuseTimeOnceEnabled) {
   EXPECT_EQ(engine.findPath("Bomb"), nullptr);
 }
 
+TEST_F(Explosives, ACopyOfABurningFuseBurnsFromItsOwnStart) {
+  eng::ExplosiveFuse& fuse = bomb({0, 0, 30}, true);
+  frames(30);
+  eng::ExplosiveFuse& copy = *engine.instantiate(fuse.object()).get<eng::ExplosiveFuse>();
+  frames(30);
+  EXPECT_TRUE(fuse.exploded());
+  EXPECT_FALSE(copy.exploded());
+  frames(30);
+  EXPECT_TRUE(copy.exploded());
+}
+
 TEST_F(Explosives, AreaDamageFallsOffAndReachesEachEnemyOnceThroughItsNearestPart) {
   store.setInt("HshotStat", 0);
   GameObject& close = enemy("Close", {0, 0, 30.5f}, 500);

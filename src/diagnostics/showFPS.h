@@ -1,0 +1,24 @@
+// The frame rate as a whole number in an interface label, from the smoothed
+// scaled frame time (so it climbs without bound while the game is paused).
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Widgets.h"
+
+namespace game {
+
+class showFPS : public eng::Behaviour<showFPS> {
+ public:
+  eng::Ref<eng::ui::Text> fpsText;
+  float deltaTime = 0.0f;
+
+  void start() override;
+  void update() override;
+
+  // The label's text for a smoothed frame time: 1 / deltaTime rounded up.
+  static std::string format(float deltaTime);
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "mission/GamePause.h"
+
+#include "platform/core/Engine.h"
+
+namespace game {
+
+void GamePause::Pause() {
+  if (eng::GameObject* panel = pausePanel.get()) panel->setActive(true);
+  engine().time().timeScale = 0.0;
+}
+
+const eng::MethodTable& GamePause::methodTable() {
+  static const eng::MethodTable t{eng::method("Pause", &GamePause::Pause)};
+  return t;
+}
+
+}  // namespace game

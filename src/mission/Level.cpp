@@ -1,0 +1,81 @@
+#include "mission/Level.h"
+
+#include "mission/ChangeWeapons.h"
+#include "mission/LevelManager.h"
+#include "mission/SetPosition.h"
+#include "state/Prefs.h"
+
+namespace game {
+
+void Level::start() {
+  if (eng::AudioSource* source = object().get<eng::AudioSource>(); source && levelMusic)
+    source->playOneShot(levelMusic);
+  if (SetPosition* start = playerPosition.get()) {
+    start->Player = Player;
+    start->SetPositionPlayer();
+  }
+  Prefs(*this).setInt("enemies", numberOfEnemies);
+  if (eng::RadarMap* radar = _RadarMap.get()) radar->setRadarDistance(RadarDistance);
+  if (eng::Camera* cam = _CameraFarSettings.get()) cam->farClip = CameraFar;
+  if (eng::WeaponInventory* inventory = _WeaponInventory.get())
+    _ChangeWeapons = eng::Ref<ChangeWeapons>(inventory->object().get<ChangeWeapons>());
+  equipedWeapn = Prefs(*this).getInt("Equiped", 0);
+  log("Equiped Weapon__" + std::to_string(equipedWeapn));
+  log("Equipment__" + std::to_string(Prefs(*this).getInt("Equipment", 0)));
+  equipedWeapn += Prefs(*this).getInt("Equipment", 1) == 1 ? 2 : 1;
+  log("Equiped Weapon After__" + std::to_string(equipedWeapn));
+  LoadLevel();
+}
+
+void Level::LoadLevel() {
+  eng::WeaponInventory* inventory = _WeaponInventory.get();
+  ChangeWeapons* swap = _ChangeWeapons.get();
+  const int first = IsSniperMission ? kSniperStartSlot : equipedWeapn;
+  if (inventory) startSequence(inventory->selectWeapon(first, false, false));
+  if (swap) {
+    swap->weapon_1 = IsSniperMission ? kSniperSwapSlot : equipedWeapn;
+    swap->weapon_2 = IsSniperMission ? equipedWeapn : kSwapPartnerSlot;
+  }
+  if (eng::GameObject* p = Player.get()) p->setActive(true);
+}
+
+void Level::showControls(bool on) {
+  if (eng::GameObject* canvas = FpsCanvasControls.get())
+    for (std::size_t i = 1; i <= 3; ++i)
+      if (eng::GameObject* group = canvas->child(i)) group->setActive(on);
+  if (eng::GameObject* controls = Player_Controls.get()) controls->setActive(on);
+  if (eng::RadarMap* radar = _RadarMap.get()) radar->object().setActive(on);
+  for (const auto& blip : enemiesRadarBlips)
+    if (eng::RadarBlip* b = blip.get()) b->setEnabled(on);
+}
+
+void Level::EnableControls() { showControls(true); }
+
+void Level::DisableControls() { showControls(false); }
+
+void Level::AddEnemyKills() {
+  ++enemyKills;
+  Prefs(*this).setInt("KillsStat", Prefs(*this).getInt("KillsStat", 0) + 1);
+}
+
+void Level::EnemyDied() {
+  AddEnemyKills();
+  if (enemyKills == numberOfEnemies)
+    if (LevelManager* manager = _levelManager.get()) manager->LevelComplete(enemyKills);
+}
+
+void Level::EndMission() {
+  if (LevelManager* manager = _levelManager.get()) manager->LevelComplete(enemyKills);
+  log("Level Completed");
+}
+
+const eng::MethodTable& Level::methodTable() {
+  static const eng::MethodTable t{
+      eng::method("EnableControls", &Level::EnableControls), eng::method("DisableControls", &Level::DisableControls),
+      eng::method("EnemyDied", &Level::EnemyDied),           eng::method("AddEnemyKills", &Level::AddEnemyKills),
+      eng::method("EndMission", &Level::EndMission),
+  };
+  return t;
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "mission/LevelManager.h"
+
+#include <algorithm>
+
+#include "mission/ChangeWeapons.h"
+#include "mission/Level.h"
+#include "mission/MissionEnd.h"
+#include "platform/core/Engine.h"
+#include "state/MyCoinManager.h"
+#include "state/Prefs.h"
+
+namespace game {
+
+void LevelManager::start() {
+  if (MyCoinManager* wallet = MyCoinManager::Instance)
+    if (eng::AudioSource* music = wallet->music()) music->volume = 0.1f;
+  Prefs(*this).setInt("LevelComplete", 0);
+  MissionEnd::headshots = 0;
+  levelNumber = Prefs(*this).getInt("LevelNumber", 0);
+  if (_Levels.empty()) {
+    log("The mission scene has no level templates");
+    return;
+  }
+  const int last = static_cast<int>(_Levels.size()) - 1;
+  if (levelNumber < 0 || levelNumber > last) {
+    // An old or hand-edited save: play the nearest mission, as the briefing showed it.
+    const int nearest = std::clamp(levelNumber, 0, last);
+    log("LevelNumber " + std::to_string(levelNumber) + " is not a mission; playing mission " + std::to_string(nearest));
+    levelNumber = nearest;
+  }
+  if (levelNumber >= kGreenSkyFrom) {
+    engine().renderSettings().skyName = GreenSky.name;
+    engine().renderSettings().skyColor = GreenSky.color;
+    if (eng::GameObject* snow = SnowParticle.get()) snow->setActive(false);
+  }
+  Level* templ = _Levels[static_cast<std::size_t>(levelNumber)].get();
+  if (!templ) {
+    log("Level template " + std::to_string(levelNumber) + " is missing");
+    return;
+  }
+  eng::WeaponInventory* inventory = _WeaponInventory.get();
+  templ->_ChangeWeapons = eng::Ref<ChangeWeapons>(inventory ? inventory->object().get<ChangeWeapons>() : nullptr);
+  templ->_WeaponInventory = _WeaponInventory;
+  templ->Player = Player;
+  templ->_InputState = _InputState;
+  templ->_RadarMap = _RadarMap;
+  templ->_CameraFarSettings = _CameraFarSettings;
+  templ->Player_Controls = Player_Controls;
+  templ->FpsCanvasControls = FpsCanvasControls;
+  templ->_levelManager = eng::Ref<LevelManager>(this);
+  if (eng::GameObject* canvas = FpsCanvasControls.get())
+    for (std::size_t i = 1; i <= 3; ++i)
+      if (eng::GameObject* group = canvas->child(i)) group->setActive(false);
+  eng::GameObject& copy = engine().instantiate(templ->object());
+  copy.setActive(true);
+  live_ = eng::Ref<Level>(copy.get<Level>());
+}
+
+void LevelManager::LevelComplete(int numberOfkills) {
+  Prefs(*this).setInt("LevelComplete", 1);
+  MissionEnd::kills = numberOfkills;
+  if (eng::GameObject* controls = Player_Controls.get()) controls->setActive(false);
+  SetButtonHadlersFalse();
+  startSequence(CompleteDlgWait());
+}
+
+eng::Sequence LevelManager::CompleteDlgWait() {
+  co_await eng::wait(1.0);
+  if (eng::GameObject* screen = Comp_Dlg.get()) screen->setActive(true);
+  if (levelNumber % 2 == 0 && Prefs(*this).getInt("RateDisp", 0) == 0)
+    if (eng::GameObject* dialog = Rate_Dlg.get()) dialog->setActive(true);
+}
+
+void LevelManager::SetButtonHadlersFalse() {
+  for (const auto& handler : UIButton_Handlers)
+    if (eng::TouchButton* b = handler.get()) b->SetReleased();
+}
+
+const eng::MethodTable& LevelManager::methodTable() {
+  static const eng::MethodTable t{eng::method("LevelComplete", &LevelManager::LevelComplete)};
+  return t;
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+// Labels drawn in the frame's immediate-mode interface pass: components add
+// them in onGui() and the window draws this frame's list after the frame.
+// The list starts empty at every frame's input step. Positions and sizes are
+// in screen pixels; the screen size is the window's (1280 x 720 headless).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Widgets.h"
+
+namespace eng {
+
+class Engine;
+
+struct GuiLabel {
+  ui::Rect rect;
+  std::string text;
+  int fontSize = 14;
+  ui::Color color{1, 1, 1, 1};
+  ui::TextAlign align = ui::TextAlign::TopLeft;
+};
+
+class ImmediateGui {
+ public:
+  // The interface pass of `engine`, made and hooked into its frame on first use.
+  static ImmediateGui& of(Engine& engine);
+
+  void label(const ui::Rect& rect, std::string text, int fontSize, ui::Color color,
+             ui::TextAlign align = ui::TextAlign::TopLeft);
+  const std::vector<GuiLabel>& labels() const { return labels_; }
+  void clear() { labels_.clear(); }
+
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+  void setScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  std::vector<GuiLabel> labels_;
+  int width_ = 1280;
+  int height_ = 720;
+};
+
+}  // namespace eng

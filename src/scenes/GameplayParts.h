@@ -1,0 +1,50 @@
+// The pieces the mission scene is built from, shared by its builder files.
+#pragma once
+
+#include <vector>
+
+#include "content/Missions.h"
+#include "mission/Level.h"
+#include "mission/LevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/input/TouchControls.h"
+#include "platform/shooter/ShooterPlayer.h"
+#include "scenes/Scenes.h"
+
+namespace game {
+class SmoothMouseLook;
+}
+
+namespace scenes::gameplay {
+
+// The scene's shared objects, as the builder makes them.
+struct Rig {
+  eng::GameObject* player = nullptr;
+  eng::GameObject* camera = nullptr;
+  eng::ShooterPlayer* shooter = nullptr;
+  eng::InputState* input = nullptr;
+  eng::WeaponInventory* weapons = nullptr;
+  game::SmoothMouseLook* look = nullptr;
+  eng::GameObject* controls = nullptr;     // the on-screen controls' root
+  eng::GameObject* fpsCanvas = nullptr;    // the control canvas with its groups
+  eng::RadarMap* radar = nullptr;
+  std::vector<eng::TouchButton*> buttons;  // every on-screen button, for the release at the end
+  eng::GameObject* complete = nullptr;
+  eng::GameObject* failed = nullptr;
+  eng::GameObject* rateDialog = nullptr;
+  eng::GameObject* pausePanel = nullptr;
+};
+
+// Slot numbers of the weapon inventory: the swap partner, the armory's
+// weapons from this slot on, and the sniper missions' rifle.
+inline constexpr int kFirstArmorySlot = 2;
+
+// In this order: the screens need the player, the controls need the screens.
+void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
+void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
+void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
+// The template of level `number` (0 to 16) under `parent`, from mission `mission`.
+game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
+                                const content::Mission& mission);
+
+}  // namespace scenes::gameplay

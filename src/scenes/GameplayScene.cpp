@@ -1,0 +1,80 @@
+// The mission scene "Gameplay": wiring of the level manager to the rig, the
+// controls, the screens and the seventeen level templates.
+#include "scenes/Gameplay.h"
+
+#include "diagnostics/FPSDisplay.h"
+#include "mission/LevelManager.h"
+#include "platform/core/Visuals.h"
+#include "scenes/GameplayParts.h"
+
+namespace scenes {
+
+using namespace gameplay;
+
+namespace {
+
+// The scene's own sky and snow, used by missions 1 to 4.
+constexpr glm::vec4 kWinterSky{0.72f, 0.78f, 0.86f, 1.0f};
+constexpr glm::vec4 kGreenSky{0.55f, 0.78f, 0.55f, 1.0f};
+
+}  // namespace
+
+void buildGameplay(eng::Engine& engine, const SceneContext& ctx) {
+  // Started directly (tests, --start-scene), the scene still has its advert manager.
+  addAdvertManager(engine, ctx);
+  eng::RenderSettings& sky = engine.renderSettings();
+  sky.skyName = "winter";
+  sky.skyColor = kWinterSky;
+  sky.fog = true;
+  sky.fogColor = {0.8f, 0.83f, 0.88f, 1.0f};
+  sky.fogStart = 40.0f;
+  sky.fogEnd = 160.0f;
+
+  Rig rig;
+  eng::GameObject& managerObject = engine.create("LevelManager");
+  game::LevelManager& manager = managerObject.add<game::LevelManager>();
+
+  eng::GameObject& intro = engine.create("IntroCamera");
+  intro.transform().localPosition = {0, 18, -50};
+  intro.transform().setEulerAngles({20, 0, 0});
+  eng::Camera& introCamera = intro.add<eng::Camera>();
+  introCamera.depth = -1;
+  introCamera.farClip = 400;
+
+  eng::GameObject& snow = engine.create("Snow");
+  snow.transform().localPosition = {0, 10, 0};
+  eng::ParticleEmitter& flakes = snow.add<eng::ParticleEmitter>();
+  flakes.area = {140, 24, 140};
+  flakes.count = 1500;
+
+  buildPlayer(engine, ctx, rig);
+  buildScreens(engine, ctx, rig);
+  buildControls(engine, ctx, rig);
+
+  eng::GameObject& templates = engine.create("LevelTemplates");
+  templates.setActive(false);
+  const auto& missions = ctx.content.missions;
+  for (int n = 0; n <= 16; ++n) {
+    // Template 0 (a "LevelNumber" of 0) plays like mission 1.
+    game::Level& level = buildLevelTemplate(engine, ctx, templates, n, missions.mission(n == 0 ? 1 : n));
+    manager._Levels.emplace_back(&level);
+  }
+
+  eng::GameObject& diagnostics = engine.create("Diagnostics");
+  diagnostics.add<game::FPSDisplay>();
+
+  manager._RadarMap = eng::Ref<eng::RadarMap>(rig.radar);
+  manager._CameraFarSettings = eng::Ref<eng::Camera>(rig.camera->get<eng::Camera>());
+  manager._WeaponInventory = eng::Ref<eng::WeaponInventory>(rig.weapons);
+  manager._InputState = eng::Ref<eng::InputState>(rig.input);
+  manager.Player = eng::Ref<eng::GameObject>(rig.player);
+  manager.Player_Controls = eng::Ref<eng::GameObject>(rig.controls);
+  manager.Rate_Dlg = eng::Ref<eng::GameObject>(rig.rateDialog);
+  manager.Comp_Dlg = eng::Ref<eng::GameObject>(rig.complete);
+  for (eng::TouchButton* b : rig.buttons) manager.UIButton_Handlers.emplace_back(b);
+  manager.FpsCanvasControls = eng::Ref<eng::GameObject>(rig.fpsCanvas);
+  manager.GreenSky = game::SkyMaterial{"green", kGreenSky};
+  manager.SnowParticle = eng::Ref<eng::GameObject>(snow);
+}
+
+}  // namespace scenes
