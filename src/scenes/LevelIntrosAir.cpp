@@ -167,14 +167,12 @@ void buildAirRaid(Intro& in) {
     health.onDie.add(script, "FighterPlaneDestroyed");
     game::DestroyObject& wreck = plane.add<game::DestroyObject>();
     health.onDie.add(wreck, "DestroyNow", 3.0f);
-    for (const auto& [part, size] : {std::pair{"Fuselage", glm::vec3(1.3f, 1.1f, 6.5f)},
-                                     std::pair{"Wings", glm::vec3(8.0f, 0.25f, 1.8f)}}) {
-      eng::GameObject& piece = prop(plane, part, {0, 0, 0}, size, kSteel);
-      piece.setLayer(eng::layers::Enemy);
-      piece.add<eng::BoxCollider>();
-      eng::HitZone& zone = piece.add<eng::HitZone>();
-      zone.owner = health;
-    }
+    // The plane's own object is what a shot or the aim ray meets: it carries
+    // the name and tag that the aim indicator and the auto-fire look for.
+    plane.add<eng::BoxCollider>().size = {8.0f, 1.1f, 6.5f};
+    plane.add<eng::HitZone>().owner = health;
+    prop(plane, "Fuselage", {0, 0, 0}, {1.3f, 1.1f, 6.5f}, kSteel);
+    prop(plane, "Wings", {0, 0, 0.4f}, {8.0f, 0.25f, 1.8f}, kSteel);
     if (!first) first = &plane;
   }
 
