@@ -30,15 +30,10 @@ namespace fs = std::filesystem;
 using eng::SaveStore;
 using fuzz::check;
 
-// A folder of this process's own, in memory when the system offers one: the
-// store syncs its file, and the fuzzer runs it thousands of times a second.
+// A folder of this process's own in the temp folder ($TMPDIR, which CI points
+// into memory: the store syncs its file, thousands of times a second here).
 const fs::path& workFolder() {
-  static const fs::path folder = [] {
-    std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                       : fs::temp_directory_path();
-    return base / ("commando-fuzz-save-" + std::to_string(getpid()));
-  }();
+  static const fs::path folder = fs::temp_directory_path() / ("commando-fuzz-save-" + std::to_string(getpid()));
   return folder;
 }
 
