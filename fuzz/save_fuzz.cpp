@@ -31,7 +31,7 @@ using eng::SaveStore;
 using fuzz::check;
 
 // A folder of this process's own in the temp folder ($TMPDIR, which CI points
-// into memory: the store syncs its file, thousands of times a second here).
+// into memory: the store syncs its file, hundreds of times a second here).
 const fs::path& workFolder() {
   static const fs::path folder = fs::temp_directory_path() / ("commando-fuzz-save-" + std::to_string(getpid()));
   return folder;
