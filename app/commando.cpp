@@ -24,19 +24,6 @@ namespace {
   return false;
 }
 
-bool readScript(const std::string& path, std::string& text) {
-  std::ostringstream buf;
-  if (path == "-") {
-    buf << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    buf << in.rdbuf();
-  }
-  text = buf.str();
-  return true;
-}
-
 void printSummary(runner::Game& game, std::uint64_t frames) {
   eng::SaveStore& s = game.store();
   std::cout << "Ran " << frames << " frames headless; scene \"" << game.engine().activeSceneName() << "\"";
@@ -50,7 +37,7 @@ void printSummary(runner::Game& game, std::uint64_t frames) {
 int runHeadless(const runner::Options& options) {
   if (options.scriptPath) {
     std::string text;
-    if (!readScript(*options.scriptPath, text)) {
+    if (!runner::readScriptFile(*options.scriptPath, text)) {
       std::cerr << "commando: cannot read the script " << *options.scriptPath << '\n';
       return 2;
     }
