@@ -297,6 +297,46 @@ void Autoplay::printSummary() {
   say(line.str());
 }
 
+std::optional<AutoplayLine> readAutoplayLine(const std::string& line) {
+  AutoplayLine out;
+  int used = 0;
+  if (std::sscanf(line.c_str(), "Autoplay spends %d coins, %d gold and %d energy on %n", &out.coins, &out.gold,
+                  &out.energy, &used) == 3 &&
+      used > 0) {
+    out.kind = AutoplayLine::Kind::Spending;
+    out.what = line.substr(static_cast<std::size_t>(used));
+    return out;
+  }
+  Autoplay::Attempt& a = out.attempt;
+  char result[16] = {};
+  unsigned long long frames = 0;
+  used = 0;
+  if (std::sscanf(line.c_str(),
+                  "Autoplay mission %d %15[a-z]: kills %d, head shots %d; paid %d coins and %d gold; coins %d, "
+                  "gold %d, energy %d; %lf game seconds, %llu frames%n",
+                  &a.mission, result, &a.kills, &a.headShots, &a.paidCoins, &a.paidGold, &a.coins, &a.gold,
+                  &a.energy, &a.gameSeconds, &frames, &used) != 11 ||
+      static_cast<std::size_t>(used) != line.size()) {
+    return std::nullopt;
+  }
+  const std::string r = result;
+  if (r == "won") {
+    a.result = Autoplay::Result::Won;
+  } else if (r == "lost") {
+    a.result = Autoplay::Result::Lost;
+  } else if (r == "abandoned") {
+    a.result = Autoplay::Result::Abandoned;
+  } else {
+    return std::nullopt;
+  }
+  a.frames = frames;
+  out.kind = AutoplayLine::Kind::Mission;
+  out.coins = a.coins;
+  out.gold = a.gold;
+  out.energy = a.energy;
+  return out;
+}
+
 int runAutoplay(const Options& options, std::ostream& out) {
   Options o = options;
   o.headless = true;

@@ -119,6 +119,20 @@ class Autoplay {
   bool summaryPrinted_ = false;
 };
 
+// A line of the bot read back, for whoever follows a run from outside (the
+// crash tests). Spending carries what was spent; Mission the attempt, whose
+// coins, gold and energy are the balances after it.
+struct AutoplayLine {
+  enum class Kind { Spending, Mission };
+  Kind kind = Kind::Spending;
+  int coins = 0;
+  int gold = 0;
+  int energy = 0;
+  std::string what;          // what the spending bought
+  Autoplay::Attempt attempt;  // Mission only
+};
+std::optional<AutoplayLine> readAutoplayLine(const std::string& line);
+
 // The command line's --autoplay: boots the game headless with `options`
 // (the game's log also goes to `out`) and plays options.missions missions
 // (all 16 when unset). Returns the exit status.
