@@ -97,9 +97,13 @@ void Autoplay::beforeFrame() {
     finish(false);
     return;
   }
+  // A scene loaded afresh, also the same one again (a restart): its first root is new.
   const std::string scene = engine.activeSceneName();
-  if (scene != scene_) {
+  const eng::Scene* active = engine.activeScene();
+  eng::GameObject* root = active && !active->roots().empty() ? active->roots().front().get() : nullptr;
+  if (scene != scene_ || !sceneRoot_ || sceneRoot_.get() != root) {
     scene_ = scene;
+    sceneRoot_ = eng::Ref<eng::GameObject>(root);
     enteredScene(scene);
   }
   closeAdvert();

@@ -95,6 +95,7 @@ class Autoplay {
   std::unique_ptr<autoplay::MenuPlayer> menu_;
   std::unique_ptr<autoplay::Pilot> pilot_;
   std::string scene_;
+  eng::Ref<eng::GameObject> sceneRoot_;
   double nextMenuAt_ = 0.0;
   double nextDialogAt_ = 0.0;
 
