@@ -143,7 +143,7 @@ void Autoplay::startAttempt() {
   attemptFrame_ = engine.time().frameCount;
   resultShownAt_.reset();
   introSeenAt_.reset();
-  recorded_ = rated_ = abandoning_ = resultLeft_ = false;
+  recorded_ = rated_ = abandoning_ = resultLeft_ = armoryAsked_ = false;
   pilot_ = std::make_unique<Pilot>(engine);
 }
 
@@ -216,6 +216,14 @@ void Autoplay::result(bool won) {
     say("Autoplay gives up on mission " + std::to_string(mission_) + " after " + std::to_string(lossesInRow_) +
         " lost attempts");
     return finish(false);
+  }
+  // Lost twice in a row: another weapon from the armory, when there is one; else again as it is.
+  if (lossesInRow_ % 2 == 0 && !armoryAsked_) {
+    armoryAsked_ = true;
+    if (menu_->blameEquipped()) {
+      resultLeft_ = press(engine, kFailed + "/ArmoryButton");
+      return;
+    }
   }
   resultLeft_ = press(engine, kFailed + "/RestartButton");
 }

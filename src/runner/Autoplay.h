@@ -110,6 +110,7 @@ class Autoplay {
   bool rated_ = false;
   bool abandoning_ = false;
   bool resultLeft_ = false;
+  bool armoryAsked_ = false;
   std::optional<double> introSeenAt_;
 
   std::vector<Attempt> attempts_;

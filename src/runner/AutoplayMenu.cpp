@@ -59,15 +59,26 @@ void MenuPlayer::act() {
   press(engine_, "Canvas/MainScreen/Play");
 }
 
+bool MenuPlayer::blameEquipped() {
+  const std::string current = equipped();
+  for (const auto& [name, info] : weapons_) {
+    if (info.owned && name != current && !blamed_.count(name)) {
+      blamed_.insert(current);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::string> MenuPlayer::upgradeTarget() const {
-  const auto equipped = weapons_.find(equipped_.empty() ? firstShown_ : equipped_);
-  const int current = equipped == weapons_.end() ? 0 : equipped->second.rating;
+  const auto equippedInfo = weapons_.find(equipped());
+  const int current = equippedInfo == weapons_.end() || blamed_.count(equipped()) ? 0 : equippedInfo->second.rating;
   const int funds = balance("Coins") + kCoinsPerBrick * balance("Gold");
   std::optional<std::string> best;
   int bestRating = current;
   int bestPrice = 0;
   for (const auto& [name, info] : weapons_) {
-    if (info.owned || info.price <= 0 || info.price > funds) continue;
+    if (info.owned || info.price <= 0 || info.price > funds || blamed_.count(name)) continue;
     if (info.rating > bestRating || (best && info.rating == bestRating && info.price < bestPrice)) {
       best = name;
       bestRating = info.rating;
@@ -140,7 +151,7 @@ void MenuPlayer::armory() {
     std::string best;
     int bestRating = -1;
     for (const auto& [weapon, w] : weapons_) {
-      if (w.owned && w.rating > bestRating) {
+      if (w.owned && !blamed_.count(weapon) && w.rating > bestRating) {
         best = weapon;
         bestRating = w.rating;
       }

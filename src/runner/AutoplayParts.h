@@ -198,6 +198,9 @@ class MenuPlayer {
   void act();
   // The mission last chosen on the map (0 before any).
   int chosenMission() const { return chosen_; }
+  // The weapon in hand keeps losing: equip another owned one at the next
+  // visit to the armory. False when there is no other to take.
+  bool blameEquipped();
   bool playPressed() const { return playPressed_; }
 
  private:
@@ -210,6 +213,7 @@ class MenuPlayer {
   void briefing();
   void map();
   std::optional<std::string> upgradeTarget() const;
+  const std::string& equipped() const { return equipped_.empty() ? firstShown_ : equipped_; }
   int balance(std::string_view counter) const;
   void say(const std::string& line);
 
@@ -217,6 +221,7 @@ class MenuPlayer {
   std::ostream& out_;
   std::map<std::string, WeaponInfo> weapons_;
   std::string equipped_;
+  std::set<std::string> blamed_;
   // The armory visit of this menu load: scanning the carousel, then buying.
   bool scanned_ = false;
   std::string firstShown_;
