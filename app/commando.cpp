@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/GameContent.h"
+#include "runner/Autoplay.h"
 #include "runner/Game.h"
 #include "runner/Options.h"
 #include "runner/ScriptRunner.h"
@@ -76,6 +77,14 @@ int main(int argc, char** argv) {
       content::load(dir);
       std::cout << "Content is valid: " << dir << '\n';
       return 0;
+    }
+    if (options.autoplay) {
+      // The bot plays headless whatever the display; a script is another way of driving the game.
+      if (options.scriptPath) {
+        std::cerr << "commando: --autoplay and --script cannot be used together; see --help\n";
+        return 2;
+      }
+      return runner::runAutoplay(options, std::cout);
     }
     if (!options.headless) {
 #ifdef COMMANDO_HAS_WINDOW

@@ -47,6 +47,7 @@ class Game {
 
  private:
   void writeLog(std::string_view line);
+  void failWritesForTests();
 
   Options options_;
   std::ostream* echo_;
