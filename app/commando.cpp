@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/GameContent.h"
+#include "runner/Autoplay.h"
 #include "runner/Game.h"
 #include "runner/Options.h"
 #include "runner/ScriptRunner.h"
@@ -24,19 +25,6 @@ namespace {
   return false;
 }
 
-bool readScript(const std::string& path, std::string& text) {
-  std::ostringstream buf;
-  if (path == "-") {
-    buf << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    buf << in.rdbuf();
-  }
-  text = buf.str();
-  return true;
-}
-
 void printSummary(runner::Game& game, std::uint64_t frames) {
   eng::SaveStore& s = game.store();
   std::cout << "Ran " << frames << " frames headless; scene \"" << game.engine().activeSceneName() << "\"";
@@ -50,7 +38,7 @@ void printSummary(runner::Game& game, std::uint64_t frames) {
 int runHeadless(const runner::Options& options) {
   if (options.scriptPath) {
     std::string text;
-    if (!readScript(*options.scriptPath, text)) {
+    if (!runner::readScriptFile(*options.scriptPath, text)) {
       std::cerr << "commando: cannot read the script " << *options.scriptPath << '\n';
       return 2;
     }
@@ -89,6 +77,14 @@ int main(int argc, char** argv) {
       content::load(dir);
       std::cout << "Content is valid: " << dir << '\n';
       return 0;
+    }
+    if (options.autoplay) {
+      // The bot plays headless whatever the display; a script is another way of driving the game.
+      if (options.scriptPath) {
+        std::cerr << "commando: --autoplay and --script cannot be used together; see --help\n";
+        return 2;
+      }
+      return runner::runAutoplay(options, std::cout);
     }
     if (!options.headless) {
 #ifdef COMMANDO_HAS_WINDOW

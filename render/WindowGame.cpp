@@ -62,19 +62,6 @@ std::vector<std::string> videoDrivers() {
   return {""};
 }
 
-bool readScript(const std::string& path, std::string& text) {
-  std::ostringstream buf;
-  if (path == "-") {
-    buf << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    buf << in.rdbuf();
-  }
-  text = buf.str();
-  return true;
-}
-
 // The value below which `share` of the sorted samples lie.
 double percentile(std::vector<double> sorted, double share) {
   if (sorted.empty()) return 0.0;
@@ -531,7 +518,7 @@ int runWindowGame(const runner::Options& options) {
 
   if (options.scriptPath) {
     std::string text;
-    if (!readScript(*options.scriptPath, text)) {
+    if (!runner::readScriptFile(*options.scriptPath, text)) {
       std::cerr << "commando: cannot read the script " << *options.scriptPath << '\n';
       return 2;
     }

@@ -12,6 +12,7 @@ GameContent load(const std::string& dir) {
   content.missions = readFile(dir, "missions.json", readMissions);
   content.armory = readFile(dir, "weapons.json", readArmory);
   content.menu = readFile(dir, "menu.json", readMenu);
+  content.briefings = readFile(dir, "briefings.json", readBriefings);
   return content;
 }
 

@@ -3,6 +3,7 @@
 
 #include "content/AdUnits.h"
 #include "content/Armory.h"
+#include "content/Briefings.h"
 #include "content/Error.h"
 #include "content/Links.h"
 #include "content/Menu.h"
@@ -22,6 +23,7 @@ struct GameContent {
   Missions missions;
   Armory armory = {};
   Menu menu = {};
+  Briefings briefings = {};
 };
 
 // Reads and checks every content file in dir. Throws content::Error, whose

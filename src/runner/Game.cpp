@@ -1,5 +1,6 @@
 #include "runner/Game.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -47,7 +48,12 @@ Game::Game(const Options& options, std::ostream* echo)
     ads_.deliverEvents();
   });
   device_.setLog(&engine_->log());
+  inputQuery_ = std::make_unique<VirtualInputQuery>(*engine_);
+  groundProbe_ = std::make_unique<PhysicsGroundProbe>(*engine_);
+  engine_->provide<eng::InputQuery>(*inputQuery_);
+  engine_->provide<eng::GroundProbe>(*groundProbe_);
   engine_->addHook(eng::FrameStep::Input, [this] { audio_.advance(engine_->time().unscaledDeltaTime); });
+  failWritesForTests();
   for (const auto& words : options_.adsCommands) {
     const auto result = ads_.command(words);
     if (!result.ok) writeLog("Advert simulator setting refused: " + result.text);
@@ -58,7 +64,32 @@ Game::Game(const Options& options, std::ostream* echo)
 
 Game::~Game() {
   flush();
-  engine_.reset();
+  engine_.reset();  // the adapters are only asked while the engine runs
+}
+
+// For tests of a failing disk: COMMANDO_TEST_FAIL_WRITES_AFTER_FRAMES=N makes
+// every save write fail as a full disk would from frame N + 1 on, and
+// COMMANDO_TEST_FAIL_WRITES_FOR_FRAMES=M (optional) lets them work again
+// after M failing frames.
+void Game::failWritesForTests() {
+  auto frames = [](const char* name) -> std::optional<std::uint64_t> {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0') return std::nullopt;
+    return value;
+  };
+  const std::optional<std::uint64_t> after = frames("COMMANDO_TEST_FAIL_WRITES_AFTER_FRAMES");
+  if (!after) return;
+  const std::optional<std::uint64_t> lasting = frames("COMMANDO_TEST_FAIL_WRITES_FOR_FRAMES");
+  const std::uint64_t from = *after + 1;
+  engine_->addHook(eng::FrameStep::Input, [this, from, lasting] {
+    const std::uint64_t frame = engine_->time().frameCount;
+    if (frame == from) store_->simulateWriteFailure(true);
+    if (lasting && frame == from + *lasting) store_->simulateWriteFailure(false);
+  });
+  if (*after == 0) store_->simulateWriteFailure(true);
 }
 
 void Game::writeLog(std::string_view line) {

@@ -14,6 +14,7 @@
 #include "platform/services/Services.h"
 #include "platform/store/SaveStore.h"
 #include "runner/Options.h"
+#include "runner/ServiceAdapters.h"
 #include "scenes/Scenes.h"
 
 namespace runner {
@@ -46,6 +47,7 @@ class Game {
 
  private:
   void writeLog(std::string_view line);
+  void failWritesForTests();
 
   Options options_;
   std::ostream* echo_;
@@ -57,7 +59,9 @@ class Game {
   eng::DeviceServices device_;
   eng::AdNetwork ads_;
   std::unique_ptr<scenes::SceneContext> sceneContext_;
-  std::unique_ptr<eng::Engine> engine_;  // last: destroyed first, while the services live
+  std::unique_ptr<eng::Engine> engine_;  // destroyed before the services above
+  std::unique_ptr<VirtualInputQuery> inputQuery_;
+  std::unique_ptr<PhysicsGroundProbe> groundProbe_;
 };
 
 // The directory of the content files: --content, else the one built in.

@@ -1,6 +1,9 @@
 #include "runner/ScriptRunner.h"
 
 #include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <ostream>
 
 #include "platform/ui/Widgets.h"
@@ -12,6 +15,19 @@ void registerAllCommands(ScriptRunner::CommandTable& table) {
   registerFrontCommands(table);
   registerAdsCommands(table);
   registerMissionCommands(table);
+}
+
+bool readScriptFile(const std::string& path, std::string& text) {
+  std::ostringstream buf;
+  if (path == "-") {
+    buf << std::cin.rdbuf();
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    buf << in.rdbuf();
+  }
+  text = buf.str();
+  return true;
 }
 
 ScriptRunner::ScriptRunner(GameFactory factory, std::ostream& out) : factory_(std::move(factory)), out_(out) {

@@ -71,6 +71,9 @@ class ScriptRunner {
   bool quit_ = false;
 };
 
+// Reads a script from a file, or from standard input for "-"; false when it cannot.
+bool readScriptFile(const std::string& path, std::string& text);
+
 // Every command of the script language; each module adds its own in a
 // register function of its own, listed in registerAllCommands.
 void registerAllCommands(ScriptRunner::CommandTable& table);

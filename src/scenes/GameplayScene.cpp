@@ -6,6 +6,7 @@
 #include "mission/LevelManager.h"
 #include "platform/core/Visuals.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/LevelIntros.h"
 
 namespace scenes {
 
@@ -57,6 +58,7 @@ void buildGameplay(eng::Engine& engine, const SceneContext& ctx) {
   for (int n = 0; n <= 16; ++n) {
     // Template 0 (a "LevelNumber" of 0) plays like mission 1.
     game::Level& level = buildLevelTemplate(engine, ctx, templates, n, missions.mission(n == 0 ? 1 : n));
+    addLevelIntro(level.object(), n, ctx, GameplayRefs{rig.player});
     manager._Levels.emplace_back(&level);
   }
 

@@ -4,6 +4,7 @@
 #include "mission/SmoothMouseLook.h"
 #include "scenes/Build.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/MenuParts.h"
 
 namespace scenes::gameplay {
 
@@ -50,8 +51,8 @@ void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   won.HeadshotBonus_Text = eng::Ref<eng::ui::Text>(scoreLine(*complete, "HeadshotBonus", "Head-shot bonus", 2));
   won.TotalScore_Text = eng::Ref<eng::ui::Text>(scoreLine(*complete, "TotalScore", "Score", 3));
   won.TotalGold_Text = eng::Ref<eng::ui::Text>(scoreLine(*complete, "TotalGold", "Gold", 4));
-  // The mission rewards' badges are dropped in here (AchivementController).
-  group(*complete, "Achievements", {340, 90, 600, 540});
+  // The mission-1 and mission-2 rewards, checked a while after the screen shows.
+  buildAchievements(*complete, ctx);
   actionButton(*complete, "NextButton", "Next Mission", 360, 500).onClick.add(won, "NextLevel");
   actionButton(*complete, "ArmoryButton", "Armory", 550, 500).onClick.add(won, "Weapons");
   actionButton(*complete, "RestartButton", "Restart", 740, 500).onClick.add(won, "Restart");
@@ -93,12 +94,9 @@ void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   toggleObject.add<eng::ui::Toggle>().onValueChanged.addValue(options, "SetMusic");
   actionButton(*settings, "BackButton", "Back", 550, 540).onClick.addSetActive(*settings, false);
 
-  // The rating dialog's place: shown with the complete screen after even
-  // missions. The dialog itself (MyRating) replaces this placeholder.
-  eng::GameObject& rate = panel(root, "RateDialog", {390, 200, 500, 300}, kPanelDark);
-  rate.setActive(false);
-  label(rate, "Question", "Enjoying the game?", {0, 40, 500, 60}, 34);
-  button(rate, "LaterButton", "Later", {160, 200, 180, 64}).onClick.addSetActive(rate, false);
+  // The rating dialog, shown with the complete screen after even missions.
+  eng::GameObject& rate = buildRatingDialog(root, ctx).object();
+  rate.setName("RateDialog");
 
   rig.complete = complete;
   rig.failed = failed;

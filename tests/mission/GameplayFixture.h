@@ -45,10 +45,14 @@ class Gameplay : public ::testing::Test {
   }
   void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
 
-  // Loads the mission scene for `mission` and runs it until the controls are up.
+  // Loads the mission scene for `mission` and runs it until the controls are
+  // up: a scripted level's intro is skipped as the player would skip it.
   void startMission(int mission) {
     store().setInt("LevelNumber", mission);
     engine().loadScene("Gameplay");
+    frames(3);
+    if (eng::GameObject* skip = engine().findPath("Level_" + std::to_string(mission) + "/IntroCanvas/Skip"))
+      if (auto* button = skip->get<eng::ui::Button>()) button->press();
     seconds(2.0);
   }
   game::LevelManager& manager() { return *engine().findObjectOfType<game::LevelManager>(true); }

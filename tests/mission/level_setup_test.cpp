@@ -135,7 +135,8 @@ TEST_F(Gameplay, RealShotsFromTheViewKillAnEnemyAndCountTowardsTheTotal) {
 }
 
 TEST_F(Gameplay, ControlsStayHiddenUntilTheLevelShowsThem) {
-  store().setInt("LevelNumber", 2);
+  // Mission 0 has no script: its plain starter shows the controls a second after the level starts.
+  store().setInt("LevelNumber", 0);
   engine().loadScene("Gameplay");
   frames(3);
   for (const char* path : {"FpsCanvas/Consumables", "FpsCanvas/Pause", "FpsCanvas/Stats", "ControlCanvas",

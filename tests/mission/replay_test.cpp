@@ -24,7 +24,10 @@ Outcome playUnderFire(std::uint64_t seed) {
   for (int i = 0; i < 3; ++i) game.step();
   game.store().setInt("LevelNumber", 16);
   game.engine().loadScene("Gameplay");
-  for (int i = 0; i < 120; ++i) game.step();
+  for (int i = 0; i < 3; ++i) game.step();
+  // The level's script starts the level at once when its intro is skipped.
+  if (eng::GameObject* skip = game.engine().findPath("Level_16/IntroCanvas/Skip")) skip->get<eng::ui::Button>()->press();
+  for (int i = 3; i < 120; ++i) game.step();
   eng::ShooterPlayer& player = *game.engine().findObjectOfType<eng::ShooterPlayer>(true);
   player.transform().setPosition({0, 0, 0});
   player.maximumHitPoints = player.hitPoints = 100000;

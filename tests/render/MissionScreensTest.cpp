@@ -108,6 +108,8 @@ set gdpr int 1
 set LevelNumber int 7
 load-scene Gameplay
 seconds 3
+click label:SKIP
+seconds 3
 god on
 expect-active ControlCanvas yes
 )";
@@ -188,7 +190,10 @@ TEST(MissionScreens, CompleteScreenShowsTheScoreAndItsButtonsOverTheDarkenedView
   GameRun run = testing::runGame("mission-complete", R"(
 frames 3
 set gdpr int 1
-set LevelNumber int 1
+# Template 0 plays mission 1 with the plain starter: no scripted intro; an
+# even number would offer the rating dialog over the screen.
+set LevelNumber int 0
+set RateDisp int 1
 load-scene Gameplay
 frames 150
 god on

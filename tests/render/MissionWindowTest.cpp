@@ -53,7 +53,7 @@ class MissionWindowTest : public ::testing::Test {
     window_->attach(*game_);
     game_->boot();
     frames(2);
-    game_->store().setInt("LevelNumber", 1);
+    game_->store().setInt("LevelNumber", 0);  // mission 1 with the plain starter: no scripted intro
     game_->engine().loadScene("Gameplay");
     frames(150);  // past the level's intro: the controls are up
     ASSERT_NE(state(), nullptr);

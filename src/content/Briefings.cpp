@@ -1,0 +1,71 @@
+#include "content/Briefings.h"
+
+#include "content/Reader.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kMissions = 16;
+constexpr int kLayouts = 9;
+constexpr std::size_t kLongestLine = 160;
+
+Briefing readBriefing(const Value& v, int expectedMission) {
+  return v.asObject([&](Fields& f) {
+    Briefing b;
+    Value number = f.required("mission");
+    if (number.asInt({1, kMissions}) != expectedMission)
+      number.fail("expected mission " + std::to_string(expectedMission) + " here (missions are listed in order)");
+    b.layout = f.integer("layout", {1, kLayouts});
+    const auto runs = static_cast<std::size_t>(briefingRuns(b.layout));
+    Value lines = f.required("lines");
+    for (const Value& line : lines.asArray({1, runs})) {
+      std::string text = line.asString();
+      if (text.size() > kLongestLine)
+        line.fail("a briefing line of " + std::to_string(text.size()) + " bytes does not fit the panel (at most " +
+                  std::to_string(kLongestLine) + ")");
+      b.lines.push_back(std::move(text));
+    }
+    if (auto planes = f.optional("fighterPlanes")) {
+      if (b.layout != 4) planes->fail("only the air-raid layout (4) has fighter planes");
+      b.fighterPlanes = planes->asInt({1, 6});
+    }
+    if (auto airdrop = f.optional("airdrop")) {
+      b.airdrop = airdrop->asBool();
+      if (b.airdrop && b.layout != 1) airdrop->fail("only the helicopter layout (1) can open with the airdrop");
+    }
+    b.timerSeconds = f.optionalInteger("timer", {30, 3600});
+    return b;
+  });
+}
+
+}  // namespace
+
+int briefingRuns(int layout) {
+  switch (layout) {
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+const Briefing* Briefings::mission(int number) const {
+  if (number < 1 || number > static_cast<int>(missions.size())) return nullptr;
+  return &missions[static_cast<std::size_t>(number - 1)];
+}
+
+Briefings readBriefings(const Value& root) {
+  return root.asObject([](Fields& f) {
+    Briefings out;
+    int expected = 0;
+    out.missions = f.arrayOf("missions", {kMissions, kMissions},
+                             [&](const Value& v) { return readBriefing(v, ++expected); });
+    return out;
+  });
+}
+
+}  // namespace content

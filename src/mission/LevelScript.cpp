@@ -1,0 +1,137 @@
+#include "mission/LevelScript.h"
+
+#include "mission/Level.h"
+#include "mission/TypingText.h"
+#include "platform/core/Engine.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kBeforeEachLine = 0.2;
+
+}  // namespace
+
+void LevelScript::start() {
+  _level = eng::Ref<Level>(object().get<Level>());
+  takeReferences();
+  _AudioSource = eng::Ref<eng::AudioSource>(object().get<eng::AudioSource>());
+  if (traits().cutScene) {
+    StartCutScene();
+    startSequence(StartInstructions());
+  } else {
+    startSequence(StartInstructions());
+    StartLevel();
+  }
+}
+
+eng::Sequence LevelScript::StartInstructions() {
+  switch (traits().runs) {
+    case BriefingRuns::Two:
+      co_await StartTyping();
+      startSequence(StartTyping());
+      break;
+    case BriefingRuns::OneAtEndOfFrame:
+      co_await eng::endOfFrame();
+      // A wait begun after a frame's drawing counts from the next frame, so
+      // the run starts there: its line comes one frame after the others' do.
+      co_await eng::nextFrame();
+      startSequence(StartTyping());
+      break;
+    case BriefingRuns::One:
+      co_await StartTyping();
+      break;
+  }
+}
+
+eng::Sequence LevelScript::StartTyping() {
+  // Only the start of a run looks at the flag: a run under way finishes.
+  if (skip) {
+    co_await eng::nextFrame();
+    co_await eng::nextFrame();
+    co_return;
+  }
+  co_await eng::wait(kBeforeEachLine);
+  log("Instruction Increment");
+  const int n = ++instructionRunningNumber;
+  const int lines = static_cast<int>(Instructions.size());
+  if (n > lines) {
+    co_await eng::nextFrame();
+    co_return;
+  }
+  const auto index = static_cast<std::size_t>(n - 1);
+  TypingText* typing = _typingText.get();
+  if (typing) {
+    typing->object().setActive(true);
+    typing->InputText = Instructions[index];
+  }
+  if (eng::AudioSource* voice = _AudioSource.get(); voice && index < InstructionsVoices.size())
+    voice->playOneShot(InstructionsVoices[index]);
+  // The typewriter runs as this script's step: hiding the panel does not stop it.
+  if (typing) co_await typing->Type();
+  co_await eng::wait(traits().holdSeconds);
+  if (TypingText* panel = _typingText.get()) panel->object().setActive(false);
+  log("Running Typing IF");
+  if (n == lines)
+    if (Level* level = _level.get()) level->EnableControls();
+  co_await eng::nextFrame();
+}
+
+void LevelScript::Skip() {
+  skip = true;
+  for (SkipStep step : traits().skip) {
+    switch (step) {
+      case SkipStep::Own:
+        skipOwnStep();
+        break;
+      case SkipStep::StartLevel:
+        StartLevel();
+        break;
+      case SkipStep::Label:
+        if (TypingText* panel = _typingText.get()) panel->object().setActive(false);
+        break;
+      case SkipStep::Voice:
+        silence(_AudioSource.get());
+        break;
+      case SkipStep::Controls:
+        if (Level* level = _level.get()) level->EnableControls();
+        break;
+    }
+  }
+}
+
+void LevelScript::show(const eng::Ref<eng::GameObject>& object, bool visible) {
+  if (eng::GameObject* o = object.get()) o->setActive(visible);
+}
+
+void LevelScript::enableLevel() {
+  if (Level* level = _level.get()) level->setEnabled(true);
+}
+
+void LevelScript::silence(eng::AudioSource* source) const {
+  if (!source) return;
+  source->stop();
+  // The voice lines and the level music are one-shots, which stop() leaves playing.
+  if (eng::AudioSystem* audio = engine().find<eng::AudioSystem>()) audio->stopSource(source, true);
+}
+
+void IntroCharacterScript::takeReferences() {
+  eng::GameObject* character = Player.get();
+  playerAnimator = eng::Ref<eng::Animator>(character ? character->get<eng::Animator>() : nullptr);
+  playerrAudioSource = eng::Ref<eng::AudioSource>(character ? character->get<eng::AudioSource>() : nullptr);
+}
+
+void IntroCharacterScript::StartCutScene2() {
+  if (eng::AudioSource* steps = playerrAudioSource.get()) steps->volume = 0.0f;
+  if (eng::Animator* animator = playerAnimator.get()) {
+    animator->setBool("run", false);
+    animator->setBool("cover", true);
+  }
+  invoke("CutScene2Wait", 1.0);
+}
+
+void IntroCharacterScript::skipOwnStep() {
+  if (eng::Animator* animator = playerAnimator.get()) animator->object().setActive(false);
+}
+
+}  // namespace game

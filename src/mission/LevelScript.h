@@ -1,0 +1,117 @@
+// What every mission level's script shares: the intro that runs when the
+// live level is made, the briefing typed line by line with its voice-over,
+// the Skip button, and the start-level step that enables the level proper.
+// The nine Level_N_Controller classes derive from LevelScript, describe how
+// their level differs in a LevelTraits table, and write only the steps that
+// are their own: what their cut-scene shows, how it ends, what starting the
+// level switches, and their objectives.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mission/Level.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/kits/Animator.h"
+
+namespace game {
+
+class TypingText;
+
+// How a level starts its briefing's typing runs.
+enum class BriefingRuns {
+  Two,               // one run, waited for; then a second, not waited for
+  OneAtEndOfFrame,   // one run, started after the frame of the script's start
+  One,               // one run, waited for
+};
+
+// One step of Skip, done in the level's order after the skip flag is set.
+enum class SkipStep {
+  Own,         // the level's own step (the intro character, the truck)
+  StartLevel,  // the start-level step
+  Label,       // hide the briefing panel
+  Voice,       // silence the voice player (and the level music on it)
+  Controls,    // show the player's controls
+};
+
+struct LevelTraits {
+  BriefingRuns runs = BriefingRuns::Two;
+  double holdSeconds = 3.0;  // how long a typed line stays up
+  bool cutScene = true;      // without one the level starts with its briefing
+  std::span<const SkipStep> skip;
+};
+
+class LevelScript : public eng::Component {
+ public:
+  // Scene data: the typewriter (its object is the briefing panel), the lines
+  // and one voice clip per line.
+  eng::Ref<TypingText> _typingText;
+  std::vector<std::string> Instructions;
+  std::vector<eng::ClipRef> InstructionsVoices;
+
+  void start() override;
+
+  // Ends the intro at once: bound to the briefing's Skip button.
+  void Skip();
+  // One typing run of the briefing; started by StartInstructions.
+  eng::Sequence StartTyping();
+
+  bool skipped() const { return skip; }
+  int instructionNumber() const { return instructionRunningNumber; }
+  Level* level() const { return _level.get(); }
+
+ protected:
+  LevelScript() = default;
+  LevelScript(const LevelScript&) = default;
+
+  virtual const LevelTraits& traits() const = 0;
+  // Looks up the references the level takes from its own scene objects.
+  virtual void takeReferences() {}
+  virtual void StartCutScene() {}
+  virtual void StartLevel() = 0;
+  // The level's own step of Skip (SkipStep::Own).
+  virtual void skipOwnStep() {}
+
+  eng::Sequence StartInstructions();
+
+  // Shows or hides an object; an empty reference is left alone.
+  static void show(const eng::Ref<eng::GameObject>& object, bool visible = true);
+  // Enables the level component, which starts the level the first time.
+  void enableLevel();
+  // Stops everything playing on a player, one-shots included.
+  void silence(eng::AudioSource* source) const;
+
+  eng::Ref<Level> _level;
+  eng::Ref<eng::AudioSource> _AudioSource;
+
+ private:
+  bool skip = false;
+  int instructionRunningNumber = 0;
+};
+
+// Levels 2 and 3 open on an intro character who runs in with an agent; when
+// the agent reaches a trigger ("StartCutScene2") the character stops, takes
+// cover, and a second of game time later the level's second cut-scene step
+// (CutScene2Wait) follows. Skip takes the character off the scene.
+class IntroCharacterScript : public LevelScript {
+ public:
+  eng::Ref<eng::GameObject> Player;  // the intro character
+
+  void StartCutScene2();
+
+ protected:
+  IntroCharacterScript() = default;
+  IntroCharacterScript(const IntroCharacterScript&) = default;
+
+  void takeReferences() override;
+  void skipOwnStep() override;
+  virtual void CutScene2Wait() = 0;
+
+  eng::Ref<eng::AudioSource> playerrAudioSource;
+  eng::Ref<eng::Animator> playerAnimator;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "mission/LevelScript.h"
+
+namespace game {
+
+// Mission level 1: the helicopter flies the player in behind the camera's
+// image effects; the intro animation's end fades out and starts the level.
+class Level_1_Controller : public eng::Behaviour<Level_1_Controller, LevelScript> {
+ public:
+  eng::Ref<eng::GameObject> helicopter;
+  eng::Ref<eng::GameObject> ImageEffects;
+  eng::Ref<eng::GameObject> FadeOut;
+  eng::Ref<eng::GameObject> FadeIn;
+  eng::Ref<eng::AudioSource> HelicopterAudioSource;
+
+  void StopCutSceneNow();
+  static const eng::MethodTable& methodTable();
+
+ private:
+  const LevelTraits& traits() const override;
+  void StartCutScene() override;
+  void StartLevel() override;
+};
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "mission/MyGameManager.h"
+
+#include "mission/ChangeWeapons.h"
+#include "mission/MissionEnd.h"
+#include "platform/core/Engine.h"
+#include "state/MyCoinManager.h"
+#include "state/Prefs.h"
+
+namespace game {
+
+void MyGameManager::awake() {
+  for (const auto& enemy : Enemies)
+    if (eng::GameObject* e = enemy.get()) e->setActive(false);
+  _AudioSource = eng::Ref<eng::AudioSource>(object().get<eng::AudioSource>());
+  eng::WeaponInventory* inventory = _WeaponInventory.get();
+  _ChangeWeapons = eng::Ref<ChangeWeapons>(inventory ? inventory->object().get<ChangeWeapons>() : nullptr);
+  // Unlike the mission scene, a missing "Equipment" counts as not 1 here.
+  equipedWeapn = Prefs(*this).getInt("Equiped", 0) + (Prefs(*this).getInt("Equipment", 0) == 1 ? 2 : 1);
+}
+
+void MyGameManager::start() {
+  levelNumber = Prefs(*this).getInt("LevelNumber", 0);
+  engine().time().timeScale = 1.0;
+  invoke("ShowInstructions", 0.1);
+  invoke("LoadLevelData", 0.2);
+}
+
+void MyGameManager::ShowInstructions() {
+  if (levelNumber != 1) return;
+  if (instructionsCounter == 1) {
+    if (eng::GameObject* screen = instructions.get()) screen->setActive(true);
+  } else {
+    if (eng::GameObject* ammo = Ammo.get()) ammo->setActive(true);
+    startSequence(SetObject(SpyCam, false, 0.1f));
+    startSequence(SetObject(GameControls, true, 0.1f));
+    startSequence(SetBgSound(true, 0.1f));
+  }
+  ++instructionsCounter;
+}
+
+void MyGameManager::LoadLevelData() {
+  if (levelNumber != 1) return;
+  instructionsNumber = 2;
+  if (eng::WeaponInventory* inventory = _WeaponInventory.get())
+    startSequence(inventory->selectWeapon(kStartSlot, false, false));
+  if (ChangeWeapons* swap = _ChangeWeapons.get()) {
+    swap->weapon_1 = kFirstSwapWeapon;
+    swap->weapon_2 = equipedWeapn;
+  }
+  if (eng::GameObject* player = Player.get()) player->setActive(true);
+  if (eng::InputState* input = _InputState.get()) input->crouchHold = true;
+  if (!Enemies.empty())
+    if (eng::GameObject* first = Enemies.front().get()) first->setActive(true);
+  if (eng::GameObject* ammo = Ammo.get()) ammo->setActive(false);
+}
+
+void MyGameManager::InstructionsCompleted() {
+  if (instructionsCounter > instructionsNumber + 1) {
+    log("InstructionsCompleted Else");
+    return;
+  }
+  if (eng::ShooterPlayer* player = _ShooterPlayer.get()) player->invulnerable = false;
+  invoke("ShowInstructions", 0.001);
+}
+
+void MyGameManager::EnemyDied() {
+  MissionEnd::kills = ++enemyKills;
+  // An equality test: a count that passes the required number never completes.
+  if (levelNumber != 1 || levelKills.empty() || enemyKills != levelKills.front()) return;
+  log("Level Completed");
+  SetButtonHadlersFalse();
+  startSequence(SetObject(GameControls, false, 0.01f));
+  startSequence(SetBgSound(false, 0.01f));
+  startSequence(SetObject(LevelComplete_Dlg, true, 2.0f));
+  if (eng::GameObject* achievements = AchivementController.get()) achievements->setActive(true);
+}
+
+void MyGameManager::SetButtonHadlersFalse() {
+  for (const auto& handler : UIButton_Handlers)
+    if (eng::TouchButton* b = handler.get()) b->SetReleased();
+}
+
+eng::Sequence MyGameManager::SetObject(eng::Ref<eng::GameObject> go, bool value, float time) {
+  co_await eng::wait(time);
+  if (eng::GameObject* o = go.get()) o->setActive(value);
+}
+
+eng::Sequence MyGameManager::SetBgSound(bool value, float time) {
+  if (MyCoinManager* wallet = MyCoinManager::Instance)
+    if (eng::AudioSource* menuMusic = wallet->music()) menuMusic->mute = true;
+  co_await eng::wait(time);
+  if (eng::AudioSource* music = _AudioSource.get())
+    music->setEnabled(value && Prefs(*this).getInt("Music", 1) == 1);
+}
+
+void MyGameManager::SetMusic(bool value) { startSequence(SetBgSound(value, 0.001f)); }
+
+void MyGameManager::NextLevel() {
+  if (eng::GameObject* loading = Loading.get()) loading->setActive(true);
+  const int current = Prefs(*this).getInt("LevelNumber", 0);
+  Prefs(*this).setInt("LevelNumber", current == kLastMission ? 1 : current + 1);
+  engine().loadScene(kScene);
+}
+
+void MyGameManager::Home() {
+  if (eng::GameObject* loading = Loading.get()) loading->setActive(true);
+  engine().loadScene("Main");
+}
+
+const eng::MethodTable& MyGameManager::methodTable() {
+  static const eng::MethodTable t{
+      eng::method("InstructionsCompleted", &MyGameManager::InstructionsCompleted),
+      eng::method("EnemyDied", &MyGameManager::EnemyDied),
+      eng::method("NextLevel", &MyGameManager::NextLevel),
+      eng::method("Home", &MyGameManager::Home),
+      eng::method("SetMusic", &MyGameManager::SetMusic),
+      eng::method("ShowInstructions", &MyGameManager::ShowInstructions),
+      eng::method("LoadLevelData", &MyGameManager::LoadLevelData),
+  };
+  return t;
+}
+
+}  // namespace game

@@ -1,0 +1,237 @@
+// The pieces the campaign bot is made of, shared by its source files: what
+// it reads off the screen, the walking grid it plans on, the pilot that
+// fights one mission attempt, and the menu player that spends and chooses.
+// Everything here acts only through what a player has: buttons pressed by
+// path, the on-screen joystick, look and fire controls, and what is visible.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+
+namespace eng {
+class Camera;
+class EnemyHealth;
+class InputState;
+class PhysicsWorld;
+class ShooterPlayer;
+class TouchButton;
+class WeaponInventory;
+namespace ui {
+class Button;
+}
+}  // namespace eng
+
+namespace game {
+class SmoothMouseLook;
+}
+
+namespace runner::autoplay {
+
+// --- reading the screen ------------------------------------------------------
+
+// The object at `path` when it is on screen (active in the hierarchy).
+eng::GameObject* visible(eng::Engine& engine, std::string_view path);
+// The usable button at `path`, if a player could press it now.
+eng::ui::Button* pressable(eng::Engine& engine, std::string_view path);
+// Presses the button at `path`; false when it is missing, hidden or not usable.
+bool press(eng::Engine& engine, std::string_view path);
+// The text of the visible label at `path` (empty when there is none).
+std::string textAt(eng::Engine& engine, std::string_view path);
+// The whole number a visible label shows ("45 %" reads 45).
+std::optional<int> numberAt(eng::Engine& engine, std::string_view path);
+
+// --- walking -----------------------------------------------------------------
+
+// The ground of the arena in cells, marked where a walker of the given
+// clearance cannot stand because a solid, still collider is in the way.
+// Plans with A* over eight neighbours (no corner cutting) and pulls the
+// path tight, so the walker heads for the farthest corner it can see.
+class NavGrid {
+ public:
+  static constexpr float kCell = 0.5f;
+
+  void build(const eng::PhysicsWorld& world, float clearance);
+  bool empty() const { return width_ == 0; }
+  bool walkable(glm::vec2 p) const;
+  // Straight walk from a to b crosses no marked cell.
+  bool clearLine(glm::vec2 a, glm::vec2 b) const;
+  // Corners from `from` to `to` on the ground plane (x, z), ending at `to`
+  // or at the free cell nearest to it; empty when there is no way.
+  std::vector<glm::vec2> path(glm::vec2 from, glm::vec2 to) const;
+
+ private:
+  int index(int x, int z) const { return z * width_ + x; }
+  bool cellFree(int x, int z) const;
+  glm::ivec2 cellOf(glm::vec2 p) const;
+  glm::vec2 centreOf(glm::ivec2 c) const;
+  std::optional<glm::ivec2> nearestFree(glm::ivec2 c, int radius) const;
+
+  glm::vec2 origin_{0.0f};
+  int width_ = 0;
+  int depth_ = 0;
+  std::vector<std::uint8_t> blocked_;
+  // Search scratch, kept between plans; a cell's entries count only when
+  // its stamp is the current search's.
+  mutable std::vector<float> cost_;
+  mutable std::vector<int> from_;
+  mutable std::vector<std::uint32_t> stamp_;
+  mutable std::uint32_t search_ = 0;
+};
+
+// --- fighting one mission attempt --------------------------------------------
+
+// One attempt at a mission in play: it looks for the nearest enemy it can
+// see, turns to it with the look input, fires while the middle of the view
+// is on an enemy, throws grenades at groups, uses a medkit when hurt,
+// switches to the weapon that suits the distance, stands up when lying
+// down, and walks (joystick axes) to a destination marker or towards the
+// enemies it cannot see yet.
+class Pilot {
+ public:
+  explicit Pilot(eng::Engine& engine);
+  // One decision before a frame while the controls are on screen.
+  void act();
+  // Lets go of every control (the controls went away or the attempt ended).
+  void releaseAll();
+  int grenadesThrown() const { return grenades_; }
+  int medkitsUsed() const { return medkits_; }
+
+ private:
+  struct Seen {
+    eng::Ref<eng::EnemyHealth> enemy;
+    glm::vec3 aim{0.0f};  // the point to shoot at: the head, or the middle of a plane
+    glm::vec3 velocity{0.0f};
+    float distance = 0.0f;
+  };
+  struct Known {
+    float damage = 0.0f;
+    float interval = 1.0f;
+    float range = 0.0f;
+    float dps() const { return interval > 0 ? damage / interval : damage; }
+  };
+
+  bool bind();
+  std::vector<eng::EnemyHealth*> livingEnemies() const;
+  void perceive();
+  std::optional<glm::vec3> aimPointOf(eng::EnemyHealth& enemy) const;
+  bool inSight(eng::EnemyHealth& enemy, glm::vec3 point) const;
+  glm::vec3 eye() const;
+  void look(float yawDegrees, float pitchDegrees);
+  bool onTarget() const;
+  void chooseWeapon();
+  bool tryGrenade();
+  void useMedkit();
+  void standUp();
+  void walk();
+  void steer(glm::vec2 direction);
+  void holdFire(bool down);
+
+  eng::Engine& engine_;
+  eng::Ref<eng::ShooterPlayer> player_;
+  eng::Ref<game::SmoothMouseLook> look_;
+  eng::Ref<eng::WeaponInventory> weapons_;
+  eng::Ref<eng::InputState> input_;
+  eng::Ref<eng::Camera> camera_;
+  eng::Ref<eng::GameObject> level_;
+  eng::Ref<eng::TouchButton> fire_;
+  eng::Ref<eng::TouchButton> swap_;
+  eng::Ref<eng::TouchButton> crouch_;
+  eng::Ref<eng::TouchButton> prone_;
+
+  NavGrid grid_;
+  std::uint64_t frames_ = 0;
+  std::vector<Seen> seen_;
+  std::optional<Seen> target_;
+  std::map<const eng::EnemyHealth*, glm::vec3> lastAim_;  // looked up only, never walked
+  double nextLookAt_ = 0.0;
+  // What each inventory slot held when it was in hand, and which slot the
+  // swap button led to from it in this attempt.
+  std::map<int, Known> knownWeapons_;
+  std::map<int, int> swapsTo_;
+  int lastSlot_ = -1;
+  bool swapPending_ = false;
+  double nextSwapAt_ = 0.0;
+  double nextStandAt_ = 0.0;
+  double nextGrenadeAt_ = 0.0;
+  std::optional<glm::vec3> grenadeAim_;
+  double grenadeAimUntil_ = 0.0;
+  int grenades_ = 0;
+  int medkits_ = 0;
+  bool firing_ = false;
+
+  std::vector<glm::vec2> route_;
+  std::optional<glm::vec2> routeGoal_;
+  double replanAt_ = 0.0;
+  glm::vec2 progressFrom_{0.0f};
+  double progressCheckAt_ = 0.0;
+  double sidestepUntil_ = 0.0;
+  float sidestepSign_ = 1.0f;
+  bool walking_ = false;
+};
+
+// --- the menu ----------------------------------------------------------------
+
+// The menu scene as a player goes through it: past the first-run panels, to
+// the armory to learn the weapons and buy a better one when the coins (and
+// gold bricks) allow, to the mission map for the highest open mission, and
+// on the briefing panel buys medkits and grenades with spare gold and
+// presses Play. Spending is announced on `out` before the button is pressed,
+// so that a reader of the lines never sees less than was spent.
+class MenuPlayer {
+ public:
+  MenuPlayer(eng::Engine& engine, std::ostream& out);
+  // Called when "Main" has been loaded afresh.
+  void enterScene();
+  // One decision; the campaign driver calls it at a player's pace.
+  void act();
+  // The mission last chosen on the map (0 before any).
+  int chosenMission() const { return chosen_; }
+  // The weapon in hand keeps losing: equip another owned one at the next
+  // visit to the armory. False when there is no other to take.
+  bool blameEquipped();
+  bool playPressed() const { return playPressed_; }
+
+ private:
+  struct WeaponInfo {
+    int price = 0;    // the configured price, learned while it was unowned
+    int rating = 0;   // damage rating times fire-rate rating, as the armory shows them
+    bool owned = false;
+  };
+  void armory();
+  void briefing();
+  void map();
+  std::optional<std::string> upgradeTarget() const;
+  const std::string& equipped() const { return equipped_.empty() ? firstShown_ : equipped_; }
+  int balance(std::string_view counter) const;
+  void say(const std::string& line);
+
+  eng::Engine& engine_;
+  std::ostream& out_;
+  std::map<std::string, WeaponInfo> weapons_;
+  std::string equipped_;
+  std::set<std::string> blamed_;
+  // The armory visit of this menu load: scanning the carousel, then buying.
+  bool scanned_ = false;
+  std::string firstShown_;
+  int scanSteps_ = 0;
+  int seekSteps_ = 0;
+  std::optional<std::string> buying_;
+  bool leaveArmory_ = false;
+  bool briefingArmoryTried_ = false;
+  int chosen_ = 0;
+  bool playPressed_ = false;
+};
+
+}  // namespace runner::autoplay

@@ -1,0 +1,495 @@
+// The campaign bot in a mission: seeing, aiming, firing, grenades, medkits,
+// weapon choice and walking, all through the player's own controls.
+//
+// Sections: binding to the scene; seeing; aiming and firing; weapons;
+// grenades and medkits; walking.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "mission/Destination.h"
+#include "mission/Level.h"
+#include "mission/LevelManager.h"
+#include "mission/SmoothMouseLook.h"
+#include "platform/input/TouchControls.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/HitZone.h"
+#include "platform/shooter/InputState.h"
+#include "platform/shooter/ShooterPlayer.h"
+#include "platform/shooter/WeaponInventory.h"
+#include "runner/AutoplayParts.h"
+
+namespace runner::autoplay {
+
+namespace {
+
+// How the pilot plays. Times are game seconds, angles degrees, lengths units.
+constexpr double kLookInterval = 0.1;      // how often it looks around for enemies
+constexpr std::size_t kSightChecks = 8;    // nearest enemies checked for a line of sight
+constexpr float kSightLimit = 160.0f;
+constexpr float kTurnPerFrame = 8.0f;      // fastest turn of a swipe, per frame at 60 frames a second
+constexpr float kLeadFrames = 3.0f;        // aim ahead of a moving target by this many frames
+constexpr float kEngageShare = 0.85f;      // stops walking once the target is this share of the weapon's range away
+constexpr float kEngageLimit = 90.0f;
+constexpr float kHurt = 45.0f;             // uses a medkit below this much health
+constexpr double kSwapPause = 2.5;
+constexpr float kSwapGain = 1.15f;         // another weapon must be this much better to swap
+constexpr float kTypicalDistance = 30.0f;  // what a weapon is judged on when no enemy is in sight
+constexpr float kGrenadeMin = 10.0f;       // nearer than this the blast would reach the thrower
+constexpr float kGrenadeMax = 22.0f;
+constexpr float kGroupRadius = 4.5f;
+constexpr double kGrenadePause = 6.0;
+constexpr double kGrenadeAimTime = 1.0;
+constexpr float kGrenadeAimError = 1.5f;
+constexpr float kClearance = 0.6f;         // the player's radius and a margin
+constexpr double kReplanInterval = 1.5;
+constexpr float kWaypointReach = 0.6f;
+constexpr double kProgressInterval = 1.5;
+constexpr float kProgressNeeded = 0.4f;
+constexpr double kSidestepTime = 0.7;
+constexpr float kScanTurn = 1.5f;          // per frame, looking around with nothing in sight
+
+// The grenade as the kit throws it: from just ahead of the view, at this
+// speed along the view plus a lift, falling with gravity.
+constexpr float kThrowSpeed = 14.0f;
+constexpr float kThrowLift = 4.0f;
+constexpr float kThrowAhead = 0.6f;
+constexpr float kGravity = 9.81f;
+
+float yawOf(glm::vec3 d) { return glm::degrees(std::atan2(d.x, d.z)); }
+float pitchOf(glm::vec3 d) {
+  const float flat = std::hypot(d.x, d.z);
+  return glm::degrees(std::atan2(d.y, flat));
+}
+float wrap180(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0) a += 360.0f;
+  return a - 180.0f;
+}
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+
+// The enemy a collider belongs to.
+eng::EnemyHealth* enemyOf(eng::GameObject& o) {
+  if (const eng::HitZone* zone = o.get<eng::HitZone>()) {
+    if (eng::EnemyHealth* e = zone->enemy()) return e;
+  }
+  return o.getInParent<eng::EnemyHealth>();
+}
+
+// Horizontal reach of a grenade thrown with the view pitched up by
+// `pitch` degrees, landing `drop` units below where it leaves the hand.
+float grenadeReach(float pitch, float drop) {
+  const float p = glm::radians(pitch);
+  const float vx = kThrowSpeed * std::cos(p), vy = kThrowSpeed * std::sin(p) + kThrowLift;
+  const float y0 = kThrowAhead * std::sin(p) + drop;
+  const float t = (vy + std::sqrt(std::max(0.0f, vy * vy + 2.0f * kGravity * y0))) / kGravity;
+  return kThrowAhead * std::cos(p) + vx * t;
+}
+
+// The pitch that lands a grenade `distance` away, on the lower of the two arcs.
+float grenadePitch(float distance, float drop) {
+  float lo = -45.0f, hi = 30.0f;
+  for (int i = 0; i < 40; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    (grenadeReach(mid, drop) < distance ? lo : hi) = mid;
+  }
+  return 0.5f * (lo + hi);
+}
+
+eng::TouchButton* touchAt(eng::Engine& engine, std::string_view path) {
+  eng::GameObject* o = engine.findPath(path);
+  return o ? o->get<eng::TouchButton>() : nullptr;
+}
+
+}  // namespace
+
+Pilot::Pilot(eng::Engine& engine) : engine_(engine) {}
+
+// --- binding to the scene ----------------------------------------------------
+
+bool Pilot::bind() {
+  if (player_ && look_ && weapons_ && input_ && camera_ && level_ && fire_) return true;
+  eng::ShooterPlayer* player = engine_.findObjectOfType<eng::ShooterPlayer>(true);
+  const game::LevelManager* manager = engine_.findObjectOfType<game::LevelManager>(true);
+  game::Level* level = manager ? manager->level() : nullptr;
+  eng::GameObject* view = player ? player->view.get() : nullptr;
+  if (!player || !level || !view) return false;
+  player_ = eng::Ref<eng::ShooterPlayer>(player);
+  input_ = player->input;
+  look_ = eng::Ref<game::SmoothMouseLook>(view->get<game::SmoothMouseLook>());
+  camera_ = eng::Ref<eng::Camera>(view->get<eng::Camera>());
+  weapons_ = eng::Ref<eng::WeaponInventory>(view->getInChildren<eng::WeaponInventory>(true));
+  level_ = eng::Ref<eng::GameObject>(level->object());
+  fire_ = eng::Ref<eng::TouchButton>(touchAt(engine_, "ControlCanvas/Fire"));
+  swap_ = eng::Ref<eng::TouchButton>(touchAt(engine_, "ControlCanvas/NextWeapon"));
+  crouch_ = eng::Ref<eng::TouchButton>(touchAt(engine_, "ControlCanvas/Crouch"));
+  prone_ = eng::Ref<eng::TouchButton>(touchAt(engine_, "ControlCanvas/Prone"));
+  return player_ && look_ && weapons_ && input_ && camera_ && level_ && fire_;
+}
+
+void Pilot::act() {
+  if (!bind()) return;
+  ++frames_;
+  eng::ShooterPlayer& player = *player_;
+  if (player.dead() || engine_.time().timeScale <= 0) {
+    releaseAll();
+    return;
+  }
+  // The arena is still once the level has started; plan on it from the first frame of play.
+  if (grid_.empty()) grid_.build(eng::PhysicsWorld::of(engine_), kClearance);
+
+  const double now = engine_.time().time;
+  if (now + eng::kTimeEpsilon >= nextLookAt_) {
+    nextLookAt_ = now + kLookInterval;
+    perceive();
+  }
+  useMedkit();
+  standUp();
+  chooseWeapon();
+
+  bool aimed = tryGrenade();
+  if (!aimed && target_) {
+    if (eng::EnemyHealth* e = target_->enemy.get(); e && !e->dead()) {
+      if (std::optional<glm::vec3> p = aimPointOf(*e)) {
+        const auto last = lastAim_.find(e);
+        const float dt = static_cast<float>(std::max(1e-3, engine_.time().deltaTime));
+        glm::vec3 velocity = last != lastAim_.end() ? (*p - last->second) / dt : glm::vec3(0.0f);
+        lastAim_[e] = *p;
+        const glm::vec3 lead = *p + velocity * (kLeadFrames * dt);
+        const glm::vec3 to = lead - eye();
+        look(yawOf(to), pitchOf(to));
+        aimed = true;
+      }
+    }
+  }
+  walk();
+  if (!aimed) {
+    // Nothing to shoot: face the way it walks, or look around.
+    const glm::vec3 forward = camera_->transform().forward();
+    if (walking_ && !route_.empty()) {
+      const glm::vec2 to = route_.front() - flat(player.transform().position());
+      look(glm::length(to) > 1e-3f ? yawOf({to.x, 0, to.y}) : yawOf(forward), 0.0f);
+    } else {
+      look(yawOf(forward) + kScanTurn, 8.0f);
+    }
+  }
+  holdFire(onTarget());
+}
+
+void Pilot::releaseAll() {
+  holdFire(false);
+  eng::VirtualInput& input = eng::VirtualInput::of(engine_);
+  input.setAxis("Horizontal", 0.0f);
+  input.setAxis("Vertical", 0.0f);
+  walking_ = false;
+}
+
+// --- seeing ------------------------------------------------------------------
+
+std::vector<eng::EnemyHealth*> Pilot::livingEnemies() const {
+  std::vector<eng::EnemyHealth*> all, living;
+  if (eng::GameObject* level = level_.get()) level->getAllInChildren<eng::EnemyHealth>(all);
+  for (eng::EnemyHealth* e : all)
+    if (!e->dead()) living.push_back(e);
+  return living;
+}
+
+glm::vec3 Pilot::eye() const { return camera_ ? camera_->transform().position() : glm::vec3(0.0f); }
+
+std::optional<glm::vec3> Pilot::aimPointOf(eng::EnemyHealth& enemy) const {
+  std::vector<eng::HitZone*> zones;
+  enemy.object().getAllInChildren<eng::HitZone>(zones);
+  const eng::Collider* best = nullptr;
+  for (eng::HitZone* z : zones) {
+    const eng::Collider* c = z->object().get<eng::Collider>();
+    if (!c) continue;
+    if (z->isHead) return c->worldShape().center;  // the head when it has one
+    if (!best) best = c;
+  }
+  if (best) return best->worldShape().center;
+  return std::nullopt;
+}
+
+bool Pilot::inSight(eng::EnemyHealth& enemy, glm::vec3 point) const {
+  const glm::vec3 from = eye();
+  const glm::vec3 to = point - from;
+  const float distance = glm::length(to);
+  if (distance < 1e-3f) return true;
+  eng::RaycastHit hit;
+  if (!eng::PhysicsWorld::of(engine_).raycast(eng::Ray{from, to / distance}, hit, distance + 0.5f,
+                                               weapons_->hitMask))
+    return false;
+  eng::GameObject* o = hit.object();
+  return o && enemyOf(*o) == &enemy;
+}
+
+void Pilot::perceive() {
+  const glm::vec3 from = eye();
+  struct Candidate {
+    eng::EnemyHealth* enemy;
+    glm::vec3 aim;
+    float distance;
+  };
+  std::vector<Candidate> candidates;
+  for (eng::EnemyHealth* e : livingEnemies()) {
+    if (std::optional<glm::vec3> p = aimPointOf(*e)) {
+      const float d = glm::length(*p - from);
+      if (d <= kSightLimit) candidates.push_back({e, *p, d});
+    }
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  seen_.clear();
+  for (std::size_t i = 0; i < candidates.size() && i < kSightChecks; ++i) {
+    const Candidate& c = candidates[i];
+    if (inSight(*c.enemy, c.aim)) seen_.push_back({eng::Ref<eng::EnemyHealth>(c.enemy), c.aim, {}, c.distance});
+  }
+  // Stay on the enemy being fought while it can still be seen; else the nearest in sight.
+  if (target_) {
+    const eng::EnemyHealth* current = target_->enemy.get();
+    for (const Seen& s : seen_) {
+      if (s.enemy.get() == current) {
+        target_ = s;
+        return;
+      }
+    }
+  }
+  if (seen_.empty()) {
+    target_.reset();
+  } else {
+    target_ = seen_.front();
+  }
+}
+
+// --- aiming and firing -----------------------------------------------------
+
+void Pilot::look(float yaw, float pitch) {
+  game::SmoothMouseLook* l = look_.get();
+  if (!l || l->sensitivityAmt <= 0.0f) return;
+  const float scale = static_cast<float>(engine_.time().timeScale);
+  if (scale <= 0.0f) return;
+  // The view turns to its start heading plus the look input gathered so far,
+  // plus the weapons' pending recoil; aim for the heading that cancels the recoil.
+  const float base = yawOf(l->originalRotation * glm::vec3(0, 0, 1));
+  const float dx = wrap180(yaw - base - l->recoilX - l->rotationX);
+  const float dy = std::clamp(pitch - l->recoilY, l->minimumY + 2.0f, l->maximumY - 2.0f) - l->rotationY;
+  const float frameShare = static_cast<float>(engine_.time().deltaTime > 0 ? engine_.time().deltaTime * 60.0 : 1.0);
+  const float limit = kTurnPerFrame * std::max(1.0f, frameShare);
+  const glm::vec2 turn{std::clamp(dx, -limit, limit), std::clamp(dy, -limit, limit)};
+  eng::VirtualInput::of(engine_).addLook(turn / (l->sensitivityAmt * scale));
+}
+
+bool Pilot::onTarget() const {
+  const eng::WeaponInventory* w = weapons_.get();
+  const eng::Weapon* weapon = w ? w->current() : nullptr;
+  if (!weapon || !w->ready() || !camera_) return false;
+  eng::RaycastHit hit;
+  if (!eng::PhysicsWorld::of(engine_).raycast(camera_->viewportRay({0.5f, 0.5f}), hit, weapon->range, w->hitMask))
+    return false;
+  eng::GameObject* o = hit.object();
+  const eng::EnemyHealth* e = o ? enemyOf(*o) : nullptr;
+  return e && !e->dead();
+}
+
+void Pilot::holdFire(bool down) {
+  eng::TouchButton* fire = fire_.get();
+  if (!fire) return;
+  if (down && !firing_) firing_ = fire->press();
+  if (!down && firing_) {
+    fire->release();
+    firing_ = false;
+  }
+}
+
+// --- weapons -----------------------------------------------------------------
+
+void Pilot::chooseWeapon() {
+  eng::WeaponInventory* w = weapons_.get();
+  const eng::Weapon* weapon = w ? w->current() : nullptr;
+  if (!weapon) return;
+  const int slot = w->currentSlot();
+  knownWeapons_[slot] = Known{weapon->damage, weapon->fireInterval, weapon->range};
+  if (lastSlot_ != slot) {
+    // The swap just made shows what the swap button leads to from the slot before.
+    if (lastSlot_ >= 0 && swapPending_) swapsTo_[lastSlot_] = slot;
+    swapPending_ = false;
+    lastSlot_ = slot;
+  }
+  const double now = engine_.time().time;
+  eng::TouchButton* swap = swap_.get();
+  if (!swap || !w->ready() || now < nextSwapAt_ || swapPending_) return;
+
+  const float distance = target_ ? target_->distance : kTypicalDistance;
+  auto score = [&](const Known& k) { return k.range >= distance ? k.dps() : -1000.0f + k.range; };
+  bool change = false;
+  const auto next = swapsTo_.find(slot);
+  if (next == swapsTo_.end()) {
+    // Not yet known what the swap button brings: try it while nothing is in sight.
+    change = !target_;
+  } else if (const auto other = knownWeapons_.find(next->second); other != knownWeapons_.end()) {
+    const float here = score(knownWeapons_[slot]), there = score(other->second);
+    change = here < 0 ? there > here : there > here * kSwapGain;
+  }
+  if (!change) return;
+  if (swap->usable()) {
+    swap->Tap();
+    swapPending_ = true;
+    nextSwapAt_ = now + kSwapPause;
+  }
+}
+
+// --- grenades and medkits ----------------------------------------------------
+
+bool Pilot::tryGrenade() {
+  const double now = engine_.time().time;
+  const glm::vec3 from = eye();
+  if (!grenadeAim_ && target_ && now >= nextGrenadeAt_ && pressable(engine_, "FpsCanvas/Consumables/Grenade")) {
+    eng::EnemyHealth* e = target_->enemy.get();
+    const glm::vec3 feet = e ? e->transform().position() : glm::vec3(0.0f);
+    const float distance = glm::length(flat(feet - from));
+    if (e && feet.y < 3.0f && distance >= kGrenadeMin && distance <= kGrenadeMax) {
+      glm::vec3 centre(0.0f);
+      int group = 0;
+      for (eng::EnemyHealth* other : livingEnemies()) {
+        const glm::vec3 at = other->transform().position();
+        if (glm::length(flat(at - feet)) <= kGroupRadius) {
+          centre += at;
+          ++group;
+        }
+      }
+      if (group >= 2) {
+        grenadeAim_ = centre / static_cast<float>(group);
+        grenadeAimUntil_ = now + kGrenadeAimTime;
+      }
+    }
+  }
+  if (!grenadeAim_) return false;
+  if (now > grenadeAimUntil_) {
+    grenadeAim_.reset();
+    nextGrenadeAt_ = now + kGrenadePause;
+    return false;
+  }
+  const glm::vec3 to = *grenadeAim_ - from;
+  const float yaw = yawOf(to);
+  const float pitch = grenadePitch(glm::length(flat(to)), from.y - grenadeAim_->y);
+  look(yaw, pitch);
+  const glm::vec3 forward = camera_->transform().forward();
+  if (std::abs(wrap180(yawOf(forward) - yaw)) < kGrenadeAimError &&
+      std::abs(pitchOf(forward) - pitch) < kGrenadeAimError) {
+    if (press(engine_, "FpsCanvas/Consumables/Grenade")) ++grenades_;
+    grenadeAim_.reset();
+    nextGrenadeAt_ = now + kGrenadePause;
+  }
+  return true;
+}
+
+void Pilot::useMedkit() {
+  if (player_->hitPoints >= kHurt) return;
+  if (press(engine_, "FpsCanvas/Consumables/Medkit")) ++medkits_;
+}
+
+void Pilot::standUp() {
+  const eng::InputState* in = input_.get();
+  const double now = engine_.time().time;
+  if (!in || now < nextStandAt_) return;
+  eng::TouchButton* button = in->proneHold ? prone_.get() : in->crouchHold ? crouch_.get() : nullptr;
+  if (button && button->usable()) {
+    button->Tap();
+    nextStandAt_ = now + 0.5;
+  }
+}
+
+// --- walking -----------------------------------------------------------------
+
+void Pilot::walk() {
+  const double now = engine_.time().time;
+  const glm::vec2 here = flat(player_->transform().position());
+  std::optional<glm::vec2> goal;
+  for (game::Destination* d : engine_.findObjectsOfType<game::Destination>()) {
+    const glm::vec2 at = flat(d->transform().position());
+    if (!goal || glm::length(at - here) < glm::length(*goal - here)) goal = at;
+  }
+  if (!goal) {
+    const eng::WeaponInventory* w = weapons_.get();
+    const eng::Weapon* weapon = w ? w->current() : nullptr;
+    const float engage = std::min(kEngageLimit, (weapon ? weapon->range : 60.0f) * kEngageShare);
+    if (target_ && target_->distance <= engage) {
+      steer({0, 0});
+      walking_ = false;
+      return;
+    }
+    // Towards the nearest enemy on the ground; planes are fought from where the player stands.
+    float best = 1e9f;
+    for (eng::EnemyHealth* e : livingEnemies()) {
+      const glm::vec3 at = e->transform().position();
+      if (at.y > 3.0f) continue;
+      const float d = glm::length(flat(at) - here);
+      if (d < best) {
+        best = d;
+        goal = flat(at);
+      }
+    }
+  }
+  if (!goal) {
+    steer({0, 0});
+    walking_ = false;
+    return;
+  }
+
+  if (!routeGoal_ || glm::length(*goal - *routeGoal_) > 2.0f || now >= replanAt_ || route_.empty()) {
+    route_ = grid_.path(here, *goal);
+    routeGoal_ = goal;
+    replanAt_ = now + kReplanInterval;
+  }
+  while (route_.size() > 1 && glm::length(route_.front() - here) < kWaypointReach) route_.erase(route_.begin());
+  if (route_.empty()) {
+    steer({0, 0});
+    walking_ = false;
+    return;
+  }
+  if (!walking_) {
+    walking_ = true;
+    progressFrom_ = here;
+    progressCheckAt_ = now + kProgressInterval;
+  } else if (now >= progressCheckAt_) {
+    if (glm::length(here - progressFrom_) < kProgressNeeded) {
+      // Stuck on something: a step aside, the other way each time, and a new plan.
+      sidestepUntil_ = now + kSidestepTime;
+      sidestepSign_ = -sidestepSign_;
+      replanAt_ = now;
+    }
+    progressFrom_ = here;
+    progressCheckAt_ = now + kProgressInterval;
+  }
+  glm::vec2 direction = route_.front() - here;
+  if (glm::length(direction) < 1e-3f) {
+    steer({0, 0});
+    return;
+  }
+  direction = glm::normalize(direction);
+  if (now < sidestepUntil_) direction = glm::vec2(-direction.y, direction.x) * sidestepSign_;
+  steer(direction);
+}
+
+void Pilot::steer(glm::vec2 direction) {
+  eng::VirtualInput& input = eng::VirtualInput::of(engine_);
+  if (glm::length(direction) < 1e-3f || !camera_) {
+    input.setAxis("Horizontal", 0.0f);
+    input.setAxis("Vertical", 0.0f);
+    return;
+  }
+  // The stick moves the player relative to the way the view faces.
+  glm::vec3 forward = camera_->transform().forward();
+  forward.y = 0;
+  forward = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+  const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), forward);
+  const glm::vec3 d(direction.x, 0, direction.y);
+  input.setAxis("Horizontal", glm::dot(d, right));
+  input.setAxis("Vertical", glm::dot(d, forward));
+}
+
+}  // namespace runner::autoplay

@@ -1,0 +1,285 @@
+// The common part of every level intro: the level's canvas with its
+// briefing panel, fades and Skip button, the intro timeline, the goal
+// marker, and the choice of layout.
+#include "scenes/LevelIntros.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "mission/Destination.h"
+#include "mission/DestroyObject.h"
+#include "mission/LevelStarter.h"
+#include "mission/MyTime.h"
+#include "mission/ObjectController.h"
+#include "mission/TypingText.h"
+#include "platform/physics/Collider.h"
+#include "platform/shooter/EnemyHealth.h"
+#include "scenes/Build.h"
+
+namespace scenes {
+
+namespace intros {
+
+namespace {
+
+constexpr Color kBriefingPanel{0.02f, 0.05f, 0.03f, 0.78f};
+constexpr Color kBriefingText{0.55f, 1.0f, 0.6f, 1.0f};
+constexpr double kTypingSpeed = 0.1;  // the typewriter's default
+constexpr double kBeforeEachLine = 0.2;
+
+// A screen overlay that fades its picture from one opacity to another each
+// time it is shown, then hides itself, so the next showing fades again.
+class ScreenFade : public eng::Behaviour<ScreenFade> {
+ public:
+  float fromAlpha = 1.0f;
+  float toAlpha = 0.0f;
+  double seconds = 1.0;
+  double hideAfter = 1.0;  // from the showing
+
+  void onEnable() override {
+    elapsed_ = 0.0;
+    apply();
+  }
+  void update() override {
+    elapsed_ += engine().time().deltaTime;
+    apply();
+    if (elapsed_ >= hideAfter) object().setActive(false);
+  }
+
+ private:
+  void apply() {
+    const double t = seconds > 0 ? std::clamp(elapsed_ / seconds, 0.0, 1.0) : 1.0;
+    if (eng::ui::Image* image = object().get<eng::ui::Image>())
+      image->color.a = static_cast<float>(fromAlpha + (toAlpha - fromAlpha) * t);
+  }
+  double elapsed_ = 0.0;
+};
+
+eng::GameObject& fade(Intro& in, const std::string& name, float from, float to, double seconds, double hideAfter) {
+  eng::GameObject& o = overlay(in, name, {0, 0, 0, from});
+  eng::ui::Image& picture = *o.get<eng::ui::Image>();
+  picture.raycastTarget = false;
+  o.addWith<ScreenFade>([&](ScreenFade& f) {
+    f.fromAlpha = from;
+    f.toAlpha = to;
+    f.seconds = seconds;
+    f.hideAfter = hideAfter;
+  });
+  return o;
+}
+
+// How long a typed line takes on the panel: the wait before it, the typing
+// and the hold.
+double lineSeconds(const std::string& line, double hold) {
+  return kBeforeEachLine + (static_cast<double>(line.size()) + 1) * kTypingSpeed + hold;
+}
+
+// The countdown of a timed mission, shown at the top of the screen.
+void addTimer(Intro& in, int seconds) {
+  eng::GameObject& clock = in.engine.create("MissionTimer", &in.level);
+  eng::ui::Text& display =
+      label(*in.canvas, "Timer", "", {490, 12, 300, 40}, 30, eng::ui::TextAlign::Center, {1, 0.85f, 0.3f, 1});
+  clock.addWith<game::MyTime>([&](game::MyTime& t) {
+    t.levelTime = static_cast<float>(seconds);
+    t.timeDisplayText = display;
+  });
+}
+
+}  // namespace
+
+eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
+                      eng::ShapeKind kind) {
+  eng::GameObject& o = parent.engine().create(name, &parent);
+  o.transform().localPosition = at;
+  o.transform().localScale = size;
+  eng::Shape& shape = o.add<eng::Shape>();
+  shape.kind = kind;
+  shape.color = color;
+  return o;
+}
+
+eng::GameObject& viewCamera(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 euler) {
+  eng::GameObject& o = parent.engine().create(name, &parent);
+  o.transform().localPosition = at;
+  o.transform().setLocalEulerAngles(euler);
+  eng::Camera& camera = o.add<eng::Camera>();
+  // Above the scene's intro camera; level with the player's, which comes
+  // first in the scene and so is drawn once the level has started.
+  camera.depth = 0;
+  camera.farClip = 400.0f;
+  return o;
+}
+
+eng::GameObject& overlay(Intro& in, const std::string& name, glm::vec4 color) {
+  eng::GameObject& o = fill(*in.canvas, name, {color.r, color.g, color.b, color.a});
+  o.get<eng::ui::Image>()->raycastTarget = false;
+  o.setActive(false);
+  return o;
+}
+
+eng::GameObject& figure(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec4 uniform) {
+  eng::GameObject& o = parent.engine().create(name, &parent);
+  o.transform().localPosition = at;
+  prop(o, "Body", {0, 0.85f, 0}, {0.55f, 0.85f, 0.55f}, uniform, eng::ShapeKind::Capsule);
+  prop(o, "Head", {0, 1.72f, 0}, glm::vec3(0.32f), {0.86f, 0.7f, 0.56f, 1}, eng::ShapeKind::Sphere);
+  return o;
+}
+
+eng::GameObject& introTimeline(Intro& in, double seconds, std::vector<eng::AnimationTrack> tracks) {
+  eng::GameObject& o = in.engine.create("IntroAnimation", &in.level);
+  o.add<game::ObjectController>();
+  eng::AnimationClip clip;
+  clip.name = "Intro";
+  clip.length = seconds;
+  clip.tracks = std::move(tracks);
+  clip.events.push_back({seconds, "AnimationCompleted", {}});
+  o.add<eng::Animator>().states.push_back(std::move(clip));
+  return o;
+}
+
+eng::GameObject& destination(Intro& in, glm::vec3 at) {
+  eng::GameObject& marker = in.engine.create("Destination", &in.level);
+  marker.transform().localPosition = at;
+  marker.setActive(false);
+  prop(marker, "Beacon", {0, 2.5f, 0}, {1.2f, 2.5f, 1.2f}, {0.2f, 1.0f, 0.35f, 0.45f}, eng::ShapeKind::Cylinder);
+  eng::ParticleEmitter& sparks = marker.add<eng::ParticleEmitter>();
+  sparks.count = 120;
+  sparks.area = {3, 6, 3};
+  sparks.fallSpeed = -1.2f;  // rising
+  sparks.color = {0.4f, 1.0f, 0.5f, 0.9f};
+  eng::GameObject& goal = in.engine.create("Goal", &marker);
+  goal.transform().localPosition = {0, 1.5f, 0};
+  goal.addWith<eng::BoxCollider>([](eng::BoxCollider& c) {
+    c.isTrigger = true;
+    c.size = {3, 3, 3};
+  });
+  goal.add<game::Destination>();
+  return marker;
+}
+
+eng::Animator& poseAnimator(eng::GameObject& o, const std::string& from, const std::string& to,
+                            const std::string& parameter, bool value, eng::AnimationClip toClip,
+                            eng::AnimationClip fromClip) {
+  eng::Animator& animator = o.add<eng::Animator>();
+  fromClip.name = from;
+  if (fromClip.length <= 0) {
+    fromClip.length = 1.0;
+    fromClip.loop = true;
+  }
+  toClip.name = to;
+  animator.states = {std::move(fromClip), std::move(toClip)};
+  animator.defaultState = from;
+  animator.transitions.push_back({from, to, {{parameter, value, false}}, false});
+  animator.setBool(parameter, !value);
+  return animator;
+}
+
+bool clearLine(const Intro& in, glm::vec3 a, glm::vec3 b, float margin) {
+  const float halfX = in.mission.arenaSize[0] / 2 - margin, halfZ = in.mission.arenaSize[1] / 2 - margin;
+  const int steps = std::max(1, static_cast<int>(glm::length(b - a) / 0.25f));
+  for (int i = 0; i <= steps; ++i) {
+    const glm::vec3 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+    if (std::abs(p.x) > halfX || std::abs(p.z) > halfZ) return false;
+    for (const content::ArenaBlock& block : in.mission.blocks) {
+      // A turned block is taken at its widest.
+      const bool turned = std::fmod(std::abs(block.yaw), 180.0f) > 1.0f;
+      const float wide = std::max(block.size[0], block.size[2]) / 2;
+      const float hx = (turned ? wide : block.size[0] / 2) + margin;
+      const float hz = (turned ? wide : block.size[2] / 2) + margin;
+      if (std::abs(p.x - block.at[0]) < hx && std::abs(p.z - block.at[2]) < hz && p.y < block.size[1] + margin)
+        return false;
+    }
+  }
+  return true;
+}
+
+glm::vec3 freeSpot(const Intro& in, std::initializer_list<glm::vec3> offsets, glm::vec3 run, float margin) {
+  constexpr glm::vec3 kWaist{0, 0.9f, 0};
+  for (glm::vec3 offset : offsets) {
+    const glm::vec3 from = in.start + offset;
+    if (clearLine(in, from + kWaist, from + run + kWaist, margin)) return from;
+  }
+  return in.start + *offsets.begin();
+}
+
+void countDeaths(Intro& in, eng::Component& script) {
+  std::vector<eng::EnemyHealth*> enemies;
+  if (eng::GameObject* all = in.level.find("Enemies")) all->getAllInChildren<eng::EnemyHealth>(enemies, true);
+  for (eng::EnemyHealth* enemy : enemies) enemy->onDie.add(script, "EnemyDead");
+}
+
+void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds) {
+  eng::GameObject& panelObject = panel(*in.canvas, "Briefing", {190, 560, 900, 120}, kBriefingPanel);
+  panelObject.setActive(false);
+  eng::ui::Text& text =
+      label(panelObject, "Text", "", {24, 12, 852, 96}, 28, eng::ui::TextAlign::TopLeft, kBriefingText);
+  eng::AudioSource& clicks = panelObject.add<eng::AudioSource>();
+  game::TypingText& typing = panelObject.addWith<game::TypingText>([&](game::TypingText& t) {
+    t.OutputText = text;
+    t._audioSource = clicks;
+    t.typingSound = in.ctx.clips.make("TypingClick", 0.03, eng::ClipLibrary::Voice::Click, 1800.0f);
+  });
+  script._typingText = typing;
+  script.Instructions = in.briefing.lines;
+  // A voice line lasts about as long as its line takes to type.
+  const double hold = in.briefing.layout >= 8 ? 4.0 : 3.0;
+  double briefingSeconds = 0;
+  for (std::size_t i = 0; i < in.briefing.lines.size(); ++i) {
+    const std::string& line = in.briefing.lines[i];
+    const double seconds = 0.5 + 0.08 * static_cast<double>(line.size());
+    const std::string name = "Briefing_" + std::to_string(in.number) + "_" + std::to_string(i + 1);
+    script.InstructionsVoices.push_back(
+        in.ctx.clips.make(name, seconds, eng::ClipLibrary::Voice::Tone, 150.0f + 10.0f * static_cast<float>(i)));
+    briefingSeconds += lineSeconds(line, hold);
+  }
+
+  // Skip: ends the intro and goes away; unpressed, it goes when intro and briefing are over.
+  eng::ui::Button& skip = button(*in.canvas, "Skip", "SKIP", {1120, 24, 136, 56}, kButtonGrey, 26);
+  skip.onClick.add(script, "Skip");
+  skip.onClick.addSetActive(skip.object(), false);
+  eng::GameObject& skipObject = skip.object();
+  skipObject.add<game::DestroyObject>();
+  eng::AnimationClip countdown;
+  countdown.name = "Shown";
+  countdown.length = std::max(introSeconds, briefingSeconds) + 1.0;
+  countdown.events.push_back({countdown.length, "DestroyNow", 0.0f});
+  skipObject.add<eng::Animator>().states.push_back(std::move(countdown));
+}
+
+}  // namespace intros
+
+bool addLevelIntro(eng::GameObject& levelTemplate, int mission, const SceneContext& ctx, const GameplayRefs& refs) {
+  const content::Briefing* briefing = ctx.content.briefings.mission(mission);
+  game::Level* level = levelTemplate.get<game::Level>();
+  if (!briefing || !level) return false;
+  eng::Engine& engine = levelTemplate.engine();
+  // The script starts this level; the plain starter goes.
+  if (game::LevelStarter* starter = levelTemplate.get<game::LevelStarter>()) engine.destroy(starter);
+
+  intros::Intro in{engine, ctx, refs, levelTemplate, *level, *briefing, ctx.content.missions.mission(mission), mission};
+  in.start = {in.mission.start[0], in.mission.start[1], in.mission.start[2]};
+  in.canvas = &engine.create("IntroCanvas", &levelTemplate);
+  in.canvas->add<eng::ui::Canvas>().sortOrder = 20;
+  place(*in.canvas, {0, 0, eng::ui::kReferenceWidth, eng::ui::kReferenceHeight});
+
+  // The fades first: the briefing and the Skip button stay readable over them.
+  in.fadeOut = &intros::fade(in, "FadeOut", 0.0f, 1.0f, 0.9, 1.6);
+  in.fadeIn = &intros::fade(in, "FadeIn", 1.0f, 0.0f, 1.2, 1.2);
+  switch (briefing->layout) {
+    case 1: intros::buildHelicopter(in); break;
+    case 2: intros::buildAgentGate(in); break;
+    case 3: intros::buildSpyDepot(in); break;
+    case 4: intros::buildAirRaid(in); break;
+    case 5: intros::buildTruckRide(in); break;
+    case 6: intros::buildLakeWatch(in); break;
+    case 7: intros::buildSniperCamp(in); break;
+    case 8: intros::buildBridgeCharge(in); break;
+    default: intros::buildBaseRun(in); break;
+  }
+  if (briefing->timerSeconds) intros::addTimer(in, *briefing->timerSeconds);
+  return true;
+}
+
+}  // namespace scenes

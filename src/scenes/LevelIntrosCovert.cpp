@@ -1,0 +1,183 @@
+// The quiet intros: the spy camera over the lake (layout 6), the sniper's
+// camp where a seated comrade is called to his feet (layout 7), the bridge
+// and its demolition expert (layout 8), and the straight run through the
+// base with its exit gate (layout 9).
+#include "mission/ActiveteAnimator.h"
+#include "mission/CableRenderer.h"
+#include "mission/EnableTweening.h"
+#include "mission/Level_6_Controller.h"
+#include "mission/Level_7_Controller.h"
+#include "mission/Level_8_Controller.h"
+#include "mission/Level_9_Controller.h"
+#include "mission/LookAtTar.h"
+#include "mission/MoveDestination.h"
+#include "mission/ObjectController.h"
+#include "mission/UVScroller_water.h"
+#include "platform/kits/AutoMover.h"
+#include "platform/kits/NavAgent.h"
+#include "platform/kits/Tween.h"
+#include "platform/physics/Collider.h"
+#include "scenes/Build.h"
+#include "scenes/LevelIntros.h"
+
+namespace scenes::intros {
+
+namespace {
+
+constexpr glm::vec4 kOlive{0.32f, 0.36f, 0.24f, 1};
+constexpr glm::vec4 kDark{0.18f, 0.18f, 0.2f, 1};
+constexpr glm::vec4 kConcrete{0.55f, 0.55f, 0.52f, 1};
+
+eng::AnimationClip scaleClip(double length, glm::vec3 from, glm::vec3 to, bool loop = false) {
+  eng::AnimationClip c;
+  c.length = length;
+  c.loop = loop;
+  c.tracks.push_back({"", eng::AnimatedProperty::Scale, {{0, from}, {length, to}}});
+  return c;
+}
+
+// A spy camera's view: a tinted picture with a caption.
+eng::GameObject& spyPicture(Intro& in, const std::string& name, glm::vec4 tint, const std::string& caption) {
+  eng::GameObject& effects = overlay(in, name, tint);
+  label(effects, "Caption", caption, {40, 90, 400, 40}, 26, eng::ui::TextAlign::Left, {1, 1, 1, 0.9f});
+  return effects;
+}
+
+}  // namespace
+
+void buildLakeWatch(Intro& in) {
+  game::Level_6_Controller& script = in.level.add<game::Level_6_Controller>();
+  introTimeline(in, 7.0);
+  const glm::vec3 s = in.start;
+
+  eng::GameObject& spy = viewCamera(in.level, "SpyCam", {s.x, 14, s.z - 6}, {28, -10, 0});
+  spy.setActive(false);
+  spy.add<eng::AutoMover>().angularVelocity = {0, 4, 0};  // a slow pan
+  eng::GameObject& nightVision = spyPicture(in, "ImageEffects", {0.1f, 0.6f, 0.2f, 0.25f}, "NIGHT VISION");
+
+  eng::GameObject& lake = prop(in.level, "Lake", {s.x - 20, 0.03f, s.z + 6}, {18, 1, 12}, {0.2f, 0.35f, 0.55f, 0.9f},
+                               eng::ShapeKind::Plane);
+  lake.get<eng::Shape>()->texture = "water";
+  lake.add<game::UVScroller_water>();
+
+  script.SpyCam = spy;
+  script.ImageEffects = nightVision;
+  script.FadeIn = *in.fadeIn;
+  wireBriefing(in, script, 7.5);
+}
+
+void buildSniperCamp(Intro& in) {
+  game::Level_7_Controller& script = in.level.add<game::Level_7_Controller>();
+
+  // The comrade sits by the fire; standing up ends the intro. He goes by the
+  // name the stand-up trigger looks for.
+  const glm::vec3 seat = freeSpot(in, {{3, 0, 4}, {-3, 0, 4}, {3, 0, 1}, {-3, 0, 1}, {6, 0, 2}}, {0, 0, 8});
+  eng::GameObject& comrade = figure(in.level, "Player", seat, kOlive);
+  comrade.setActive(false);
+  comrade.addWith<eng::CapsuleCollider>([](eng::CapsuleCollider& c) {
+    c.center = {0, 0.9f, 0};
+    c.radius = 0.4f;
+    c.height = 1.8f;
+  });
+  eng::AnimationClip standUp = scaleClip(1.5, {1, 0.62f, 1}, {1, 1, 1});
+  standUp.events.push_back({1.5, "AnimationCompleted", {}});
+  poseAnimator(comrade, "Sit", "Stand", "Sit", false, std::move(standUp),
+               scaleClip(1.0, {1, 0.62f, 1}, {1, 0.62f, 1}, true));
+  comrade.add<game::ObjectController>();
+  prop(in.level, "Campfire", seat + glm::vec3(0, 0.2f, 1.6f), {0.8f, 0.4f, 0.8f}, {0.9f, 0.4f, 0.1f, 1},
+       eng::ShapeKind::Cylinder);
+
+  // The officer walks up to him; his hand's trigger stands him up.
+  eng::GameObject& officer = figure(in.level, "Officer", seat + glm::vec3(0, 0, 8), kDark);
+  eng::GameObject& spot = in.engine.create("OfficerSpot", &in.level);
+  spot.transform().localPosition = seat + glm::vec3(0, 0, 1.2f);
+  officer.add<eng::NavAgent>().speed = 1.5f;
+  officer.add<game::MoveDestination>().Target = spot;
+  officer.add<eng::Rigidbody>();
+  eng::GameObject& hand = in.engine.create("Hand", &officer);
+  hand.transform().localPosition = {0, 1.0f, 0.6f};
+  hand.addWith<eng::BoxCollider>([](eng::BoxCollider& c) {
+    c.isTrigger = true;
+    c.size = {0.8f, 0.8f, 0.8f};
+  });
+  hand.add<game::ActiveteAnimator>();
+
+  script.Player = comrade;
+  script.FadeIn = *in.fadeIn;
+  wireBriefing(in, script, 7.0);
+}
+
+void buildBridgeCharge(Intro& in) {
+  game::Level_8_Controller& script = in.level.add<game::Level_8_Controller>();
+  introTimeline(in, 7.0);
+
+  constexpr float kWalk = 14.0f;
+  const glm::vec3 from =
+      freeSpot(in, {{-2, 0, 1}, {2, 0, 1}, {-6, 0, 1}, {6, 0, 1}, {-10, 0, 1}, {10, 0, 1}}, {0, 0, kWalk});
+  eng::GameObject& bridge = in.engine.create("Bridge", &in.level);
+  bridge.transform().localPosition = from + glm::vec3(0, 0, kWalk + 5);
+  prop(bridge, "Deck", {0, 3.2f, 0}, {6, 0.5f, 14}, kConcrete);
+  prop(bridge, "PillarNorth", {0, 1.5f, 4}, {1.2f, 3, 1.2f}, kConcrete);
+  prop(bridge, "PillarSouth", {0, 1.5f, -4}, {1.2f, 3, 1.2f}, kConcrete);
+  eng::GameObject& chargePoint = in.engine.create("ChargePoint", &bridge);
+  chargePoint.transform().localPosition = {0, 0, -5};
+
+  eng::GameObject& spy = viewCamera(in.level, "Spycam", from + glm::vec3(9, 8, 4), {0, 0, 0});
+  spy.setActive(false);
+  spy.add<game::LookAtTar>().target = chargePoint;
+  eng::GameObject& effects = spyPicture(in, "CameraEffects", {0.5f, 0.5f, 0.55f, 0.25f}, "BRIDGE CAM");
+
+  // The expert walks to the pillar, paying out the detonator wire from the plunger.
+  eng::GameObject& plunger =
+      prop(in.level, "Plunger", from + glm::vec3(0, 0.3f, -1), {0.5f, 0.6f, 0.4f}, {0.8f, 0.6f, 0.1f, 1});
+  eng::GameObject& expert = figure(in.level, "DemolitionExpert", from, kDark);
+  expert.setActive(false);
+  expert.add<eng::NavAgent>().speed = 2.5f;
+  expert.add<game::MoveDestination>().Target = chargePoint;
+  eng::GameObject& spool = in.engine.create("Spool", &expert);
+  spool.transform().localPosition = {0.3f, 0.9f, 0};
+  eng::GameObject& wire = in.engine.create("DetonatorWire", &expert);
+  wire.add<eng::LineRenderer>().color = {0.8f, 0.1f, 0.1f, 1};
+  wire.addWith<game::CableRenderer>([&](game::CableRenderer& c) {
+    c.cableStart = plunger;
+    c.cableEnd = spool;
+  });
+
+  script.cameraEffects = effects;
+  script.Spycam = spy;
+  script.FadeIn = *in.fadeIn;
+  script.AgentForBombPlant = expert;
+  countDeaths(in, script);
+  wireBriefing(in, script, 8.0);
+}
+
+void buildBaseRun(Intro& in) {
+  game::Level_9_Controller& script = in.level.add<game::Level_9_Controller>();
+  const glm::vec3 s = in.start;
+
+  // The exit gate swings open when the goal marker appears.
+  eng::GameObject& gate = in.engine.create("ExitGate", &in.level);
+  gate.transform().localPosition = {s.x - 2, 0, s.z + 11};
+  prop(gate, "Post", {0, 0.6f, 0}, {0.4f, 1.2f, 0.4f}, {0.7f, 0.1f, 0.1f, 1});
+  eng::GameObject& pole = in.engine.create("Pole", &gate);
+  pole.transform().localPosition = {0, 1.1f, 0};
+  prop(pole, "Arm", {3, 0, 0}, {6, 0.15f, 0.15f}, {0.9f, 0.9f, 0.9f, 1});
+  eng::Tween& swing = pole.addWith<eng::Tween>([](eng::Tween& t) {
+    t.property = eng::TweenProperty::Rotation;
+    t.from = {0, 0, 0};
+    t.to = {0, 0, 80};
+    t.duration = 1.5;
+    t.ease = eng::Ease::InOutQuad;
+  });
+  swing.setEnabled(false);
+
+  eng::GameObject& goal = destination(in, {s.x, 0, s.z + 8});
+  goal.addWith<game::EnableTweening>([&](game::EnableTweening& e) { e._TweenToEnable = {swing}; });
+
+  script.FadeIn = *in.fadeIn;
+  script.DestinationParticle = goal;
+  countDeaths(in, script);
+  wireBriefing(in, script, 0.0);
+}
+
+}  // namespace scenes::intros

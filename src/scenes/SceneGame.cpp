@@ -1,0 +1,186 @@
+// The older single-scene mission "Scene-Game": one yard holds the player,
+// the enemies (the first of them in the player's sights), the on-screen
+// controls, the instructions screen, the level-complete dialog with its
+// reward panel, and the loading screen; MyGameManager switches them on
+// timers and counts the kills.
+//
+// Object paths (from the scene's roots):
+//   GameManager                          the manager and the level music
+//   Player, Player/MainCamera/Weapons    the player rig, as in the mission scene
+//   SpyCam                               the intro camera
+//   Yard/Enemies/Enemy_N/{Head,Body}     the enemies
+//   GameCanvas/{Ammo, GameControls/{Joystick,Fire,NextWeapon}, Instructions/Continue,
+//               LevelComplete/{NextButton,HomeButton,Achievements}, Loading}
+#include "mission/ChangeWeapons.h"
+#include "mission/MyGameManager.h"
+#include "platform/input/TouchControls.h"
+#include "platform/physics/Collider.h"
+#include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/HitZone.h"
+#include "scenes/Build.h"
+#include "scenes/GameplayParts.h"
+#include "scenes/LevelIntros.h"
+#include "scenes/MenuParts.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.25f};
+constexpr Color kFire{0.85f, 0.2f, 0.15f, 0.55f};
+constexpr glm::vec3 kPlayerStart{0, 0, -12};
+
+// The enemies of the yard: the first stands eight units ahead of the player.
+constexpr glm::vec3 kEnemySpots[] = {{0, 0, -4}, {-9, 0, 10}, {10, 0, 14}, {3, 0, 22}};
+
+eng::GameObject& block(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size,
+                       glm::vec4 color) {
+  eng::GameObject& o = parent.engine().create(name, &parent);
+  o.transform().localPosition = at + glm::vec3(0, size.y / 2, 0);
+  o.transform().localScale = size;
+  o.add<eng::Shape>().color = color;
+  o.add<eng::BoxCollider>();
+  return o;
+}
+
+eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int number, glm::vec3 at,
+                       game::MyGameManager& manager) {
+  const content::EnemyKind& kind = ctx.content.missions.kind("rifleman");
+  eng::GameObject& e = parent.engine().create("Enemy_" + std::to_string(number), &parent);
+  e.setTag("Enemy");
+  e.setLayer(eng::layers::Enemy);
+  e.transform().localPosition = at;
+  e.transform().localRotation = eng::lookRotation(kPlayerStart - at);
+  eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
+  health.hitPoints = kind.hitPoints;
+  health.onDie.add(manager, "EnemyDied");
+  eng::EnemyAI& ai = e.add<eng::EnemyAI>();
+  ai.sightRange = kind.sightRange;
+  ai.fireInterval = kind.fireInterval;
+  ai.hitChance = kind.hitChance;
+  ai.damage = kind.damage;
+  ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
+  ai.sound = e.add<eng::AudioSource>();
+  for (const content::BodyPart& z : kind.zones) {
+    eng::GameObject& part = parent.engine().create(z.part, &e);
+    part.setTag("Flesh");
+    part.setLayer(eng::layers::Enemy);
+    part.transform().localPosition = {z.at[0], z.at[1], z.at[2]};
+    eng::Shape& shape = part.add<eng::Shape>();
+    shape.color = z.head ? glm::vec4(0.86f, 0.7f, 0.56f, 1) : glm::vec4(0.3f, 0.36f, 0.24f, 1);
+    if (z.height > 0) {
+      shape.kind = eng::ShapeKind::Capsule;
+      part.transform().localScale = {2 * z.radius, z.height / 2, 2 * z.radius};
+      part.add<eng::CapsuleCollider>();
+    } else {
+      shape.kind = eng::ShapeKind::Sphere;
+      part.transform().localScale = glm::vec3(2 * z.radius);
+      part.add<eng::SphereCollider>();
+    }
+    eng::HitZone& zone = part.add<eng::HitZone>();
+    zone.damageMultiplier = z.multiplier;
+    zone.isHead = z.head;
+    zone.owner = health;
+  }
+  return e;
+}
+
+eng::TouchButton& touchButton(eng::GameObject& parent, const std::string& name, const std::string& buttonName,
+                              const std::string& text, Rect r, Color color, game::MyGameManager& manager) {
+  eng::GameObject& o = panel(parent, name, r, color);
+  label(o, "Text", text, {0, 0, r.w, r.h}, 22);
+  eng::TouchButton& b = o.add<eng::TouchButton>();
+  b.buttonName = buttonName;
+  manager.UIButton_Handlers.emplace_back(b);
+  return b;
+}
+
+}  // namespace
+
+void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
+  eng::RenderSettings& sky = engine.renderSettings();
+  sky.skyName = "green";
+  sky.skyColor = {0.55f, 0.72f, 0.85f, 1.0f};
+
+  eng::GameObject& managerObject = engine.create("GameManager");
+  managerObject.addWith<eng::AudioSource>([&](eng::AudioSource& a) {
+    a.clip = ctx.clips.make("LegacyMusic", 20.0, eng::ClipLibrary::Voice::Music, 196.0f);
+    a.loop = true;
+    a.playOnAwake = true;
+  }).setEnabled(false);  // switched on with the game controls
+  game::MyGameManager& manager = managerObject.add<game::MyGameManager>();
+  manager.levelKills = {1};  // mission 1 brings out one enemy
+
+  gameplay::Rig rig;
+  gameplay::buildPlayer(engine, ctx, rig);
+  rig.player->transform().localPosition = kPlayerStart;
+  rig.shooter->invulnerable = true;  // until the instructions are read
+
+  eng::GameObject& spy = engine.create("SpyCam");
+  spy.transform().localPosition = {14, 9, -20};
+  spy.transform().setEulerAngles({22, -30, 0});
+  eng::Camera& spyCamera = spy.add<eng::Camera>();
+  spyCamera.depth = 5;
+  spyCamera.farClip = 300;
+
+  eng::GameObject& yard = engine.create("Yard");
+  block(yard, "Ground", {0, -1, 0}, {60, 1, 60}, {0.4f, 0.48f, 0.3f, 1});
+  block(yard, "Shed", {-12, 0, 4}, {6, 4, 5}, {0.5f, 0.45f, 0.4f, 1});
+  block(yard, "Wall", {9, 0, 6}, {0.6f, 2.2f, 10}, {0.5f, 0.5f, 0.54f, 1});
+  block(yard, "Crate", {4, 0, 2}, {1.4f, 1.2f, 1.4f}, {0.45f, 0.34f, 0.2f, 1});
+  eng::GameObject& enemies = engine.create("Enemies", &yard);
+  int n = 0;
+  for (glm::vec3 at : kEnemySpots) manager.Enemies.emplace_back(enemy(enemies, ctx, ++n, at, manager));
+
+  eng::GameObject& ui = canvas(engine, "GameCanvas", 10);
+  eng::GameObject& ammo =
+      label(ui, "Ammo", "AMMO 30 / 90", {1040, 20, 220, 40}, 28, eng::ui::TextAlign::Right).object();
+
+  eng::GameObject& controls = group(ui, "GameControls", {0, 0, 1280, 720});
+  controls.setActive(false);
+  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControl);
+  eng::GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.5f});
+  eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
+  joystick.range = 90.0f;
+  joystick.knob = knob.get<eng::ui::UiRect>();
+  touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, manager);
+  touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControl, manager);
+
+  eng::GameObject& instructions = panel(ui, "Instructions", {290, 140, 700, 440}, kPanelDark);
+  instructions.setActive(false);
+  label(instructions, "Title", "TRAINING YARD", {0, 24, 700, 56}, 40);
+  label(instructions, "Move", "Move with the stick on the left.", {40, 120, 620, 40}, 28);
+  label(instructions, "Shoot", "Hold FIRE to shoot, SWAP to change weapon.", {40, 170, 620, 40}, 28);
+  label(instructions, "Goal", "Take down the guard ahead of you.", {40, 220, 620, 40}, 28);
+  eng::ui::Button& next = button(instructions, "Continue", "Continue", {250, 340, 200, 64});
+  next.onClick.add(manager, "InstructionsCompleted");
+  next.onClick.addSetActive(instructions, false);
+
+  eng::GameObject& complete = panel(ui, "LevelComplete", {0, 0, 1280, 720}, {0, 0, 0, 0.55f});
+  complete.setActive(false);
+  panel(complete, "Frame", {340, 120, 600, 480}, kPanelDark);
+  label(complete, "Title", "Mission Complete", {340, 150, 600, 60}, 44);
+  button(complete, "NextButton", "Next Mission", {400, 480, 220, 64}).onClick.add(manager, "NextLevel");
+  button(complete, "HomeButton", "Home", {660, 480, 220, 64}, kButtonGrey).onClick.add(manager, "Home");
+  eng::GameObject& rewards = buildAchievements(complete, ctx).object();
+  rewards.setActive(false);  // shown with the dialog
+
+  eng::GameObject& loading = panel(ui, "Loading", {0, 0, 1280, 720}, {0, 0, 0, 1});
+  loading.setActive(false);
+  label(loading, "Text", "Loading...", {440, 330, 400, 60}, 40);
+
+  manager._InputState = rig.input;
+  manager._WeaponInventory = rig.weapons;
+  manager._ShooterPlayer = rig.shooter;
+  manager.Player = *rig.player;
+  manager.GameControls = controls;
+  manager.instructions = instructions;
+  manager.AchivementController = rewards;
+  manager.Loading = loading;
+  manager.LevelComplete_Dlg = complete;
+  manager.Ammo = ammo;
+  manager.SpyCam = spy;
+}
+
+}  // namespace scenes
