@@ -3,9 +3,9 @@
 // (the game's own frame work alone) as the baseline measured in the same run:
 //  - the busy "RenderBench" scene (500 boxes, 2000 snow flakes, water, a
 //    cable, 50 labelled panels);
-//  - the busiest mission (the most enemies), its controls up, the player
-//    invulnerable in the middle of the arena so that every enemy keeps
-//    looking and shooting, as in mission_bench.
+//  - the busiest mission (the most enemies), past its intro with its
+//    controls up, the player invulnerable in the middle of the arena so that
+//    every enemy keeps looking and shooting, as in mission_bench.
 // Software rendering runs on LP_NUM_THREADS threads (2 unless set). Run with
 // --benchmark_repetitions=N for medians.
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/shooter/ShooterPlayer.h"
+#include "platform/ui/PointerInput.h"
 #include "render/TestScenes.h"
 #include "render/WindowGame.h"
 
@@ -93,9 +94,24 @@ std::unique_ptr<ShownGame> busiestMission() {
       std::max_element(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.enemies < b.enemies; });
   const int mission = static_cast<int>(busiest - list.begin()) + 1;
   s->game->store().setInt("LevelNumber", mission);
-  s->game->engine().loadScene("Gameplay");
-  s->frames(150);
-  auto* player = s->game->engine().findObjectOfType<eng::ShooterPlayer>(true);
+  eng::Engine& engine = s->game->engine();
+  engine.loadScene("Gameplay");
+  // Past the level's scripted intro (skipped half a second in, as a player
+  // would) to the controls.
+  auto controlsUp = [&] {
+    const eng::GameObject* controls = engine.findPath("ControlCanvas");
+    return controls && controls->activeInHierarchy();
+  };
+  for (int i = 0; i < 1200 && !controlsUp(); ++i) {
+    if (i == 30)
+      if (eng::ui::Button* skip = eng::ui::findVisibleButton(engine, "Skip")) skip->press();
+    s->frames(1);
+  }
+  if (!controlsUp()) {
+    std::cerr << "render_bench: the mission's controls did not come up\n";
+    std::exit(1);
+  }
+  auto* player = engine.findObjectOfType<eng::ShooterPlayer>(true);
   player->invulnerable = true;
   player->transform().setPosition({0, 0, 0});
   s->label = "mission " + std::to_string(mission) + ", " + std::to_string(busiest->enemies) + " enemies";
