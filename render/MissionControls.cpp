@@ -18,8 +18,8 @@ struct KeyButton {
 // One table, so the names follow the mission scene's on-screen buttons and
 // the virtual buttons the shooter kit reads.
 constexpr KeyButton kKeyButtons[] = {
-    {SDLK_SPACE, "Fire"}, {SDLK_q, "Next Weapon"}, {SDLK_g, "Throw Grenade"},
-    {SDLK_h, "Medkit"},   {SDLK_c, "Crouch"},
+    {SDLK_SPACE, "Fire"}, {SDLK_q, "Next Weapon"}, {SDLK_g, "Throw Grenade"}, {SDLK_h, "Medkit"},
+    {SDLK_c, "Crouch"},   {SDLK_z, "Prone"},       {SDLK_LSHIFT, "Boost"},
 };
 constexpr const char* kFire = "Fire";
 

@@ -16,7 +16,9 @@ class Game;
 namespace render {
 
 // The desktop player's mission controls: W A S D (and the arrow keys) for
-// the on-screen joystick's axes, single keys for the on-screen buttons, the
+// the on-screen joystick's axes, single keys for the on-screen buttons
+// (Space fire, Q next weapon, G grenade, H medkit, C crouch, Z prone, left
+// Shift the parachute's boost; Escape, the pause, is the window's), the
 // left mouse button on the 3D view for firing, and the mouse's movement
 // while the game holds the pointer for looking. Collected from window events
 // during a frame and handed over once per frame, so a key pressed and let go

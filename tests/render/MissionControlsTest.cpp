@@ -97,6 +97,8 @@ TEST(MissionControls, EachListedKeyStandsForOneButton) {
   EXPECT_STREQ(MissionControls::buttonFor(SDLK_g), "Throw Grenade");
   EXPECT_STREQ(MissionControls::buttonFor(SDLK_h), "Medkit");
   EXPECT_STREQ(MissionControls::buttonFor(SDLK_c), "Crouch");
+  EXPECT_STREQ(MissionControls::buttonFor(SDLK_z), "Prone");
+  EXPECT_STREQ(MissionControls::buttonFor(SDLK_LSHIFT), "Boost");
   EXPECT_EQ(MissionControls::buttonFor(SDLK_w), nullptr);
 }
 
