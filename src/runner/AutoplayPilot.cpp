@@ -326,12 +326,14 @@ void Pilot::chooseWeapon() {
   const float distance = target_ ? target_->distance : kTypicalDistance;
   auto score = [&](const Known& k) { return k.range >= distance ? k.dps() : -1000.0f + k.range; };
   bool change = false;
+  const float here = score(knownWeapons_[slot]);
   const auto next = swapsTo_.find(slot);
   if (next == swapsTo_.end()) {
-    // Not yet known what the swap button brings: try it while nothing is in sight.
-    change = !target_;
+    // Not yet known what the swap button brings: try it while nothing is in
+    // sight, or when the weapon in hand does not reach the enemy.
+    change = !target_ || here < 0;
   } else if (const auto other = knownWeapons_.find(next->second); other != knownWeapons_.end()) {
-    const float here = score(knownWeapons_[slot]), there = score(other->second);
+    const float there = score(other->second);
     change = here < 0 ? there > here : there > here * kSwapGain;
   }
   if (!change) return;

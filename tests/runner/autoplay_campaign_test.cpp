@@ -29,7 +29,7 @@ namespace {
 // on an empty save, each line followed by a newline. When the game or the
 // bot changes on purpose, this test fails and prints the lines and their new
 // hash: read the lines, and when they make sense put the new hash here.
-constexpr std::uint64_t kCampaignHash = 0x105e46b074e1c535ULL;
+constexpr std::uint64_t kCampaignHash = 0x363ea864215b95a8ULL;
 
 std::uint64_t fnv1a(const std::vector<std::string>& lines) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -236,6 +236,47 @@ TEST(AutoplayCampaign, ALostMissionIsRetriedWithoutPayingOrUnlocking) {
   eng::SaveStore store(save);
   EXPECT_EQ(store.getInt("UnlockedLevelNumber", 0), 2);
   EXPECT_EQ(store.getInt("TotalCoins", 100), ledger.expected().coins);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutoplayCampaign, AfterTwoLossesInARowTheBotTakesAnotherOwnedWeapon) {
+  TempDir dir;
+  const std::string save = dir.file("save.db");
+  {
+    eng::SaveStore store(save);
+    for (const auto& [key, value] : std::map<std::string, int>{
+             {"gdpr", 1}, {"GM_Equiped", 1}, {"UnlockedLevelNumber", 3}, {"WPrice1", 0}, {"WPrice5", 0}, {"Equiped", 5},
+             {"Equipment", 1}})
+      store.setInt(key, value);
+  }
+  // Mission 3 (no early-career reward to change the weapon). The first two
+  // times the player is in play, the test takes all their health at once.
+  int struck = 0;
+  eng::Ref<eng::ShooterPlayer> last;
+  const BotRun run = play(optionsFor(save, 4), 1, [&](runner::Game& game) {
+    if (struck >= 2 || game.engine().activeSceneName() != "Gameplay") return;
+    eng::ShooterPlayer* player = game.engine().findObjectOfType<eng::ShooterPlayer>();
+    const eng::GameObject* controls = game.engine().findPath("ControlCanvas");
+    if (player && player != last.get() && controls && controls->activeInHierarchy()) {
+      player->applyDamage(1000.0f);
+      last = eng::Ref<eng::ShooterPlayer>(player);
+      ++struck;
+    }
+  });
+  ASSERT_EQ(run.status, 0) << joined(run.lines);
+  ASSERT_EQ(run.attempts.size(), 3u) << joined(run.lines);
+  EXPECT_EQ(run.attempts[0].result, runner::Autoplay::Result::Lost);
+  EXPECT_EQ(run.attempts[1].result, runner::Autoplay::Result::Lost);
+  EXPECT_EQ(run.attempts[2].result, runner::Autoplay::Result::Won);
+  // Back through the armory: the rifle next best by the armory's bars, and Play pressed again.
+  eng::SaveStore store(save);
+  EXPECT_EQ(store.getInt("Equiped", -1), 1);
+  int starts = 0;
+  for (const std::string& l : run.lines) starts += l.find(" energy on mission 3") != std::string::npos;
+  EXPECT_EQ(starts, 2);
 }
 
 }  // namespace
