@@ -22,6 +22,7 @@
 
 namespace eng {
 class Camera;
+class Collider;
 class EnemyHealth;
 class InputState;
 class PhysicsWorld;
@@ -123,6 +124,8 @@ class Pilot {
   };
 
   bool bind();
+  // What the level holds that the pilot looks for, gathered again now and then.
+  void survey();
   std::vector<eng::EnemyHealth*> livingEnemies() const;
   void perceive();
   std::optional<glm::vec3> aimPointOf(eng::EnemyHealth& enemy) const;
@@ -152,6 +155,13 @@ class Pilot {
 
   NavGrid grid_;
   std::uint64_t frames_ = 0;
+  double nextSurveyAt_ = 0.0;
+  struct Enemy {
+    eng::Ref<eng::EnemyHealth> health;
+    eng::Ref<eng::Collider> aim;  // the head, or the first part that is not
+  };
+  std::vector<Enemy> enemies_;
+  std::vector<eng::Ref<eng::GameObject>> destinations_;
   std::vector<Seen> seen_;
   std::optional<Seen> target_;
   std::map<const eng::EnemyHealth*, glm::vec3> lastAim_;  // looked up only, never walked

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -29,7 +30,7 @@ namespace {
 // on an empty save, each line followed by a newline. When the game or the
 // bot changes on purpose, this test fails and prints the lines and their new
 // hash: read the lines, and when they make sense put the new hash here.
-constexpr std::uint64_t kCampaignHash = 0x363ea864215b95a8ULL;
+constexpr std::uint64_t kCampaignHash = 0xf3a7d5609a38e665ULL;
 
 std::uint64_t fnv1a(const std::vector<std::string>& lines) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -277,6 +278,62 @@ TEST(AutoplayCampaign, AfterTwoLossesInARowTheBotTakesAnotherOwnedWeapon) {
   int starts = 0;
   for (const std::string& l : run.lines) starts += l.find(" energy on mission 3") != std::string::npos;
   EXPECT_EQ(starts, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The driver on its own game, stepped frame by frame by the test.
+struct Driven {
+  std::ostringstream out;
+  std::unique_ptr<runner::Game> game;
+  std::unique_ptr<runner::Autoplay> bot;
+
+  explicit Driven(runner::Autoplay::Settings settings) {
+    game = std::make_unique<runner::Game>(optionsFor(":memory:", 1), &out);
+    game->boot();
+    bot = std::make_unique<runner::Autoplay>(*game, out, settings);
+  }
+  // Steps until `done` holds; false when `seconds` of game frames pass first.
+  bool until(double seconds, const std::function<bool()>& done) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      bot->beforeFrame();
+      game->step();
+    }
+    return done();
+  }
+  bool shown(const std::string& path) {
+    const eng::GameObject* o = game->engine().findPath(path);
+    return o && o->activeInHierarchy();
+  }
+};
+
+TEST(AutoplayCampaign, AGameThatStandsStillIsResumedThroughThePausePanel) {
+  Driven d({});
+  ASSERT_TRUE(d.until(60, [&] { return d.game->engine().activeSceneName() == "Gameplay" && d.shown("ControlCanvas"); }));
+  // What a mission clock does when it runs out.
+  d.game->engine().time().timeScale = 0.0;
+  EXPECT_TRUE(d.until(2, [&] { return d.shown("MissionCanvas/PausePanel"); }));
+  EXPECT_TRUE(d.until(2, [&] { return d.game->engine().time().timeScale == 1.0 && !d.shown("MissionCanvas/PausePanel"); }));
+}
+
+TEST(AutoplayCampaign, AnAttemptThatTakesTooLongIsLeftForTheMapAndStartedAgain) {
+  runner::Autoplay::Settings settings;
+  settings.attemptSeconds = 0.5;  // less than the intro: every attempt is given up
+  Driven d(settings);
+  ASSERT_TRUE(d.until(60, [&] { return d.bot->attempts().size() == 1; }));
+  EXPECT_EQ(d.bot->attempts()[0].result, runner::Autoplay::Result::Abandoned);
+  EXPECT_EQ(d.bot->attempts()[0].mission, 1);
+  EXPECT_TRUE(d.until(10, [&] { return d.game->engine().activeSceneName() == "Main"; }));
+  // Back on the map, the same mission once more: a second energy charge announced.
+  EXPECT_TRUE(d.until(30, [&] { return d.game->engine().activeSceneName() == "Gameplay"; }));
+  const std::vector<std::string> lines = botLines(d.out.str());
+  int starts = 0;
+  for (const std::string& l : lines) starts += l == "Autoplay spends 0 coins, 0 gold and 5 energy on mission 1";
+  EXPECT_EQ(starts, 2) << joined(lines);
+  EXPECT_NE(d.out.str().find("Autoplay mission 1 abandoned: kills 0"), std::string::npos) << joined(lines);
 }
 
 }  // namespace
