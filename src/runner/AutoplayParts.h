@@ -113,7 +113,6 @@ class Pilot {
   struct Seen {
     eng::Ref<eng::EnemyHealth> enemy;
     glm::vec3 aim{0.0f};  // the point to shoot at: the head, or the middle of a plane
-    glm::vec3 velocity{0.0f};
     float distance = 0.0f;
   };
   struct Known {
@@ -154,7 +153,6 @@ class Pilot {
   eng::Ref<eng::TouchButton> prone_;
 
   NavGrid grid_;
-  std::uint64_t frames_ = 0;
   double nextSurveyAt_ = 0.0;
   struct Enemy {
     eng::Ref<eng::EnemyHealth> health;
@@ -206,12 +204,9 @@ class MenuPlayer {
   void enterScene();
   // One decision; the campaign driver calls it at a player's pace.
   void act();
-  // The mission last chosen on the map (0 before any).
-  int chosenMission() const { return chosen_; }
   // The weapon in hand keeps losing: equip another owned one at the next
   // visit to the armory. False when there is no other to take.
   bool blameEquipped();
-  bool playPressed() const { return playPressed_; }
 
  private:
   struct WeaponInfo {

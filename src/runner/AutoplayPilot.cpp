@@ -134,7 +134,6 @@ bool Pilot::bind() {
 
 void Pilot::act() {
   if (!bind()) return;
-  ++frames_;
   eng::ShooterPlayer& player = *player_;
   if (player.dead() || engine_.time().timeScale <= 0) {
     releaseAll();
@@ -273,7 +272,7 @@ void Pilot::perceive() {
   seen_.clear();
   for (std::size_t i = 0; i < candidates.size() && i < kSightChecks; ++i) {
     const Candidate& c = candidates[i];
-    if (inSight(*c.enemy, c.aim)) seen_.push_back({eng::Ref<eng::EnemyHealth>(c.enemy), c.aim, {}, c.distance});
+    if (inSight(*c.enemy, c.aim)) seen_.push_back({eng::Ref<eng::EnemyHealth>(c.enemy), c.aim, c.distance});
   }
   // Stay on the enemy being fought while it can still be seen; else the nearest in sight.
   if (target_) {
