@@ -45,12 +45,13 @@ const char* resultName(Autoplay::Result r) {
   return "?";
 }
 
-// The Skip button of a level's briefing, when a player could press it.
+// The Skip button on the intro's canvas of the live level, when a player could press it.
 eng::ui::Button* skipButton(eng::Engine& engine) {
-  for (eng::ui::Button* b : engine.findObjectsOfType<eng::ui::Button>()) {
-    if (b->object().name() == "Skip" && b->usable()) return b;
-  }
-  return nullptr;
+  const game::LevelManager* manager = engine.findObjectOfType<game::LevelManager>(true);
+  const game::Level* level = manager ? manager->level() : nullptr;
+  eng::GameObject* skip = level ? level->object().find("IntroCanvas/Skip") : nullptr;
+  eng::ui::Button* b = skip ? skip->get<eng::ui::Button>() : nullptr;
+  return b && b->usable() ? b : nullptr;
 }
 
 }  // namespace
@@ -167,21 +168,24 @@ void Autoplay::mission() {
     return;
   }
   if (abandoning_ || (engine.time().timeScale <= 0 && visible(engine, "ControlCanvas"))) {
-    // Giving up, or the game stands still (a mission clock ran out): the pause button.
-    if (now >= nextMenuAt_) {
-      nextMenuAt_ = now + kMenuPace;
-      press(engine, "FpsCanvas/Pause/PauseButton");
+    // Giving up, or the game stands still (a mission clock ran out): the pause
+    // button, once the intro is over and it is on screen.
+    if (pressable(engine, "FpsCanvas/Pause/PauseButton")) {
+      if (now >= nextMenuAt_) {
+        nextMenuAt_ = now + kMenuPace;
+        press(engine, "FpsCanvas/Pause/PauseButton");
+      }
+      return;
     }
+  }
+  if (!abandoning_ && visible(engine, "ControlCanvas")) {
+    pilot_->act();
     return;
   }
+  pilot_->releaseAll();
   if (eng::ui::Button* skip = skipButton(engine)) {
     if (!introSeenAt_) introSeenAt_ = now;
     if (now - *introSeenAt_ >= kReadIntro) skip->press();
-  }
-  if (visible(engine, "ControlCanvas")) {
-    pilot_->act();
-  } else {
-    pilot_->releaseAll();
   }
 }
 

@@ -76,8 +76,6 @@ class Autoplay {
   int missionsWon() const { return wins_; }
 
  private:
-  enum class Stage { Menu, Intro, Play, Result };
-
   void enteredScene(const std::string& name);
   void menu();
   void mission();

@@ -206,8 +206,7 @@ void MenuPlayer::briefing() {
     return;
   }
   if (!pressable(engine_, kBriefing + "/Play")) return;
-  const int mission = chosen_ > 0 ? chosen_ : 0;
-  say(spending(0, 0, kMissionCharge, "mission " + std::to_string(mission)));
+  say(spending(0, 0, kMissionCharge, "mission " + std::to_string(chosen_)));
   playPressed_ = press(engine_, kBriefing + "/Play");
 }
 

@@ -22,6 +22,7 @@
 
 namespace eng {
 class Camera;
+class Collider;
 class EnemyHealth;
 class InputState;
 class PhysicsWorld;
@@ -112,7 +113,6 @@ class Pilot {
   struct Seen {
     eng::Ref<eng::EnemyHealth> enemy;
     glm::vec3 aim{0.0f};  // the point to shoot at: the head, or the middle of a plane
-    glm::vec3 velocity{0.0f};
     float distance = 0.0f;
   };
   struct Known {
@@ -123,6 +123,8 @@ class Pilot {
   };
 
   bool bind();
+  // What the level holds that the pilot looks for, gathered again now and then.
+  void survey();
   std::vector<eng::EnemyHealth*> livingEnemies() const;
   void perceive();
   std::optional<glm::vec3> aimPointOf(eng::EnemyHealth& enemy) const;
@@ -151,7 +153,13 @@ class Pilot {
   eng::Ref<eng::TouchButton> prone_;
 
   NavGrid grid_;
-  std::uint64_t frames_ = 0;
+  double nextSurveyAt_ = 0.0;
+  struct Enemy {
+    eng::Ref<eng::EnemyHealth> health;
+    eng::Ref<eng::Collider> aim;  // the head, or the first part that is not
+  };
+  std::vector<Enemy> enemies_;
+  std::vector<eng::Ref<eng::GameObject>> destinations_;
   std::vector<Seen> seen_;
   std::optional<Seen> target_;
   std::map<const eng::EnemyHealth*, glm::vec3> lastAim_;  // looked up only, never walked
@@ -196,12 +204,9 @@ class MenuPlayer {
   void enterScene();
   // One decision; the campaign driver calls it at a player's pace.
   void act();
-  // The mission last chosen on the map (0 before any).
-  int chosenMission() const { return chosen_; }
   // The weapon in hand keeps losing: equip another owned one at the next
   // visit to the armory. False when there is no other to take.
   bool blameEquipped();
-  bool playPressed() const { return playPressed_; }
 
  private:
   struct WeaponInfo {

@@ -29,6 +29,7 @@ namespace {
 
 // How the pilot plays. Times are game seconds, angles degrees, lengths units.
 constexpr double kLookInterval = 0.1;      // how often it looks around for enemies
+constexpr double kSurveyInterval = 1.0;    // how often it takes stock of the level's enemies and markers
 constexpr std::size_t kSightChecks = 8;    // nearest enemies checked for a line of sight
 constexpr float kSightLimit = 160.0f;
 constexpr float kTurnPerFrame = 8.0f;      // fastest turn of a swipe, per frame at 60 frames a second
@@ -40,8 +41,8 @@ constexpr double kSwapPause = 2.5;
 constexpr float kSwapGain = 1.15f;         // another weapon must be this much better to swap
 constexpr float kTypicalDistance = 30.0f;  // what a weapon is judged on when no enemy is in sight
 constexpr float kGrenadeMin = 10.0f;       // nearer than this the blast would reach the thrower
-constexpr float kGrenadeMax = 22.0f;
-constexpr float kGroupRadius = 4.5f;
+constexpr float kGrenadeMax = 26.0f;
+constexpr float kGroupRadius = 5.5f;
 constexpr double kGrenadePause = 6.0;
 constexpr double kGrenadeAimTime = 1.0;
 constexpr float kGrenadeAimError = 1.5f;
@@ -133,7 +134,6 @@ bool Pilot::bind() {
 
 void Pilot::act() {
   if (!bind()) return;
-  ++frames_;
   eng::ShooterPlayer& player = *player_;
   if (player.dead() || engine_.time().timeScale <= 0) {
     releaseAll();
@@ -143,6 +143,10 @@ void Pilot::act() {
   if (grid_.empty()) grid_.build(eng::PhysicsWorld::of(engine_), kClearance);
 
   const double now = engine_.time().time;
+  if (now + eng::kTimeEpsilon >= nextSurveyAt_) {
+    nextSurveyAt_ = now + kSurveyInterval;
+    survey();
+  }
   if (now + eng::kTimeEpsilon >= nextLookAt_) {
     nextLookAt_ = now + kLookInterval;
     perceive();
@@ -190,27 +194,49 @@ void Pilot::releaseAll() {
 
 // --- seeing ------------------------------------------------------------------
 
+void Pilot::survey() {
+  enemies_.clear();
+  destinations_.clear();
+  eng::GameObject* level = level_.get();
+  if (!level) return;
+  std::vector<eng::EnemyHealth*> all;
+  level->getAllInChildren<eng::EnemyHealth>(all, true);
+  for (eng::EnemyHealth* e : all) {
+    if (e->dead()) continue;
+    std::vector<eng::HitZone*> zones;
+    e->object().getAllInChildren<eng::HitZone>(zones, true);
+    const eng::Collider* aim = nullptr;
+    for (eng::HitZone* z : zones) {
+      const eng::Collider* c = z->object().get<eng::Collider>();
+      if (!c) continue;
+      if (z->isHead || !aim) aim = c;
+      if (z->isHead) break;
+    }
+    if (aim) enemies_.push_back({eng::Ref<eng::EnemyHealth>(e), eng::Ref<eng::Collider>(const_cast<eng::Collider*>(aim))});
+  }
+  std::vector<game::Destination*> goals;
+  level->getAllInChildren<game::Destination>(goals, true);
+  for (game::Destination* d : goals) destinations_.emplace_back(d->object());
+}
+
 std::vector<eng::EnemyHealth*> Pilot::livingEnemies() const {
-  std::vector<eng::EnemyHealth*> all, living;
-  if (eng::GameObject* level = level_.get()) level->getAllInChildren<eng::EnemyHealth>(all);
-  for (eng::EnemyHealth* e : all)
-    if (!e->dead()) living.push_back(e);
+  std::vector<eng::EnemyHealth*> living;
+  for (const Enemy& e : enemies_) {
+    eng::EnemyHealth* h = e.health.get();
+    if (h && !h->dead() && h->object().activeInHierarchy()) living.push_back(h);
+  }
   return living;
 }
 
 glm::vec3 Pilot::eye() const { return camera_ ? camera_->transform().position() : glm::vec3(0.0f); }
 
 std::optional<glm::vec3> Pilot::aimPointOf(eng::EnemyHealth& enemy) const {
-  std::vector<eng::HitZone*> zones;
-  enemy.object().getAllInChildren<eng::HitZone>(zones);
-  const eng::Collider* best = nullptr;
-  for (eng::HitZone* z : zones) {
-    const eng::Collider* c = z->object().get<eng::Collider>();
-    if (!c) continue;
-    if (z->isHead) return c->worldShape().center;  // the head when it has one
-    if (!best) best = c;
+  for (const Enemy& e : enemies_) {
+    if (e.health.get() != &enemy) continue;
+    const eng::Collider* c = e.aim.get();
+    if (c && c->isActiveAndEnabled()) return c->worldShape().center;
+    return std::nullopt;
   }
-  if (best) return best->worldShape().center;
   return std::nullopt;
 }
 
@@ -246,7 +272,7 @@ void Pilot::perceive() {
   seen_.clear();
   for (std::size_t i = 0; i < candidates.size() && i < kSightChecks; ++i) {
     const Candidate& c = candidates[i];
-    if (inSight(*c.enemy, c.aim)) seen_.push_back({eng::Ref<eng::EnemyHealth>(c.enemy), c.aim, {}, c.distance});
+    if (inSight(*c.enemy, c.aim)) seen_.push_back({eng::Ref<eng::EnemyHealth>(c.enemy), c.aim, c.distance});
   }
   // Stay on the enemy being fought while it can still be seen; else the nearest in sight.
   if (target_) {
@@ -326,12 +352,14 @@ void Pilot::chooseWeapon() {
   const float distance = target_ ? target_->distance : kTypicalDistance;
   auto score = [&](const Known& k) { return k.range >= distance ? k.dps() : -1000.0f + k.range; };
   bool change = false;
+  const float here = score(knownWeapons_[slot]);
   const auto next = swapsTo_.find(slot);
   if (next == swapsTo_.end()) {
-    // Not yet known what the swap button brings: try it while nothing is in sight.
-    change = !target_;
+    // Not yet known what the swap button brings: try it while nothing is in
+    // sight, or when the weapon in hand does not reach the enemy.
+    change = !target_ || here < 0;
   } else if (const auto other = knownWeapons_.find(next->second); other != knownWeapons_.end()) {
-    const float here = score(knownWeapons_[slot]), there = score(other->second);
+    const float there = score(other->second);
     change = here < 0 ? there > here : there > here * kSwapGain;
   }
   if (!change) return;
@@ -409,7 +437,9 @@ void Pilot::walk() {
   const double now = engine_.time().time;
   const glm::vec2 here = flat(player_->transform().position());
   std::optional<glm::vec2> goal;
-  for (game::Destination* d : engine_.findObjectsOfType<game::Destination>()) {
+  for (const eng::Ref<eng::GameObject>& marker : destinations_) {
+    const eng::GameObject* d = marker.get();
+    if (!d || !d->activeInHierarchy()) continue;
     const glm::vec2 at = flat(d->transform().position());
     if (!goal || glm::length(at - here) < glm::length(*goal - here)) goal = at;
   }

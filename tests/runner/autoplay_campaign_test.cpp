@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -29,7 +30,7 @@ namespace {
 // on an empty save, each line followed by a newline. When the game or the
 // bot changes on purpose, this test fails and prints the lines and their new
 // hash: read the lines, and when they make sense put the new hash here.
-constexpr std::uint64_t kCampaignHash = 0x755c2b370f1e9610ULL;
+constexpr std::uint64_t kCampaignHash = 0x1a7e48f0e04b4a8cULL;
 
 std::uint64_t fnv1a(const std::vector<std::string>& lines) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -236,6 +237,103 @@ TEST(AutoplayCampaign, ALostMissionIsRetriedWithoutPayingOrUnlocking) {
   eng::SaveStore store(save);
   EXPECT_EQ(store.getInt("UnlockedLevelNumber", 0), 2);
   EXPECT_EQ(store.getInt("TotalCoins", 100), ledger.expected().coins);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutoplayCampaign, AfterTwoLossesInARowTheBotTakesAnotherOwnedWeapon) {
+  TempDir dir;
+  const std::string save = dir.file("save.db");
+  {
+    eng::SaveStore store(save);
+    for (const auto& [key, value] : std::map<std::string, int>{
+             {"gdpr", 1}, {"GM_Equiped", 1}, {"UnlockedLevelNumber", 3}, {"WPrice1", 0}, {"WPrice5", 0}, {"Equiped", 5},
+             {"Equipment", 1}})
+      store.setInt(key, value);
+  }
+  // Mission 3 (no early-career reward to change the weapon). The first two
+  // times the player is in play, the test takes all their health at once.
+  int struck = 0;
+  eng::Ref<eng::ShooterPlayer> last;
+  const BotRun run = play(optionsFor(save, 4), 1, [&](runner::Game& game) {
+    if (struck >= 2 || game.engine().activeSceneName() != "Gameplay") return;
+    eng::ShooterPlayer* player = game.engine().findObjectOfType<eng::ShooterPlayer>();
+    const eng::GameObject* controls = game.engine().findPath("ControlCanvas");
+    if (player && player != last.get() && controls && controls->activeInHierarchy()) {
+      player->applyDamage(1000.0f);
+      last = eng::Ref<eng::ShooterPlayer>(player);
+      ++struck;
+    }
+  });
+  ASSERT_EQ(run.status, 0) << joined(run.lines);
+  ASSERT_EQ(run.attempts.size(), 3u) << joined(run.lines);
+  EXPECT_EQ(run.attempts[0].result, runner::Autoplay::Result::Lost);
+  EXPECT_EQ(run.attempts[1].result, runner::Autoplay::Result::Lost);
+  EXPECT_EQ(run.attempts[2].result, runner::Autoplay::Result::Won);
+  // Back through the armory: the rifle next best by the armory's bars, and Play pressed again.
+  eng::SaveStore store(save);
+  EXPECT_EQ(store.getInt("Equiped", -1), 1);
+  int starts = 0;
+  for (const std::string& l : run.lines) starts += l.find(" energy on mission 3") != std::string::npos;
+  EXPECT_EQ(starts, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The driver on its own game, stepped frame by frame by the test.
+struct Driven {
+  std::ostringstream out;
+  std::unique_ptr<runner::Game> game;
+  std::unique_ptr<runner::Autoplay> bot;
+
+  explicit Driven(runner::Autoplay::Settings settings) {
+    game = std::make_unique<runner::Game>(optionsFor(":memory:", 1), &out);
+    game->boot();
+    bot = std::make_unique<runner::Autoplay>(*game, out, settings);
+  }
+  // Steps until `done` holds; false when `seconds` of game frames pass first.
+  bool until(double seconds, const std::function<bool()>& done) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      bot->beforeFrame();
+      game->step();
+    }
+    return done();
+  }
+  bool shown(const std::string& path) {
+    const eng::GameObject* o = game->engine().findPath(path);
+    return o && o->activeInHierarchy();
+  }
+};
+
+TEST(AutoplayCampaign, AGameThatStandsStillIsResumedThroughThePausePanel) {
+  Driven d({});
+  ASSERT_TRUE(d.until(60, [&] { return d.game->engine().activeSceneName() == "Gameplay" && d.shown("ControlCanvas"); }));
+  // What a mission clock does when it runs out.
+  d.game->engine().time().timeScale = 0.0;
+  EXPECT_TRUE(d.until(2, [&] { return d.shown("MissionCanvas/PausePanel"); }));
+  EXPECT_TRUE(d.until(2, [&] { return d.game->engine().time().timeScale == 1.0 && !d.shown("MissionCanvas/PausePanel"); }));
+}
+
+TEST(AutoplayCampaign, AnAttemptThatTakesTooLongIsLeftForTheMapAndStartedAgain) {
+  runner::Autoplay::Settings settings;
+  settings.attemptSeconds = 0.5;  // less than the intro: every attempt is given up
+  Driven d(settings);
+  ASSERT_TRUE(d.until(60, [&] { return d.bot->attempts().size() == 1; }));
+  EXPECT_EQ(d.bot->attempts()[0].result, runner::Autoplay::Result::Abandoned);
+  EXPECT_EQ(d.bot->attempts()[0].mission, 1);
+  EXPECT_TRUE(d.until(10, [&] { return d.game->engine().activeSceneName() == "Main"; }));
+  // Back on the map, the same mission once more: a second energy charge announced.
+  EXPECT_TRUE(d.until(30, [&] { return d.game->engine().activeSceneName() == "Gameplay"; }));
+  const std::vector<std::string> lines = botLines(d.out.str());
+  int starts = 0;
+  for (const std::string& l : lines) starts += l == "Autoplay spends 0 coins, 0 gold and 5 energy on mission 1";
+  EXPECT_EQ(starts, 2) << joined(lines);
+  EXPECT_NE(d.out.str().find("Autoplay mission 1 abandoned: kills 0"), std::string::npos) << joined(lines);
 }
 
 }  // namespace
