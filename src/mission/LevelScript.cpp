@@ -12,10 +12,20 @@ constexpr double kBeforeEachLine = 0.2;
 
 }  // namespace
 
-void LevelScript::start() {
+void LevelScript::takeOwnReferences() {
+  if (referencesTaken) return;
+  referencesTaken = true;
   _level = eng::Ref<Level>(object().get<Level>());
   takeReferences();
   _AudioSource = eng::Ref<eng::AudioSource>(object().get<eng::AudioSource>());
+}
+
+void LevelScript::start() {
+  takeOwnReferences();
+  // Skip pressed before the script first ran (in the frame the level was
+  // made) has already started the level and shown the controls; playing the
+  // intro now would leave the controls to a briefing that never ends.
+  if (skip) return;
   if (traits().cutScene) {
     StartCutScene();
     startSequence(StartInstructions());
@@ -78,6 +88,7 @@ eng::Sequence LevelScript::StartTyping() {
 }
 
 void LevelScript::Skip() {
+  takeOwnReferences();
   skip = true;
   for (SkipStep step : traits().skip) {
     switch (step) {

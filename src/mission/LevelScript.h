@@ -88,7 +88,11 @@ class LevelScript : public eng::Component {
   eng::Ref<eng::AudioSource> _AudioSource;
 
  private:
+  // The references the script takes from its own object, once.
+  void takeOwnReferences();
+
   bool skip = false;
+  bool referencesTaken = false;
   int instructionRunningNumber = 0;
 };
 
