@@ -30,11 +30,12 @@ glm::mat4 Camera::viewMatrix() const {
   return flipZ * glm::inverse(cameraToWorld);
 }
 
+float Camera::nearZ() const { return std::max(nearClip, 1e-4f); }
+float Camera::farZ() const { return std::max(farClip, nearZ() * 1.001f); }
+float Camera::fovY() const { return std::clamp(verticalFovDegrees, 1.0f, 179.0f); }
+
 glm::mat4 Camera::projectionMatrix(float aspect) const {
-  float nearZ = std::max(nearClip, 1e-4f);
-  float farZ = std::max(farClip, nearZ * 1.001f);
-  float fov = std::clamp(verticalFovDegrees, 1.0f, 179.0f);
-  return glm::perspectiveRH_NO(glm::radians(fov), std::max(aspect, 1e-4f), nearZ, farZ);
+  return glm::perspectiveRH_NO(glm::radians(fovY()), std::max(aspect, 1e-4f), nearZ(), farZ());
 }
 
 }  // namespace render

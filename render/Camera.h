@@ -15,6 +15,12 @@ struct Camera {
   float nearClip = 0.3f;
   float farClip = 1000.0f;
 
+  // The clip planes and field of view as the projection uses them (kept in
+  // a usable range).
+  float nearZ() const;
+  float farZ() const;
+  float fovY() const;
+
   glm::vec3 forward() const;
   glm::vec3 right() const;
   glm::vec3 up() const;

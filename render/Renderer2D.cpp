@@ -24,7 +24,7 @@ layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec2 aMode;
 uniform vec2 uFramebuffer;
 out vec2 vUv;
-out vec4 vColour;
+flat out vec4 vColour;
 out vec2 vLocal;
 flat out vec4 vShape;
 flat out vec2 vMode;
@@ -44,7 +44,7 @@ void main() {
 // colour source (solid, RGBA texture, glyph coverage) and the fill method.
 constexpr const char* kFs = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColour;
+flat in vec4 vColour;
 in vec2 vLocal;
 flat in vec4 vShape;
 flat in vec2 vMode;

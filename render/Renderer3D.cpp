@@ -19,21 +19,40 @@ namespace render {
 
 namespace {
 
-// Fog by true distance to the camera, shared by every 3D shader.
+// Fog by true distance to the camera, shared by every 3D shader: from the
+// fragment's world position, or (meshes) from its depth and its place on the
+// screen, which needs nothing passed on from the vertices.
 constexpr const char* kFogGlsl = R"(
 uniform vec3 uCameraPos;
 uniform int uFogOn;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
-vec3 applyFog(vec3 colour, vec3 worldPos) {
-  if (uFogOn == 0) return colour;
-  float d = length(worldPos - uCameraPos);
+uniform vec4 uDepthParams;  // near and far clip, tan(vertical fov / 2), aspect
+uniform vec2 uViewport;
+vec3 fogAt(vec3 colour, float d) {
   float keep = clamp((uFogRange.y - d) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   return mix(uFogColour, colour, keep);
 }
+vec3 applyFog(vec3 colour, vec3 worldPos) {
+  if (uFogOn == 0) return colour;
+  return fogAt(colour, length(worldPos - uCameraPos));
+}
+vec3 applyFogAtFragment(vec3 colour) {
+  if (uFogOn == 0) return colour;
+  float n = uDepthParams.x;
+  float f = uDepthParams.y;
+  float depth = 2.0 * n * f / (f + n - (gl_FragCoord.z * 2.0 - 1.0) * (f - n));
+  vec2 slope = (gl_FragCoord.xy / uViewport * 2.0 - 1.0) * vec2(uDepthParams.z * uDepthParams.w, uDepthParams.z);
+  return fogAt(colour, depth * sqrt(1.0 + dot(slope, slope)));
+}
 )";
 
-constexpr const char* kMeshVs = R"(#version 330 core
+// Diffuse light is worked out at the vertices and blended across each
+// triangle (the same on flat faces, smooth enough on the round shapes), and
+// fog from the fragment's depth: software rendering pays for every value
+// passed on to the fragments, and this passes three (five with a texture).
+// Compiled twice, with and without TEXTURED.
+constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -42,40 +61,42 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
-  vWorldPos = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uUvScale + uUvOffset;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const std::string kMeshFs = std::string(R"(#version 330 core
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColour;
 uniform int uLit;
-uniform int uTextured;
-uniform sampler2D uTexture;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
+out vec3 vLight;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+void main() {
+  vLight = vec3(1.0);
+  if (uLit != 0) {
+    float diffuse = max(dot(normalize(uNormalMatrix * aNormal), -uLightDir), 0.0);
+    vLight = uAmbient + uLightColour * diffuse;
+  }
+#ifdef TEXTURED
+  vUv = aUv * uUvScale + uUvOffset;
+#endif
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const std::string kMeshFs = std::string(R"(
+in vec3 vLight;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+uniform vec4 uColour;
 out vec4 fragColour;
 )") + kFogGlsl + R"(
 void main() {
   vec4 base = uColour;
-  if (uTextured != 0) base *= texture(uTexture, vUv);
-  vec3 colour = base.rgb;
-  if (uLit != 0) {
-    float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    colour = base.rgb * (uAmbient + uLightColour * diffuse);
-  }
-  fragColour = vec4(applyFog(colour, vWorldPos), base.a);
+#ifdef TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
+  fragColour = vec4(applyFogAtFragment(base.rgb * vLight), base.a);
 }
 )";
 
@@ -134,12 +155,43 @@ struct FogUniforms {
   int on = -1;
   int colour = -1;
   int range = -1;
+  int depthParams = -1;
+  int viewport = -1;
 
   void find(const ShaderProgram& p) {
     cameraPos = p.uniform("uCameraPos");
     on = p.uniform("uFogOn");
     colour = p.uniform("uFogColour");
     range = p.uniform("uFogRange");
+    depthParams = p.uniform("uDepthParams");
+    viewport = p.uniform("uViewport");
+  }
+};
+
+// The mesh shader in one variant, with its uniforms.
+struct MeshProgram {
+  ShaderProgram program;
+  int model = -1, viewProj = -1, normalMatrix = -1, uvScale = -1, uvOffset = -1, colour = -1, lit = -1,
+      texture = -1, lightDir = -1, lightColour = -1, ambient = -1;
+  FogUniforms fog;
+
+  explicit MeshProgram(bool textured) {
+    const std::string head = std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "");
+    const std::string vs = head + kMeshVs;
+    const std::string fs = head + kMeshFs;
+    program = ShaderProgram(vs.c_str(), fs.c_str());
+    model = program.uniform("uModel");
+    viewProj = program.uniform("uViewProj");
+    normalMatrix = program.uniform("uNormalMatrix");
+    uvScale = program.uniform("uUvScale");
+    uvOffset = program.uniform("uUvOffset");
+    colour = program.uniform("uColour");
+    lit = program.uniform("uLit");
+    texture = program.uniform("uTexture");
+    lightDir = program.uniform("uLightDir");
+    lightColour = program.uniform("uLightColour");
+    ambient = program.uniform("uAmbient");
+    fog.find(program);
   }
 };
 
@@ -148,8 +200,23 @@ struct MeshDraw {
   glm::mat4 model;
   Colour colour;
   Surface surface;
-  float distance;
+  float distance;  // from the camera to the centre
+  float farthest;  // from the camera to the far side of the bounding sphere
 };
+
+// Round shapes smaller than this on screen (their bounding sphere's radius,
+// in framebuffer pixels) are drawn with the coarse meshes: their facets
+// cannot be told apart there, and software rendering pays for every vertex.
+constexpr float kCoarseBelowPixels = 24.0f;
+
+// A sphere around the unit primitive under `model`: its centre and radius.
+float boundingRadius(Primitive shape, const glm::mat4& model) {
+  glm::vec3 half(0.5f);
+  if (shape == Primitive::Capsule || shape == Primitive::Cylinder) half = {0.5f, 1.0f, 0.5f};
+  if (shape == Primitive::Plane) half = {0.5f, 0.0f, 0.5f};
+  return glm::length(glm::vec3(glm::length(glm::vec3(model[0])) * half.x, glm::length(glm::vec3(model[1])) * half.y,
+                               glm::length(glm::vec3(model[2])) * half.z));
+}
 
 struct ParticleBatch {
   std::size_t first;
@@ -172,16 +239,14 @@ glm::mat3 normalMatrix(const glm::mat4& model) {
 
 struct Renderer3D::Impl {
   LogFn log;
-  ShaderProgram meshShader;
+  // Flat colour and textured: most meshes need no texture coordinates.
+  MeshProgram plainMeshes{false};
+  MeshProgram texturedMeshes{true};
+  const MeshProgram* meshProgram = nullptr;  // in use while meshes are drawn
   ShaderProgram lineShader;
   ShaderProgram particleShader;
   bool ready = false;
 
-  struct {
-    int model, viewProj, normalMatrix, uvScale, uvOffset, colour, lit, textured, texture, lightDir, lightColour,
-        ambient;
-    FogUniforms fog;
-  } mu{};
   struct {
     int viewProj;
     FogUniforms fog;
@@ -192,6 +257,8 @@ struct Renderer3D::Impl {
   } pu{};
 
   std::array<Mesh, 5> primitives;
+  // Fewer facets for the round shapes (the box and the plane have no others).
+  std::array<Mesh, 5> coarse;
 
   unsigned lineVao = 0, lineVbo = 0;
   unsigned particleVao = 0, cornerVbo = 0, instanceVbo = 0;
@@ -219,37 +286,47 @@ struct Renderer3D::Impl {
     glUniform3fv(f.colour, 1, glm::value_ptr(glm::vec3(fog.colour)));
     float end = std::max(fog.end, fog.start + 1e-3f);
     glUniform2f(f.range, fog.start, end);
+    const float aspect = viewport.height > 0 ? static_cast<float>(viewport.width) / viewport.height : 1.0f;
+    glUniform4f(f.depthParams, camera.nearZ(), camera.farZ(), std::tan(glm::radians(camera.fovY()) * 0.5f),
+                std::max(aspect, 1e-4f));
+    glUniform2f(f.viewport, static_cast<float>(std::max(viewport.width, 1)),
+                static_cast<float>(std::max(viewport.height, 1)));
   }
 
   void drawMeshes(const std::vector<MeshDraw>& draws) {
+    meshProgram = nullptr;
     for (const MeshDraw& d : draws) {
-      glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
-      glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix(d.model)));
-      glUniform4fv(mu.colour, 1, glm::value_ptr(d.colour));
-      glUniform1i(mu.lit, d.surface.lit ? 1 : 0);
-      bool textured = d.surface.texture != nullptr && d.surface.texture->valid();
-      glUniform1i(mu.textured, textured ? 1 : 0);
+      const bool textured = d.surface.texture != nullptr && d.surface.texture->valid();
+      useMeshProgram(textured ? texturedMeshes : plainMeshes);
+      const MeshProgram& mp = *meshProgram;
+      glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix3fv(mp.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix(d.model)));
+      glUniform4fv(mp.colour, 1, glm::value_ptr(d.colour));
+      glUniform1i(mp.lit, d.surface.lit ? 1 : 0);
       if (textured) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, d.surface.texture->id());
+        glUniform2fv(mp.uvScale, 1, glm::value_ptr(d.surface.uvScale));
+        glUniform2fv(mp.uvOffset, 1, glm::value_ptr(d.surface.uvOffset));
       }
-      glUniform2fv(mu.uvScale, 1, glm::value_ptr(d.surface.uvScale));
-      glUniform2fv(mu.uvOffset, 1, glm::value_ptr(d.surface.uvOffset));
       d.mesh->bindAndDraw();
       ++stats.drawCalls;
     }
   }
 
-  void useMeshShader() {
-    meshShader.use();
-    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  // Switches to a mesh program, with the frame's camera, light and fog.
+  void useMeshProgram(const MeshProgram& mp) {
+    if (meshProgram == &mp) return;
+    meshProgram = &mp;
+    mp.program.use();
+    glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glm::vec3 dir = environment.light.direction;
     dir = glm::dot(dir, dir) > 1e-12f ? glm::normalize(dir) : glm::vec3(0.0f, -1.0f, 0.0f);
-    glUniform3fv(mu.lightDir, 1, glm::value_ptr(dir));
-    glUniform3fv(mu.lightColour, 1, glm::value_ptr(environment.light.colour));
-    glUniform3fv(mu.ambient, 1, glm::value_ptr(environment.ambient));
-    glUniform1i(mu.texture, 0);
-    setFog(mu.fog);
+    glUniform3fv(mp.lightDir, 1, glm::value_ptr(dir));
+    glUniform3fv(mp.lightColour, 1, glm::value_ptr(environment.light.colour));
+    glUniform3fv(mp.ambient, 1, glm::value_ptr(environment.ambient));
+    glUniform1i(mp.texture, 0);
+    setFog(mp.fog);
   }
 
   void flushLines() {
@@ -289,20 +366,14 @@ struct Renderer3D::Impl {
 Renderer3D::Renderer3D(LogFn log) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.log = std::move(log);
-  m.meshShader = ShaderProgram(kMeshVs, kMeshFs.c_str());
   m.lineShader = ShaderProgram(kLineVs, kLineFs.c_str());
   m.particleShader = ShaderProgram(kParticleVs, kParticleFs.c_str());
-  for (const ShaderProgram* p : {&m.meshShader, &m.lineShader, &m.particleShader}) {
+  for (const ShaderProgram* p :
+       {&m.plainMeshes.program, &m.texturedMeshes.program, &m.lineShader, &m.particleShader}) {
     if (!p->valid()) m.say("3D renderer disabled, " + p->error());
   }
-  m.ready = m.meshShader.valid() && m.lineShader.valid() && m.particleShader.valid();
-
-  const ShaderProgram& ms = m.meshShader;
-  m.mu = {ms.uniform("uModel"),     ms.uniform("uViewProj"),  ms.uniform("uNormalMatrix"), ms.uniform("uUvScale"),
-          ms.uniform("uUvOffset"),  ms.uniform("uColour"),    ms.uniform("uLit"),          ms.uniform("uTextured"),
-          ms.uniform("uTexture"),   ms.uniform("uLightDir"),  ms.uniform("uLightColour"),  ms.uniform("uAmbient"),
-          {}};
-  m.mu.fog.find(ms);
+  m.ready = m.plainMeshes.program.valid() && m.texturedMeshes.program.valid() && m.lineShader.valid() &&
+            m.particleShader.valid();
   m.lu.viewProj = m.lineShader.uniform("uViewProj");
   m.lu.fog.find(m.lineShader);
   const ShaderProgram& ps = m.particleShader;
@@ -314,6 +385,9 @@ Renderer3D::Renderer3D(LogFn log) : impl_(std::make_unique<Impl>()) {
   m.primitives[static_cast<int>(Primitive::Capsule)] = Mesh(makeCapsule());
   m.primitives[static_cast<int>(Primitive::Cylinder)] = Mesh(makeCylinder());
   m.primitives[static_cast<int>(Primitive::Plane)] = Mesh(makePlane());
+  m.coarse[static_cast<int>(Primitive::Sphere)] = Mesh(makeSphere(0.5f, 10, 6));
+  m.coarse[static_cast<int>(Primitive::Capsule)] = Mesh(makeCapsule(0.5f, 2.0f, 10, 3));
+  m.coarse[static_cast<int>(Primitive::Cylinder)] = Mesh(makeCylinder(0.5f, 2.0f, 10));
 
   glGenVertexArrays(1, &m.lineVao);
   glGenBuffers(1, &m.lineVbo);
@@ -381,10 +455,15 @@ void Renderer3D::beginFrame(const Camera& camera, const Environment& environment
 }
 
 void Renderer3D::drawMesh(const Mesh& mesh, const glm::mat4& model, Colour colour, const Surface& surface) {
+  queueMesh(mesh, model, colour, surface, 0.0f);
+}
+
+void Renderer3D::queueMesh(const Mesh& mesh, const glm::mat4& model, Colour colour, const Surface& surface,
+                           float radius) {
   Impl& m = *impl_;
   if (!m.inFrame || !mesh.valid()) return;
   float distance = glm::length(glm::vec3(model[3]) - m.camera.position);
-  MeshDraw draw{&mesh, model, colour, surface, distance};
+  MeshDraw draw{&mesh, model, colour, surface, distance, distance + radius};
   if (colour.a < 1.0f) {
     m.transparent.push_back(draw);
   } else {
@@ -394,7 +473,20 @@ void Renderer3D::drawMesh(const Mesh& mesh, const glm::mat4& model, Colour colou
 }
 
 void Renderer3D::drawPrimitive(Primitive shape, const glm::mat4& model, Colour colour, const Surface& surface) {
-  drawMesh(primitive(shape), model, colour, surface);
+  Impl& m = *impl_;
+  const float radius = boundingRadius(shape, model);
+  const Mesh* mesh = &primitive(shape);
+  const Mesh& coarse = m.coarse[static_cast<int>(shape)];
+  if (coarse.valid() && m.viewport.height > 0) {
+    // The sphere's radius on screen, at its centre's depth along the view.
+    const float depth = glm::dot(glm::vec3(model[3]) - m.camera.position, m.camera.forward());
+    const float halfHeight = std::tan(glm::radians(m.camera.verticalFovDegrees) * 0.5f);
+    if (depth > radius && radius / (depth * halfHeight) * (0.5f * m.viewport.height) < kCoarseBelowPixels) {
+      mesh = &coarse;
+      ++m.stats.coarse;
+    }
+  }
+  queueMesh(*mesh, model, colour, surface, radius);
 }
 
 void Renderer3D::drawParticles(std::span<const glm::vec4> centresAndSizes, Colour colour) {
@@ -444,11 +536,11 @@ void Renderer3D::endFrame() {
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  std::sort(m.opaque.begin(), m.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.surface.texture < b.surface.texture;
-  });
-  m.useMeshShader();
+  // Near to far by the far side of each body, so what stands in front hides
+  // the pixels behind it before they are shaded, and the ground and long
+  // walls (whose far side is far away) come last.
+  std::sort(m.opaque.begin(), m.opaque.end(),
+            [](const MeshDraw& a, const MeshDraw& b) { return a.farthest < b.farthest; });
   m.drawMeshes(m.opaque);
 
   glEnable(GL_BLEND);
@@ -460,10 +552,7 @@ void Renderer3D::endFrame() {
   glDepthMask(GL_FALSE);
   std::sort(m.transparent.begin(), m.transparent.end(),
             [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
-  if (!m.transparent.empty()) {
-    m.useMeshShader();
-    m.drawMeshes(m.transparent);
-  }
+  m.drawMeshes(m.transparent);
 
   glDisable(GL_CULL_FACE);
   m.flushParticles();

@@ -50,15 +50,18 @@ struct Surface {
 
 struct FrameStats3D {
   int meshes = 0;
+  int coarse = 0;  // round shapes drawn with their coarse meshes
   int particles = 0;
   int lineSegments = 0;
   int drawCalls = 0;
 };
 
-// Draws one 3D view per frame: opaque meshes, then lines, then see-through
-// meshes from far to near, then particles. Calls between beginFrame and
-// endFrame only queue work; meshes and textures they name must live until
-// endFrame. Needs a current OpenGL 3.3 context for its whole life.
+// Draws one 3D view per frame: opaque meshes (near to far, so that hidden
+// pixels are not shaded), then lines, then see-through meshes from far to
+// near, then particles. Round primitives that are small on screen are drawn
+// with coarser meshes. Calls between beginFrame and endFrame only queue
+// work; meshes and textures they name must live until endFrame. Needs a
+// current OpenGL 3.3 context for its whole life.
 class Renderer3D {
  public:
   explicit Renderer3D(LogFn log = {});
@@ -85,6 +88,8 @@ class Renderer3D {
   const FrameStats3D& stats() const;
 
  private:
+  // `radius`: of the bounding sphere, for the draw order.
+  void queueMesh(const Mesh& mesh, const glm::mat4& model, Colour colour, const Surface& surface, float radius);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

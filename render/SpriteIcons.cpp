@@ -195,6 +195,35 @@ Shader wheel() {
   };
 }
 
+// A bar's fill or a plain panel: the whole square, so the image's colour and
+// fill amount alone decide what shows.
+Shader solid() {
+  return [](vec2) { return kWhite; };
+}
+
+// A border around an empty middle.
+Shader frame() {
+  return [](vec2 p) { return inBox(p, {0.06f, 0.06f}, {0.94f, 0.94f}) ? kNone : kWhite; };
+}
+
+Shader flag() {
+  return [](vec2 p) {
+    if (inBox(p, {0.18f, 0.08f}, {0.26f, 0.94f})) return vec4(0.85f, 0.85f, 0.85f, 1.0f);
+    return inPolygon(p, {{0.26f, 0.10f}, {0.86f, 0.30f}, {0.26f, 0.52f}}) ? kWhite : kNone;
+  };
+}
+
+// A padlock with its shackle raised and swung open.
+Shader openPadlock() {
+  return [](vec2 p) {
+    if (inBox(p, {0.20f, 0.50f}, {0.80f, 0.92f})) return kWhite;
+    const float d = glm::length(p - vec2(0.66f, 0.34f));
+    if (p.y <= 0.34f && d > 0.12f && d < 0.20f) return kWhite;
+    if (inBox(p, {0.46f, 0.34f}, {0.54f, 0.50f})) return kWhite;
+    return kNone;
+  };
+}
+
 Shader badge(vec4 colour) {
   return [colour](vec2 p) {
     const float d = glm::length(p - vec2(0.5f));
@@ -210,6 +239,9 @@ Shader shapeFor(std::string_view name) {
   auto has = [&](std::initializer_list<const char*> words) {
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return lower.find(w) != std::string::npos; });
   };
+  if (has({"fill", "solid", "blank"})) return solid();
+  if (has({"frame", "border"})) return frame();
+  if (has({"unlock", "open"})) return openPadlock();
   if (has({"coin"})) return coin();
   if (has({"gold", "brick"})) return goldBar();
   if (has({"energy", "bolt"})) return bolt();
@@ -224,6 +256,7 @@ Shader shapeFor(std::string_view name) {
   if (has({"pause"})) return pauseBars();
   if (has({"settings", "gear"})) return gear();
   if (has({"wheel", "spin"})) return wheel();
+  if (has({"flag"})) return flag();
   return badge(hueColour(std::hash<std::string>{}(lower)));
 }
 

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "platform/core/Transform.h"
+#include "render/SceneView.h"
 #include "render/WindowGame.h"
 
 namespace render {
@@ -137,6 +140,41 @@ void registerWindowCommands(runner::ScriptRunner::CommandTable& t, WindowGame& w
                          throw ScriptError(line, "expected down|up|tap, found '" + a[1] + "'");
                        }
                      }};
+
+  t["print-screen"] = {1, 4, [window](runner::ScriptRunner& r, const Words& a) {
+                         eng::GameObject& o = r.require(a[0]);
+                         glm::vec3 offset(0.0f);
+                         for (std::size_t i = 1; i < a.size(); ++i) offset[static_cast<int>(i - 1)] = *toCoordinate(a[i]);
+                         std::string what = a[0];
+                         for (std::size_t i = 1; i < a.size(); ++i) what += " " + a[i];
+                         const eng::Camera* camera = SceneView::activeCamera(r.game().engine());
+                         const Size fb = window->window().drawableSize();
+                         r.out() << what << ": ";
+                         if (!camera || fb.height <= 0) {
+                           r.out() << "out of view\n";
+                           return;
+                         }
+                         const Camera view = SceneView::viewFrom(*camera);
+                         const glm::vec3 at = o.transform().worldMatrix() * glm::vec4(offset, 1.0f);
+                         const glm::vec4 clip = view.viewProjection(static_cast<float>(fb.width) / fb.height) *
+                                                glm::vec4(at, 1.0f);
+                         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+                         if (clip.w <= 0.0f || std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f || ndc.z > 1.0f) {
+                           r.out() << "out of view\n";
+                           return;
+                         }
+                         char line[96];
+                         std::snprintf(line, sizeof line, "at %d %d, %.1f m away\n",
+                                       static_cast<int>((ndc.x * 0.5f + 0.5f) * fb.width),
+                                       static_cast<int>((0.5f - ndc.y * 0.5f) * fb.height),
+                                       static_cast<double>(glm::length(at - view.position)));
+                         r.out() << line;
+                       },
+                       [](const Words& a, int line) {
+                         if (a.size() != 1 && a.size() != 4) throw ScriptError(line, "expected PATH [X Y Z]");
+                         for (std::size_t i = 1; i < a.size(); ++i)
+                           if (!toCoordinate(a[i])) throw ScriptError(line, "expected a number, found '" + a[i] + "'");
+                       }};
 
   t["window-text"] = {1, 1, [windowId](runner::ScriptRunner&, const Words& a) {
                         // An event holds a few bytes: whole characters in as many as it takes.

@@ -15,6 +15,12 @@ class WindowGame;
 //   touch ID down|move|up X Y          a finger on the touch screen
 //   window-key NAME [down|up|tap]      a key by its SDL name ("Escape", "F11", "W")
 //   window-text TEXT                   typed text, for the focused input field
+//   print-screen PATH [X Y Z]          where the object's position (or the point at
+//                                      that offset in its own axes, scaled with it)
+//                                      is seen in the window, through the camera
+//                                      drawn: "PATH: at X Y, D m away" in window
+//                                      pixels and metres from the camera, or
+//                                      "PATH: out of view"
 void registerWindowCommands(runner::ScriptRunner::CommandTable& table, WindowGame& window);
 
 }  // namespace render

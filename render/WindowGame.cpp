@@ -16,6 +16,10 @@
 #include <sstream>
 
 #include "platform/core/Visuals.h"
+#include "platform/input/TouchControls.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/shooter/InputState.h"
+#include "platform/ui/ImmediateGui.h"
 #include "render/Gl.h"
 #include "render/TestScenes.h"
 #include "render/WindowCommands.h"
@@ -31,6 +35,25 @@ constexpr int kBenchWarmUpFrames = 30;
 // Frames faster than this wait out the rest when nothing caps them (no
 // vertical sync), so an idle menu does not spin a core.
 constexpr double kShortestInteractiveFrame = 1.0 / 250.0;
+// Interface pieces smaller than this share of the screen (the crosshair,
+// read-outs, the minimap) do not stop a press on the 3D view behind them.
+constexpr float kLargestHudShare = 0.25f;
+
+// What stands for the pause button: the menu's and test scenes' "Pause", the
+// mission's "PauseButton".
+eng::ui::Button* pauseButton(const eng::Engine& engine) {
+  if (eng::ui::Button* b = eng::ui::findVisibleButton(engine, "Pause")) return b;
+  return eng::ui::findVisibleButton(engine, "PauseButton");
+}
+
+TextStyle guiLabelStyle(const eng::GuiLabel& label, float scale) {
+  eng::ui::Text text;
+  text.align = label.align;
+  text.fontSize = static_cast<float>(label.fontSize) / scale;
+  TextStyle style = textStyleOf(text, label.color);
+  style.wrap = false;
+  return style;
+}
 
 std::vector<std::string> videoDrivers() {
   if (const char* env = std::getenv("SDL_VIDEODRIVER"); env && *env) return {env};
@@ -118,12 +141,17 @@ void WindowGame::attach(runner::Game& game) {
   game.engine().addHook(eng::FrameStep::Draw, [this, g] {
     if (game_ == g) drawStep();
   });
+  // Made now, after the window's input hook, so that their own input steps
+  // come after it and see this frame's events in this frame.
+  eng::VirtualInput::of(game.engine());
+  eng::ImmediateGui::of(game.engine());
 }
 
 void WindowGame::detach() {
   game_ = nullptr;
   pointers_.reset();
   lookPointers_.clear();
+  touchPointers_.clear();
   fingers_.clear();
   controls_.releaseAll();
   if (audio_) audio_->clear();
@@ -190,6 +218,7 @@ void WindowGame::inputStep() {
       c->aspect = static_cast<float>(fb.width) / static_cast<float>(fb.height);
     }
   }
+  if (eng::ImmediateGui* gui = engine.find<eng::ImmediateGui>()) gui->setScreenSize(fb.width, fb.height);
   lastControls_ = controls_.take();
   feedVirtualInput(*game_, lastControls_);
 }
@@ -208,8 +237,11 @@ void WindowGame::drawStep() {
 }
 
 void WindowGame::finishFrame() {
-  if (drawnThisFrame_ && !overlays_.empty()) {
+  const eng::ImmediateGui* gui = game_ ? game_->engine().find<eng::ImmediateGui>() : nullptr;
+  const bool labels = gui && !gui->labels().empty();
+  if (drawnThisFrame_ && (labels || !overlays_.empty())) {
     r2_->begin(window_->drawableSize(), CanvasScaling::Fit);
+    if (labels) drawGuiLabels(*gui);
     for (const auto& overlay : overlays_) overlay(*r2_);
     r2_->end();
   }
@@ -220,7 +252,47 @@ void WindowGame::finishFrame() {
   if (game_) audio_->sync(game_->audio(), game_->engine().time().unscaledDeltaTime);
 }
 
+void WindowGame::drawGuiLabels(const eng::ImmediateGui& gui) {
+  // The labels are placed in window pixels; the 2D renderer works in canvas units.
+  const CanvasTransform& t = r2_->canvas();
+  for (const eng::GuiLabel& label : gui.labels()) {
+    const glm::vec2 at = t.toCanvas({label.rect.x, label.rect.y});
+    const Rect rect{at.x, at.y, label.rect.w / t.scale(), label.rect.h / t.scale()};
+    r2_->drawText(rect, label.text, guiLabelStyle(label, t.scale()));
+  }
+}
+
 // --- window events -------------------------------------------------------------------
+
+eng::VirtualInput* WindowGame::missionInput() const {
+  if (!game_) return nullptr;
+  eng::Engine& engine = game_->engine();
+  eng::VirtualInput* input = engine.find<eng::VirtualInput>();
+  return input && engine.findObjectOfType<eng::InputState>() ? input : nullptr;
+}
+
+bool WindowGame::onTheView(glm::vec2 canvasPoint) const {
+  const eng::Engine& engine = game_->engine();
+  eng::GameObject* target = eng::ui::targetAt(engine, canvasPoint);
+  if (!target) return true;
+  if (eng::ui::selectableAt(engine, canvasPoint)) return false;
+  const eng::ui::Rect r = target->get<eng::ui::UiRect>()->rect();
+  const Rect visible = visibleCanvas();
+  return r.w * r.h < kLargestHudShare * visible.w * visible.h;
+}
+
+bool WindowGame::onRightPart(glm::vec2 canvasPoint) const {
+  const Rect visible = visibleCanvas();
+  return canvasPoint.x >= visible.x + visible.w * 0.5f;
+}
+
+void WindowGame::letGoOfTouches() {
+  eng::VirtualInput* input = game_ ? game_->engine().find<eng::VirtualInput>() : nullptr;
+  if (input) {
+    for (int id : touchPointers_) input->touchEnded(id);
+  }
+  touchPointers_.clear();
+}
 
 void WindowGame::handle(const SDL_Event& e) {
   if (!game_) return;
@@ -231,10 +303,14 @@ void WindowGame::handle(const SDL_Event& e) {
         // stays held or pressed while the window is away.
         game_->flush();
         controls_.releaseAll();
+        letGoOfTouches();
         for (const auto& [sdlId, id] : fingers_) pointers_->cancel(id);
         fingers_.clear();
         pointers_->cancel(eng::ui::PointerInput::kMouse);
         lookPointers_.clear();
+        // A mission does not play on while the player is away.
+        if (missionInput() && game_->ads().screen().kind == eng::AdNetwork::Screen::Kind::None)
+          if (eng::ui::Button* pause = pauseButton(game_->engine())) pause->press();
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
         mouseInside_ = false;
       }
@@ -255,6 +331,12 @@ void WindowGame::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (relativeMouse_ && missionInput()) {
+        // The game holds the pointer (a mission in play): there is no cursor
+        // on the screen, the mouse turns the view and its button fires.
+        controls_.mouseFire(e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
       const glm::vec2 p(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       mouse_ = p;
       mouseInside_ = true;
@@ -302,6 +384,27 @@ void WindowGame::handle(const SDL_Event& e) {
 void WindowGame::pointerDown(int pointer, glm::vec2 windowPixels) {
   const glm::vec2 p = windowToCanvas(windowPixels);
   if (ads_.press(game_->ads(), visibleCanvas(), pointer, p)) return;
+  if (eng::VirtualInput* input = missionInput()) {
+    // In a mission: an on-screen touch control (the joystick, FIRE...) takes
+    // the pointer until it lifts, as a finger on a phone.
+    const auto& controls = input->controls();
+    if (std::any_of(controls.begin(), controls.end(), [&](eng::TouchControl* c) { return c->acceptsTouch(p); })) {
+      input->touchBegan(pointer, p);
+      touchPointers_.push_back(pointer);
+      return;
+    }
+    if (onTheView(p)) {
+      // On the 3D view the mouse button fires; on the right half of the
+      // screen a drag turns the view, as a finger's does.
+      if (pointer == eng::ui::PointerInput::kMouse) controls_.mouseFire(true);
+      if (onRightPart(p)) {
+        input->touchBegan(pointer, p);
+        touchPointers_.push_back(pointer);
+      }
+    }
+    pointers_->press(pointer, p);
+    return;
+  }
   // A press where no control is starts a look drag, as a finger on a phone.
   if (!eng::ui::targetAt(game_->engine(), p)) lookPointers_.push_back(pointer);
   pointers_->press(pointer, p);
@@ -309,6 +412,11 @@ void WindowGame::pointerDown(int pointer, glm::vec2 windowPixels) {
 
 void WindowGame::pointerMove(int pointer, glm::vec2 windowPixels, glm::vec2 deltaWindowPixels) {
   if (ads_.holds(pointer)) return;
+  if (std::find(touchPointers_.begin(), touchPointers_.end(), pointer) != touchPointers_.end()) {
+    if (eng::VirtualInput* input = game_->engine().find<eng::VirtualInput>())
+      input->touchMoved(pointer, windowToCanvas(windowPixels));
+    if (pointer != eng::ui::PointerInput::kMouse) return;
+  }
   if (std::find(lookPointers_.begin(), lookPointers_.end(), pointer) != lookPointers_.end()) {
     controls_.look(deltaWindowPixels * (windowToCanvas(glm::vec2(1.0f)) - windowToCanvas(glm::vec2(0.0f))));
   }
@@ -318,6 +426,9 @@ void WindowGame::pointerMove(int pointer, glm::vec2 windowPixels, glm::vec2 delt
 
 void WindowGame::pointerUp(int pointer, glm::vec2 windowPixels) {
   std::erase(lookPointers_, pointer);
+  if (pointer == eng::ui::PointerInput::kMouse) controls_.mouseFire(false);
+  if (std::erase(touchPointers_, pointer) > 0)
+    if (eng::VirtualInput* input = game_->engine().find<eng::VirtualInput>()) input->touchEnded(pointer);
   const glm::vec2 p = windowToCanvas(windowPixels);
   const bool advertUp = game_->ads().screen().kind != eng::AdNetwork::Screen::Kind::None;
   if (ads_.holds(pointer) || advertUp) {
@@ -352,7 +463,7 @@ void WindowGame::key(const SDL_Event& e) {
   }
   if (fresh && k == SDLK_ESCAPE) {
     if (game_->ads().screen().kind != eng::AdNetwork::Screen::Kind::None) return;
-    if (eng::ui::Button* pause = eng::ui::findVisibleButton(game_->engine(), "Pause")) pause->press();
+    if (eng::ui::Button* pause = pauseButton(game_->engine())) pause->press();
     return;
   }
   if (e.key.repeat == 0) controls_.key(k, down);

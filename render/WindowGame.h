@@ -6,15 +6,23 @@
 //  - Input step (2): the previous frame is presented, then window events are
 //    read: mouse and touches go to the advert layer or the interface
 //    (eng::ui::PointerInput), keys to the interface, the window or the
-//    mission controls.
+//    mission controls. In a mission a pointer that goes down on an
+//    on-screen touch control (joystick, FIRE...) is that control's touch in
+//    the virtual input; on the 3D view the left button fires and a drag on
+//    the right half of the screen turns the view. While the game holds the
+//    pointer (eng::DeviceServices::pointerLocked) the mouse has no cursor:
+//    its movement turns the view and its button fires wherever it is. The
+//    frame's keys are then handed to the virtual input (feedVirtualInput),
+//    whose own input step comes after the window's.
 //  - Draw step (8): the 3D view and every canvas are drawn into the back
 //    buffer by a hook on the engine, not after step(). The frame is then
 //    drawn as the frame's updates, sequences and delayed calls left it and
 //    before its deferred destroys and scene load, so what is destroyed this
 //    frame is still seen this frame and a scene loaded at the end of a frame
 //    is first drawn once its components have started.
-//  - After step() (finishFrame): the overlays that come after the frame's
-//    immediate-mode pass (onGui), a requested screenshot, and the sound.
+//  - After step() (finishFrame): what comes after the frame's immediate-mode
+//    pass (onGui): its labels (eng::ImmediateGui, placed in window pixels),
+//    then the overlays; a requested screenshot, and the sound.
 //    The frame stays in the back buffer until the next frame begins, so a
 //    screenshot between frames reads exactly the frame last drawn.
 #pragma once
@@ -39,6 +47,11 @@
 #include "runner/Options.h"
 
 union SDL_Event;
+
+namespace eng {
+class ImmediateGui;
+class VirtualInput;
+}  // namespace eng
 
 namespace render {
 
@@ -76,9 +89,7 @@ class WindowGame {
   // The player closed the window or the game asked to quit.
   bool quitRequested() const;
 
-  // Drawn over everything each frame, after the immediate-mode pass. The
-  // immediate-mode labels of platform/ui/ImmediateGui.h, when that exists,
-  // are drawn through one of these.
+  // Drawn over everything each frame, after the immediate-mode labels.
   void addOverlay(std::function<void(Renderer2D&)> overlay) { overlays_.push_back(std::move(overlay)); }
 
   Window& window() { return *window_; }
@@ -100,6 +111,14 @@ class WindowGame {
   void pointerDown(int pointer, glm::vec2 windowPixels);
   void pointerMove(int pointer, glm::vec2 windowPixels, glm::vec2 deltaWindowPixels);
   void pointerUp(int pointer, glm::vec2 windowPixels);
+  // The game's virtual input while a mission's player is in play, else null.
+  eng::VirtualInput* missionInput() const;
+  // No interface control or panel is at the point, only the 3D view (and
+  // small read-outs over it).
+  bool onTheView(glm::vec2 canvasPoint) const;
+  bool onRightPart(glm::vec2 canvasPoint) const;
+  void letGoOfTouches();
+  void drawGuiLabels(const eng::ImmediateGui& gui);
   void key(const SDL_Event& e);
   void takeF12Screenshot();
   Rect visibleCanvas() const;
@@ -119,6 +138,8 @@ class WindowGame {
   std::unique_ptr<eng::ui::PointerInput> pointers_;
   // Pointers that went down where no control was: they look around.
   std::vector<int> lookPointers_;
+  // Pointers handed to the mission's virtual input as touches.
+  std::vector<int> touchPointers_;
   // Touch fingers by SDL's id, as pointer numbers from 1 (0 is the mouse).
   std::map<std::int64_t, int> fingers_;
   int nextFinger_ = 1;

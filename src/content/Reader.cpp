@@ -205,12 +205,15 @@ std::string inQuotes(std::string_view text) {
   std::string out = "\"";
   std::size_t shown = 0;
   for (char c : text) {
-    if (shown == kLongest) {
-      out += "...";
-      break;
-    }
-    ++shown;
     unsigned char u = static_cast<unsigned char>(c);
+    const bool continuation = (u & 0xc0) == 0x80;  // counts with the character it belongs to
+    if (!continuation) {
+      if (shown == kLongest) {
+        out += "...";
+        break;
+      }
+      ++shown;
+    }
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;

@@ -103,8 +103,9 @@ class LineSplitter {
         if (i + 1 >= line_.size()) fail("unterminated quote (opened " + at(open) + ")");
         char next = line_[i + 1];
         if (next != '"' && next != '\\') {
+          // A tab (the one control character a line may hold) is shown as \t.
           std::string escape = "\\";
-          escape += line_.substr(i + 1, utf8Length(line_, i + 1));
+          escape += next == '\t' ? std::string("t") : line_.substr(i + 1, utf8Length(line_, i + 1));
           fail("bad escape '" + escape + "' " + at(i) + " (inside quotes only \\\" and \\\\ are escapes)");
         }
         word += next;

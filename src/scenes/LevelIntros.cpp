@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "mission/Destination.h"
 #include "mission/DestroyObject.h"
 #include "mission/LevelStarter.h"
@@ -103,7 +105,9 @@ eng::GameObject& viewCamera(eng::GameObject& parent, const std::string& name, gl
   o.transform().localPosition = at;
   o.transform().setLocalEulerAngles(euler);
   eng::Camera& camera = o.add<eng::Camera>();
-  camera.depth = 5;  // above the scene's intro camera, below nothing else
+  // Above the scene's intro camera; level with the player's, which comes
+  // first in the scene and so is drawn once the level has started.
+  camera.depth = 0;
   camera.farClip = 400.0f;
   return o;
 }
@@ -170,6 +174,34 @@ eng::Animator& poseAnimator(eng::GameObject& o, const std::string& from, const s
   animator.transitions.push_back({from, to, {{parameter, value, false}}, false});
   animator.setBool(parameter, !value);
   return animator;
+}
+
+bool clearLine(const Intro& in, glm::vec3 a, glm::vec3 b, float margin) {
+  const float halfX = in.mission.arenaSize[0] / 2 - margin, halfZ = in.mission.arenaSize[1] / 2 - margin;
+  const int steps = std::max(1, static_cast<int>(glm::length(b - a) / 0.25f));
+  for (int i = 0; i <= steps; ++i) {
+    const glm::vec3 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+    if (std::abs(p.x) > halfX || std::abs(p.z) > halfZ) return false;
+    for (const content::ArenaBlock& block : in.mission.blocks) {
+      // A turned block is taken at its widest.
+      const bool turned = std::fmod(std::abs(block.yaw), 180.0f) > 1.0f;
+      const float wide = std::max(block.size[0], block.size[2]) / 2;
+      const float hx = (turned ? wide : block.size[0] / 2) + margin;
+      const float hz = (turned ? wide : block.size[2] / 2) + margin;
+      if (std::abs(p.x - block.at[0]) < hx && std::abs(p.z - block.at[2]) < hz && p.y < block.size[1] + margin)
+        return false;
+    }
+  }
+  return true;
+}
+
+glm::vec3 freeSpot(const Intro& in, std::initializer_list<glm::vec3> offsets, glm::vec3 run, float margin) {
+  constexpr glm::vec3 kWaist{0, 0.9f, 0};
+  for (glm::vec3 offset : offsets) {
+    const glm::vec3 from = in.start + offset;
+    if (clearLine(in, from + kWaist, from + run + kWaist, margin)) return from;
+  }
+  return in.start + *offsets.begin();
 }
 
 void countDeaths(Intro& in, eng::Component& script) {

@@ -13,6 +13,7 @@
 //   Destination/Goal                       the goal marker and its trigger (layouts 2, 3, 9)
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -61,12 +62,14 @@ struct Intro {
 // Wires the common block of a level script: the briefing panel, its lines
 // and voices, and the Skip button. `introSeconds` is how long the layout's
 // cut-scene runs; the Skip button goes once intro and briefing are over.
+// A layout calls it last, so that briefing and Skip are drawn over its overlays.
 void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds);
 
 // A coloured shape.
 eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
                       eng::ShapeKind kind = eng::ShapeKind::Box);
-// A camera that is drawn over the scene's intro camera while it is active.
+// A cut-scene camera: drawn instead of the scene's intro camera while it is
+// active, never instead of the player's own view.
 eng::GameObject& viewCamera(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 euler);
 // A full-screen overlay on the intro canvas, hidden until a script shows it.
 eng::GameObject& overlay(Intro& in, const std::string& name, glm::vec4 color);
@@ -82,6 +85,12 @@ eng::GameObject& destination(Intro& in, glm::vec3 at);
 eng::Animator& poseAnimator(eng::GameObject& o, const std::string& from, const std::string& to,
                             const std::string& parameter, bool value, eng::AnimationClip toClip,
                             eng::AnimationClip fromClip = {});
+// Whether the straight line from a to b, widened by `margin`, misses every
+// block of the mission's arena and stays inside its bounds.
+bool clearLine(const Intro& in, glm::vec3 a, glm::vec3 b, float margin);
+// The first of `offsets` (from the start point, on the ground) from which a
+// walk of `run` is clear; the first offset when none is.
+glm::vec3 freeSpot(const Intro& in, std::initializer_list<glm::vec3> offsets, glm::vec3 run, float margin = 0.8f);
 // Binds every enemy death of the level to the script's "EnemyDead".
 void countDeaths(Intro& in, eng::Component& script);
 

@@ -117,7 +117,6 @@ void buildHelicopter(Intro& in) {
   const bool airdrop = in.briefing.airdrop;
   const double intro = airdrop ? kAirdropIntro : kHelicopterIntro;
   game::Level_1_Controller& script = in.level.add<game::Level_1_Controller>();
-  wireBriefing(in, script, intro);
 
   eng::GameObject& timeline = introTimeline(in, intro);
   eng::GameObject& heli = helicopterBody(in, timeline);
@@ -137,11 +136,11 @@ void buildHelicopter(Intro& in) {
   script.FadeOut = *in.fadeOut;
   script.FadeIn = *in.fadeIn;
   script.HelicopterAudioSource = *heli.get<eng::AudioSource>();
+  wireBriefing(in, script, intro);
 }
 
 void buildAirRaid(Intro& in) {
   game::Level_4_Controller& script = in.level.add<game::Level_4_Controller>();
-  wireBriefing(in, script, game::Level_4_Controller::kCutSceneSeconds + game::Level_4_Controller::kFadeSeconds);
   const glm::vec3 s = in.start;
 
   // The squadron circles the valley; each plane shot down is counted by the script.
@@ -236,6 +235,7 @@ void buildAirRaid(Intro& in) {
   script.FadeIn = *in.fadeIn;
   script.CloudsParticle = clouds;
   script.NumberfighterPlane = in.briefing.fighterPlanes;
+  wireBriefing(in, script, game::Level_4_Controller::kCutSceneSeconds + game::Level_4_Controller::kFadeSeconds);
 }
 
 }  // namespace scenes::intros

@@ -9,6 +9,7 @@
 #include "mission/Level_7_Controller.h"
 #include "mission/Level_8_Controller.h"
 #include "mission/Level_9_Controller.h"
+#include "mission/LookAtTar.h"
 #include "mission/MoveDestination.h"
 #include "mission/ObjectController.h"
 #include "mission/UVScroller_water.h"
@@ -46,13 +47,11 @@ eng::GameObject& spyPicture(Intro& in, const std::string& name, glm::vec4 tint, 
 
 void buildLakeWatch(Intro& in) {
   game::Level_6_Controller& script = in.level.add<game::Level_6_Controller>();
-  wireBriefing(in, script, 7.5);
   introTimeline(in, 7.0);
   const glm::vec3 s = in.start;
 
   eng::GameObject& spy = viewCamera(in.level, "SpyCam", {s.x, 14, s.z - 6}, {28, -10, 0});
   spy.setActive(false);
-  spy.get<eng::Camera>()->depth = 6;
   spy.add<eng::AutoMover>().angularVelocity = {0, 4, 0};  // a slow pan
   eng::GameObject& nightVision = spyPicture(in, "ImageEffects", {0.1f, 0.6f, 0.2f, 0.25f}, "NIGHT VISION");
 
@@ -64,16 +63,16 @@ void buildLakeWatch(Intro& in) {
   script.SpyCam = spy;
   script.ImageEffects = nightVision;
   script.FadeIn = *in.fadeIn;
+  wireBriefing(in, script, 7.5);
 }
 
 void buildSniperCamp(Intro& in) {
   game::Level_7_Controller& script = in.level.add<game::Level_7_Controller>();
-  wireBriefing(in, script, 7.0);
-  const glm::vec3 s = in.start;
 
   // The comrade sits by the fire; standing up ends the intro. He goes by the
   // name the stand-up trigger looks for.
-  eng::GameObject& comrade = figure(in.level, "Player", {s.x + 3, 0, s.z + 4}, kOlive);
+  const glm::vec3 seat = freeSpot(in, {{3, 0, 4}, {-3, 0, 4}, {3, 0, 1}, {-3, 0, 1}, {6, 0, 2}}, {0, 0, 8});
+  eng::GameObject& comrade = figure(in.level, "Player", seat, kOlive);
   comrade.setActive(false);
   comrade.addWith<eng::CapsuleCollider>([](eng::CapsuleCollider& c) {
     c.center = {0, 0.9f, 0};
@@ -85,13 +84,13 @@ void buildSniperCamp(Intro& in) {
   poseAnimator(comrade, "Sit", "Stand", "Sit", false, std::move(standUp),
                scaleClip(1.0, {1, 0.62f, 1}, {1, 0.62f, 1}, true));
   comrade.add<game::ObjectController>();
-  prop(in.level, "Campfire", {s.x + 3, 0.2f, s.z + 5.6f}, {0.8f, 0.4f, 0.8f}, {0.9f, 0.4f, 0.1f, 1},
+  prop(in.level, "Campfire", seat + glm::vec3(0, 0.2f, 1.6f), {0.8f, 0.4f, 0.8f}, {0.9f, 0.4f, 0.1f, 1},
        eng::ShapeKind::Cylinder);
 
   // The officer walks up to him; his hand's trigger stands him up.
-  eng::GameObject& officer = figure(in.level, "Officer", {s.x + 3, 0, s.z + 12}, kDark);
+  eng::GameObject& officer = figure(in.level, "Officer", seat + glm::vec3(0, 0, 8), kDark);
   eng::GameObject& spot = in.engine.create("OfficerSpot", &in.level);
-  spot.transform().localPosition = {s.x + 3, 0, s.z + 5.2f};
+  spot.transform().localPosition = seat + glm::vec3(0, 0, 1.2f);
   officer.add<eng::NavAgent>().speed = 1.5f;
   officer.add<game::MoveDestination>().Target = spot;
   officer.add<eng::Rigidbody>();
@@ -105,30 +104,33 @@ void buildSniperCamp(Intro& in) {
 
   script.Player = comrade;
   script.FadeIn = *in.fadeIn;
+  wireBriefing(in, script, 7.0);
 }
 
 void buildBridgeCharge(Intro& in) {
   game::Level_8_Controller& script = in.level.add<game::Level_8_Controller>();
-  wireBriefing(in, script, 8.0);
   introTimeline(in, 7.0);
-  const glm::vec3 s = in.start;
 
+  constexpr float kWalk = 14.0f;
+  const glm::vec3 from =
+      freeSpot(in, {{-2, 0, 1}, {2, 0, 1}, {-6, 0, 1}, {6, 0, 1}, {-10, 0, 1}, {10, 0, 1}}, {0, 0, kWalk});
   eng::GameObject& bridge = in.engine.create("Bridge", &in.level);
-  bridge.transform().localPosition = {s.x, 0, s.z + 20};
+  bridge.transform().localPosition = from + glm::vec3(0, 0, kWalk + 5);
   prop(bridge, "Deck", {0, 3.2f, 0}, {6, 0.5f, 14}, kConcrete);
   prop(bridge, "PillarNorth", {0, 1.5f, 4}, {1.2f, 3, 1.2f}, kConcrete);
   prop(bridge, "PillarSouth", {0, 1.5f, -4}, {1.2f, 3, 1.2f}, kConcrete);
   eng::GameObject& chargePoint = in.engine.create("ChargePoint", &bridge);
   chargePoint.transform().localPosition = {0, 0, -5};
 
-  eng::GameObject& spy = viewCamera(in.level, "Spycam", {s.x + 9, 8, s.z + 6}, {22, -35, 0});
+  eng::GameObject& spy = viewCamera(in.level, "Spycam", from + glm::vec3(9, 8, 4), {0, 0, 0});
   spy.setActive(false);
-  spy.get<eng::Camera>()->depth = 6;
+  spy.add<game::LookAtTar>().target = chargePoint;
   eng::GameObject& effects = spyPicture(in, "CameraEffects", {0.5f, 0.5f, 0.55f, 0.25f}, "BRIDGE CAM");
 
   // The expert walks to the pillar, paying out the detonator wire from the plunger.
-  eng::GameObject& plunger = prop(in.level, "Plunger", {s.x - 2, 0.3f, s.z}, {0.5f, 0.6f, 0.4f}, {0.8f, 0.6f, 0.1f, 1});
-  eng::GameObject& expert = figure(in.level, "DemolitionExpert", {s.x - 2, 0, s.z + 1}, kDark);
+  eng::GameObject& plunger =
+      prop(in.level, "Plunger", from + glm::vec3(0, 0.3f, -1), {0.5f, 0.6f, 0.4f}, {0.8f, 0.6f, 0.1f, 1});
+  eng::GameObject& expert = figure(in.level, "DemolitionExpert", from, kDark);
   expert.setActive(false);
   expert.add<eng::NavAgent>().speed = 2.5f;
   expert.add<game::MoveDestination>().Target = chargePoint;
@@ -146,11 +148,11 @@ void buildBridgeCharge(Intro& in) {
   script.FadeIn = *in.fadeIn;
   script.AgentForBombPlant = expert;
   countDeaths(in, script);
+  wireBriefing(in, script, 8.0);
 }
 
 void buildBaseRun(Intro& in) {
   game::Level_9_Controller& script = in.level.add<game::Level_9_Controller>();
-  wireBriefing(in, script, 0.0);
   const glm::vec3 s = in.start;
 
   // The exit gate swings open when the goal marker appears.
@@ -175,6 +177,7 @@ void buildBaseRun(Intro& in) {
   script.FadeIn = *in.fadeIn;
   script.DestinationParticle = goal;
   countDeaths(in, script);
+  wireBriefing(in, script, 0.0);
 }
 
 }  // namespace scenes::intros

@@ -40,8 +40,10 @@ struct AgentRun {
 
 AgentRun agentRun(Intro& in) {
   AgentRun out;
-  const glm::vec3 s = in.start;
-  const glm::vec3 runFrom{s.x + 3, 0, s.z - 5}, runTo{s.x + 3, 0, s.z + 5};
+  // The character runs ahead past the start point, the agent walks to a
+  // gate of his own; both where the arena leaves them room.
+  const glm::vec3 runFrom = freeSpot(in, {{3, 0, -4}, {-3, 0, -4}, {3, 0, 0}, {-3, 0, 0}}, {0, 0, 9});
+  const glm::vec3 runTo = runFrom + glm::vec3(0, 0, 9);
   eng::GameObject& character = figure(in.level, "IntroCharacter", runFrom, kOlive);
   character.setActive(false);
   character.addWith<eng::AudioSource>([&](eng::AudioSource& a) {
@@ -55,7 +57,12 @@ AgentRun agentRun(Intro& in) {
       clip(4.0, {{"", eng::AnimatedProperty::Position, {{0, runFrom}, {4.0, runTo}}}}));
   animator.setBool("run", true);
 
-  const glm::vec3 gateAt{s.x - 6, 0, s.z + 15};
+  constexpr float kWalk = 10.0f;
+  const glm::vec3 agentFrom = freeSpot(in,
+                                       {{-6, 0, 5}, {6, 0, 5}, {-10, 0, 3}, {10, 0, 3}, {-14, 0, 2}, {14, 0, 2},
+                                        {-18, 0, 2}, {18, 0, 2}, {-3, 0, 2}, {0, 0, 14}},
+                                       {0, 0, kWalk + 1.5f});
+  const glm::vec3 gateAt = agentFrom + glm::vec3(0, 0, kWalk);
   eng::GameObject& gate = in.engine.create("Gate", &in.level);
   gate.transform().localPosition = gateAt;
   prop(gate, "PostLeft", {-2.5f, 1.5f, 0}, {0.4f, 3, 0.4f}, kCivilian);
@@ -71,7 +78,7 @@ AgentRun agentRun(Intro& in) {
   spot.transform().localPosition = {0, 0, 1.5f};
 
   // The name is what the trigger looks for.
-  eng::GameObject& agent = figure(in.level, "Agent", {gateAt.x, 0, gateAt.z - 10}, kCivilian);
+  eng::GameObject& agent = figure(in.level, "Agent", agentFrom, kCivilian);
   agent.add<eng::NavAgent>().speed = kAgentSpeed;
   agent.add<game::MoveDestination>().Target = spot;
   agent.add<eng::Rigidbody>();
@@ -81,10 +88,17 @@ AgentRun agentRun(Intro& in) {
     c.height = 1.8f;
   });
 
-  eng::GameObject& spycam = viewCamera(in.level, "Spycam", {gateAt.x - 10, 6, gateAt.z - 6}, {20, 50, 0});
+  // The spy camera: the first place with a clear view of the gate.
+  glm::vec3 cameraAt = gateAt + glm::vec3(-10, 6, -6);
+  for (glm::vec3 offset : {glm::vec3(-10, 6, -6), glm::vec3(10, 6, -6), glm::vec3(-8, 7, -10), glm::vec3(8, 7, -10),
+                           glm::vec3(0, 9, -12), glm::vec3(0, 9, 12)})
+    if (clearLine(in, gateAt + offset, gateAt + glm::vec3(0, 1, 0), 0.2f)) {
+      cameraAt = gateAt + offset;
+      break;
+    }
+  eng::GameObject& spycam = viewCamera(in.level, "Spycam", cameraAt, {0, 0, 0});
   spycam.setActive(false);
   spycam.add<game::LookAtTar>().target = agent;
-  spycam.get<eng::Camera>()->depth = 6;
 
   out.character = &character;
   out.agent = &agent;
@@ -96,7 +110,6 @@ AgentRun agentRun(Intro& in) {
 
 void buildAgentGate(Intro& in) {
   game::Level_2_Controller& script = in.level.add<game::Level_2_Controller>();
-  wireBriefing(in, script, 10.5);
   const AgentRun run = agentRun(in);
   introTimeline(in, 9.0);
 
@@ -115,11 +128,11 @@ void buildAgentGate(Intro& in) {
   script.Spycam = *run.spycam;
   script.FadeIn = *in.fadeIn;
   countDeaths(in, script);
+  wireBriefing(in, script, 10.5);
 }
 
 void buildSpyDepot(Intro& in) {
   game::Level_3_Controller& script = in.level.add<game::Level_3_Controller>();
-  wireBriefing(in, script, 11.0);
   const AgentRun run = agentRun(in);
   introTimeline(in, 10.0);
 
@@ -136,12 +149,12 @@ void buildSpyDepot(Intro& in) {
   script.FadeIn = *in.fadeIn;
   script.destinationParticle = destination(in, {in.start.x, 0, in.start.z + 8});
   countDeaths(in, script);
+  wireBriefing(in, script, 11.0);
 }
 
 void buildTruckRide(Intro& in) {
   game::Level_5_Controller& script = in.level.add<game::Level_5_Controller>();
   constexpr double kRide = 14.5;  // the truck's timeline ends at 14 s
-  wireBriefing(in, script, kRide + 0.4);
   introTimeline(in, kRide);
   const glm::vec3 s = in.start;
   const float road = s.z + 3;
@@ -210,6 +223,7 @@ void buildTruckRide(Intro& in) {
   script.Truck = truck;
   script.TruckCamera = rideCamera;
   script.FadeIn = *in.fadeIn;
+  wireBriefing(in, script, kRide + 0.4);
 }
 
 }  // namespace scenes::intros

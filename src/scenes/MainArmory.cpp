@@ -17,7 +17,7 @@ namespace {
 void buildWeaponModel(eng::GameObject& model, const content::Weapon& w, std::size_t index) {
   const float length = 0.8f + 0.008f * static_cast<float>(w.ratings[2]);
   const float bulk = 0.10f + 0.0012f * static_cast<float>(w.ratings[0]);
-  const float shade = 0.12f + 0.03f * static_cast<float>(index % 5);
+  const float shade = 0.32f + 0.04f * static_cast<float>(index % 5);
   const glm::vec4 metal{shade, shade, shade + 0.02f, 1.0f};
   const glm::vec4 wood{0.40f, 0.26f, 0.14f, 1.0f};
   model.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
@@ -50,8 +50,10 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
   armory.GrenadeAmount = ctx.content.armory.grenades;
   armory.MediKitAmmount = ctx.content.armory.medkits;
 
-  // The stage: the weapon on show sits right of the info column, in front of the camera.
+  // The stage: the weapon on show sits right of the info column, in front of
+  // the camera, turned so that its lit top and its muzzle face the player.
   stage.transform().localPosition = {0.9f, -0.1f, 3.0f};
+  stage.transform().setLocalEulerAngles({-20.0f, 30.0f, 0.0f});
   const auto& weapons = ctx.content.armory.weapons;
   for (std::size_t i = 0; i < weapons.size(); ++i) {
     const content::Weapon& w = weapons[i];

@@ -20,6 +20,9 @@ inline constexpr Color kButtonOrange{0.85f, 0.50f, 0.12f, 1.0f};
 inline constexpr Color kButtonBlue{0.18f, 0.40f, 0.70f, 1.0f};
 inline constexpr Color kButtonRed{0.70f, 0.20f, 0.18f, 1.0f};
 inline constexpr Color kTextGold{1.0f, 0.84f, 0.25f, 1.0f};
+// The menu's 3D backdrop (sky and fog) and the mission map's background.
+inline constexpr glm::vec4 kMenuSky{0.10f, 0.16f, 0.12f, 1.0f};
+inline constexpr Color kMapBackground{0.14f, 0.20f, 0.14f, 1.0f};
 
 // The text of `key` in the fallback language: what a label shows until the
 // Localization applies the chosen one.

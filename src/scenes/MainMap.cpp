@@ -29,7 +29,7 @@ eng::ui::Button& missionButton(eng::GameObject& levels, int number, Rect r) {
 
 void buildMissionMap(MainScreens& s, const SceneContext& ctx) {
   eng::GameObject& screen = *s.missionsScreen;
-  screen.add<eng::ui::Image>().color = {0.14f, 0.20f, 0.14f, 1.0f};
+  screen.add<eng::ui::Image>().color = kMapBackground;
   game::Missions& missions = screen.add<game::Missions>();
   textLabel(screen, "Title", ctx, "map.title", {40, 80, 960, 64}, 44);
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/string_cast.hpp>
 
 #include "OffscreenFixture.h"
 
@@ -164,6 +166,66 @@ TEST_F(Frame3D, FogPullsFarObjectsTowardTheFogColour) {
         << "got " << rgba(foggy, kWidth / 2, kHeight / 2).r << "," << rgba(foggy, kWidth / 2, kHeight / 2).g;
     // The sky is the background, not fogged.
     EXPECT_TRUE(near(rgba(foggy, 0, 0), bytes(kSky), 1));
+  }
+}
+
+TEST_F(Frame3D, FogGoesByTrueDistanceAlsoAtTheSideOfTheView) {
+  // Two unlit balls 35 m from the camera, one straight ahead and one 40
+  // degrees to the right: the same fog on both (fog by depth alone would
+  // leave the side one clearer).
+  Environment env = plainEnvironment();
+  env.fog.enabled = true;
+  env.fog.colour = {0.5f, 0.5f, 0.5f, 1.0f};
+  env.fog.start = 10.0f;
+  env.fog.end = 60.0f;
+  Surface unlit;
+  unlit.lit = false;
+  Camera cam;
+  cam.verticalFovDegrees = 60.0f;
+  const float angle = glm::radians(40.0f);
+  const glm::vec3 ahead(0.0f, 0.0f, 35.0f);
+  const glm::vec3 side(35.0f * std::sin(angle), 0.0f, 35.0f * std::cos(angle));
+  r3()->beginFrame(cam, env, size());
+  r3()->drawPrimitive(Primitive::Sphere, at(ahead, 1.0f), kRed, unlit);
+  r3()->drawPrimitive(Primitive::Sphere, at(side, 1.0f), kRed, unlit);
+  r3()->endFrame();
+  const PixelImage image = finish();
+  const float aspect = static_cast<float>(kWidth) / kHeight;
+  auto pixel = [&](glm::vec3 world) {
+    const glm::vec4 clip = cam.viewProjection(aspect) * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return rgba(image, static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight));
+  };
+  // The nearest point of each ball is 34.5 m away: 51% of its colour is left.
+  const glm::ivec4 expected = bytes(glm::mix(env.fog.colour, kRed, (60.0f - 34.5f) / 50.0f));
+  EXPECT_TRUE(near(pixel(ahead), expected, 3)) << glm::to_string(pixel(ahead));
+  EXPECT_TRUE(near(pixel(side), expected, 3)) << glm::to_string(pixel(side));
+}
+
+TEST_F(Frame3D, SmallFarRoundShapesUseTheCoarseMeshAndStillFillTheirOutline) {
+  Surface unlit;
+  unlit.lit = false;
+  struct Case {
+    float distance;
+    bool coarse;
+  };
+  for (Case c : {Case{3.0f, false}, Case{40.0f, true}}) {
+    SCOPED_TRACE("distance " + std::to_string(c.distance));
+    // A ball whose radius covers the same 8 pixels on screen at any distance.
+    Camera cam;
+    cam.verticalFovDegrees = 60.0f;
+    const float pixelsPerMetre = (kHeight * 0.5f) / (c.distance * std::tan(glm::radians(30.0f)));
+    const float radius = (c.distance < 10.0f ? 40.0f : 8.0f) / pixelsPerMetre;
+    r3()->beginFrame(cam, plainEnvironment(), size());
+    r3()->drawPrimitive(Primitive::Sphere, at({0, 0, c.distance}, 2.0f * radius), kRed, unlit);
+    r3()->endFrame();
+    EXPECT_EQ(r3()->stats().coarse, c.coarse ? 1 : 0);
+    int red = 0;
+    const glm::vec2 centre = redCentre(finish(), &red);
+    const float disk = 3.14159f * (radius * pixelsPerMetre) * (radius * pixelsPerMetre);
+    EXPECT_NEAR(red, disk, disk * 0.15f);
+    EXPECT_NEAR(centre.x, kWidth / 2.0f, 1.0f);
+    EXPECT_NEAR(centre.y, kHeight / 2.0f, 1.0f);
   }
 }
 

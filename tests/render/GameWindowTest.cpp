@@ -1,21 +1,15 @@
 // The real game in its window on the offscreen driver, driven by scripts in
-// the same language as headless runs, checked on its screenshots: the menu
-// scene, the renderer's test card, clicks, keys and typing going the way a
-// player's do, and the window's command-line options.
+// the same language as headless runs, checked on its screenshots: the
+// renderer's test card, clicks, keys and typing going the way a player's do,
+// and the window's command-line options. The menu's screens have tests of
+// their own (MenuScreensTest.cpp).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
-#include "OffscreenFixture.h"
+#include "GameRun.h"
 #include "platform/core/Transform.h"
 #include "render/Camera.h"
 #include "render/PixelImage.h"
@@ -23,76 +17,27 @@
 namespace render {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::around;
+using testing::Box;
 using testing::bytes;
+using testing::closeTo;
+using testing::differsFrom;
+using testing::GameRun;
 using testing::near;
 using testing::rgba;
+using testing::shareOf;
 
 constexpr int kW = 640;
 constexpr int kH = 360;
+constexpr testing::Screen kScreen{kW, kH};
 constexpr float kScale = kW / 1280.0f;  // reference canvas to window pixels
 
-struct GameRun {
-  int status = -1;
-  std::string output;
-  fs::path dir;
-  PixelImage shot(const std::string& name) const {
-    PixelImage image;
-    std::string error;
-    EXPECT_TRUE(readPng((dir / name).string(), image, error)) << error << "\n" << output;
-    return image;
-  }
-};
-
-// Runs the game in a 640x360 window on a save and log folder of its own.
 GameRun runGame(const std::string& name, const std::string& script, const std::string& args,
-            const std::string& env = "SDL_AUDIODRIVER=dummy") {
-  GameRun run;
-  run.dir = fs::temp_directory_path() / ("commando-window-" + name + "-" + std::to_string(getpid()));
-  fs::remove_all(run.dir);
-  fs::create_directories(run.dir);
-  if (!script.empty()) std::ofstream(run.dir / "test.script") << script;
-  const std::string d = run.dir.string();
-  std::string command = "cd '" + d + "' && XDG_STATE_HOME='" + d + "/state' XDG_DATA_HOME='" + d +
-                        "/data' SDL_VIDEODRIVER=" + testing::testDriver() + " " + env + " '" + COMMANDO_BINARY +
-                        "' --save :memory: --window 640x360 " + (script.empty() ? "" : "--script test.script ") +
-                        args + " > out.txt 2>&1";
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(run.dir / "out.txt");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  run.output = buf.str();
-  return run;
+                const std::string& env = "SDL_AUDIODRIVER=dummy") {
+  return testing::runGame(name, script, args, kW, kH, env);
 }
 
-// Window pixels of a reference-canvas rectangle (x, y, w, h).
-struct Box {
-  int x0, y0, x1, y1;
-};
-Box onScreen(float x, float y, float w, float h) {
-  return {static_cast<int>(x * kScale), static_cast<int>(y * kScale), static_cast<int>((x + w) * kScale),
-          static_cast<int>((y + h) * kScale)};
-}
-
-double shareOf(const PixelImage& image, Box b, const std::function<bool(glm::ivec4)>& test) {
-  int hits = 0;
-  int all = 0;
-  for (int y = b.y0; y < b.y1; ++y) {
-    for (int x = b.x0; x < b.x1; ++x) {
-      ++all;
-      if (test(rgba(image, x, y))) ++hits;
-    }
-  }
-  return all == 0 ? 0.0 : static_cast<double>(hits) / all;
-}
-
-auto closeTo(glm::ivec4 want, int tolerance) {
-  return [want, tolerance](glm::ivec4 c) { return near(c, want, tolerance); };
-}
-auto differsFrom(glm::ivec4 ground, int by) {
-  return [ground, by](glm::ivec4 c) { return !near(c, ground, by); };
-}
+Box onScreen(float x, float y, float w, float h) { return kScreen.box(x, y, w, h); }
 
 // Where a world point of the test card lands in the 640x360 window, from the
 // card's own camera (position, pitch, field of view) and nothing of the game's drawing.
@@ -102,56 +47,7 @@ glm::ivec2 cardPixel(glm::vec3 world) {
   cam.rotation = eng::eulerToQuat({8.0f, 0.0f, 0.0f});
   cam.verticalFovDegrees = 60.0f;
   cam.farClip = 60.0f;
-  const glm::vec4 clip = cam.viewProjection(static_cast<float>(kW) / kH) * glm::vec4(world, 1.0f);
-  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kW), static_cast<int>((0.5f - ndc.y * 0.5f) * kH)};
-}
-
-Box around(glm::ivec2 p, int r) { return {p.x - r, p.y - r, p.x + r + 1, p.y + r + 1}; }
-
-TEST(GameWindow, MenuSceneShowsTheCountersBarUprightWithEveryLabel) {
-  GameRun run = runGame("menu", R"(
-frames 3
-set gdpr int 1
-restart
-frames 3
-expect-scene Main
-set TotalCoins int 4321
-frames 2
-expect-text Canvas/Counters/Coins/Value 4321
-screenshot menu.png
-)", "--save menu.db");
-  ASSERT_EQ(run.status, 0) << run.output;
-  const PixelImage image = run.shot("menu.png");
-  ASSERT_EQ(image.width, kW);
-  ASSERT_EQ(image.height, kH);
-
-  // The background fills the empty middle of the main menu and the dark bar
-  // (92% over it) is at the top: a blank or upside-down picture fails here.
-  const glm::vec3 background(0.10f, 0.16f, 0.12f);
-  const glm::ivec4 bg = bytes(Colour(background, 1.0f));
-  const glm::ivec4 bar = bytes(Colour(glm::mix(background, glm::vec3(0.08f, 0.10f, 0.12f), 0.92f), 1.0f));
-  EXPECT_GT(shareOf(image, onScreen(0, 180, 840, 440), closeTo(bg, 2)), 0.99);
-  EXPECT_GT(shareOf(image, onScreen(1250, 0, 30, 64), closeTo(bar, 2)), 0.99);
-  EXPECT_GT(shareOf(image, onScreen(0, 0, 1280, 64), closeTo(bar, 2)), 0.80);
-
-  // Each counter's caption and value has its text inside its rectangle; the
-  // gaps between counters stay empty.
-  for (int i = 0; i < 5; ++i) {
-    const float x = 20.0f + i * 250.0f;
-    EXPECT_GT(shareOf(image, onScreen(x, 8, 120, 48), differsFrom(bar, 40)), 0.02) << "caption " << i;
-    EXPECT_GT(shareOf(image, onScreen(x + 120, 8, 110, 48), differsFrom(bar, 40)), 0.02) << "value " << i;
-    if (i < 4) {
-      EXPECT_EQ(shareOf(image, onScreen(x + 232, 4, 16, 56), differsFrom(bar, 40)), 0.0) << "gap " << i;
-    }
-  }
-  // "4321" is four digits wide; the default "100" would be narrower.
-  const Box value = onScreen(140, 8, 110, 48);
-  int rightmost = 0;
-  for (int y = value.y0; y < value.y1; ++y)
-    for (int x = value.x0; x < value.x1; ++x)
-      if (!near(rgba(image, x, y), bar, 60)) rightmost = std::max(rightmost, x);
-  EXPECT_GT(rightmost, static_cast<int>((140 + 50) * kScale));
+  return kScreen.project(cam, world);
 }
 
 TEST(GameWindow, TestCardDrawsSkyGroundShapesFogAndInterface) {

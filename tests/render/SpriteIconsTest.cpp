@@ -37,5 +37,20 @@ TEST(SpriteIcons, EveryNameGetsAVisibleIconAndUnknownNamesDiffer) {
   EXPECT_EQ(makeSpriteIcon("x", 0).width, 1);
 }
 
+TEST(SpriteIcons, FillsArePlainWhiteFramesHollowAndOpenLocksNotLocks) {
+  // A bar's fill must show only the image's colour, over all of its square.
+  for (const char* name : {"rating_fill", "loading_fill", "HealthFill", "solid"}) {
+    const PixelImage fill = makeSpriteIcon(name, 16);
+    EXPECT_EQ(opaque(fill), 16 * 16) << name;
+    EXPECT_EQ(fill.at(8, 8), glm::u8vec4(255, 255, 255, 255)) << name;
+  }
+  const PixelImage frame = makeSpriteIcon("mission_frame", 64);
+  EXPECT_EQ(frame.at(32, 32).a, 0);
+  EXPECT_EQ(frame.at(1, 32).a, 255);
+  EXPECT_EQ(frame.at(32, 62).a, 255);
+  EXPECT_NE(makeSpriteIcon("mission_open", 32).rgba, makeSpriteIcon("lock", 32).rgba);
+  EXPECT_EQ(makeSpriteIcon("mission_open", 32).rgba, makeSpriteIcon("Unlocked", 32).rgba);
+}
+
 }  // namespace
 }  // namespace render

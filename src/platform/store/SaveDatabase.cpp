@@ -119,13 +119,42 @@ std::unique_ptr<SaveDatabase> SaveDatabase::open(const std::string& path, std::s
     error = "integrity check failed: " + verdict;
     return nullptr;
   }
-  // A save table of another shape must be found before anything is written.
-  std::string tables;
-  if (!pragmaText(handle, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'save'", tables,
+  // Everything that could make a write go wrong must be found before anything
+  // is written: triggers (a write would change more than the store holds), and
+  // a "save" object of another kind or shape. SQLite itself resolves the name,
+  // so spellings and stored types of the schema's rows do not matter.
+  std::string triggers;
+  if (!pragmaText(handle, "SELECT count(*) FROM sqlite_schema WHERE CAST(type AS TEXT) = 'trigger'", triggers,
                   error)) {
     return nullptr;
   }
-  const bool hasTable = tables != "0";
+  if (triggers != "0") {
+    error = "the file has triggers, which a save never has";
+    return nullptr;
+  }
+  bool hasTable = false;
+  {
+    sqlite3_stmt* probe = nullptr;
+    const int probed = sqlite3_prepare_v2(handle, "SELECT key, type, value FROM save", -1, &probe, nullptr);
+    const std::string probeError = probed == SQLITE_OK ? std::string() : std::string(sqlite3_errmsg(handle));
+    sqlite3_finalize(probe);
+    if (probed == SQLITE_OK) {
+      hasTable = true;
+    } else if (probeError.rfind("no such table", 0) != 0) {
+      error = "the save table has another shape: " + probeError;
+      return nullptr;
+    } else {
+      std::string others;
+      if (!pragmaText(handle, "SELECT count(*) FROM sqlite_schema WHERE lower(CAST(name AS TEXT)) = 'save'", others,
+                      error)) {
+        return nullptr;
+      }
+      if (others != "0") {
+        error = "the file holds another object named save";
+        return nullptr;
+      }
+    }
+  }
   if (hasTable && !db->prepareStatements()) {
     error = db->lastError_;
     return nullptr;

@@ -1,0 +1,305 @@
+// The window's input in a mission, in this process: keys, mouse and fingers
+// arrive as window events and must reach the mission through its virtual
+// input and its on-screen controls, as a player's would: moving, firing,
+// swapping weapons, grenade and medkit with their stock, crouching, pausing,
+// the joystick following a drag, looking by dragging or with the held
+// pointer, and focus loss pausing the mission.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "OffscreenFixture.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/shooter/InputState.h"
+#include "platform/shooter/ShooterPlayer.h"
+#include "platform/shooter/WeaponInventory.h"
+#include "render/WindowGame.h"
+
+namespace render {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reference-canvas points of the mission's controls (the window is half size).
+const glm::vec2 kFire{1175, 555};
+const glm::vec2 kJoystick{170, 550};
+const glm::vec2 kMedkit{1200, 140};
+const glm::vec2 kOpenLeft{400, 250};    // the 3D view, left half
+const glm::vec2 kOpenRight{800, 250};   // the 3D view, right half
+
+class MissionWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("commando-missionwindow-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", testing::testDriver().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    options_.savePath = ":memory:";
+    options_.window = runner::WindowSize{640, 360};
+    options_.scriptPath = "-";  // frames as fast as they come: no vertical sync
+    std::string error;
+    window_ = WindowGame::open(options_, error);
+    ASSERT_TRUE(window_) << error;
+    game_ = std::make_unique<runner::Game>(options_, nullptr);
+    window_->attach(*game_);
+    game_->boot();
+    frames(2);
+    game_->store().setInt("LevelNumber", 0);  // mission 1 with the plain starter: no scripted intro
+    game_->engine().loadScene("Gameplay");
+    frames(150);  // past the level's intro: the controls are up
+    ASSERT_NE(state(), nullptr);
+    ASSERT_TRUE(shown("ControlCanvas"));
+    player().invulnerable = true;
+  }
+  void TearDown() override {
+    if (window_) window_->detach();
+    game_.reset();
+    window_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      game_->step(1.0 / 60.0);
+      window_->finishFrame();
+    }
+  }
+  Uint32 windowId() { return SDL_GetWindowID(window_->window().sdlWindow()); }
+  void mouse(Uint32 type, glm::vec2 canvas, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = windowId();
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(canvas.x * 0.5f);
+    e.button.y = static_cast<int>(canvas.y * 0.5f);
+    SDL_PushEvent(&e);
+  }
+  void mouseTo(glm::vec2 canvas) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId();
+    e.motion.x = static_cast<int>(canvas.x * 0.5f);
+    e.motion.y = static_cast<int>(canvas.y * 0.5f);
+    SDL_PushEvent(&e);
+  }
+  void finger(Uint32 type, int id, glm::vec2 canvas) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = canvas.x / 1280.0f;
+    e.tfinger.y = canvas.y / 720.0f;
+    e.tfinger.windowID = windowId();
+    SDL_PushEvent(&e);
+  }
+  void key(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = windowId();
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+  }
+  void tap(SDL_Keycode k) {
+    key(k, true);
+    key(k, false);
+    frames(1);
+  }
+
+  eng::Engine& engine() { return game_->engine(); }
+  eng::InputState* state() { return engine().findObjectOfType<eng::InputState>(); }
+  eng::ShooterPlayer& player() { return *engine().findObjectOfType<eng::ShooterPlayer>(); }
+  eng::VirtualInput& input() { return *engine().find<eng::VirtualInput>(); }
+  bool shown(const std::string& path) {
+    eng::GameObject* o = engine().findPath(path);
+    return o && o->activeInHierarchy();
+  }
+  int slot() { return engine().findObjectOfType<eng::WeaponInventory>()->currentSlot(); }
+  int saved(const char* key) { return game_->store().getInt(key, -1); }
+
+  fs::path dir_;
+  runner::Options options_;
+  std::unique_ptr<WindowGame> window_;
+  std::unique_ptr<runner::Game> game_;
+};
+
+TEST_F(MissionWindowTest, KeysMoveFireSwapThrowHealCrouchAndPause) {
+  // W walks ahead for as long as it is held.
+  const glm::vec3 start = player().transform().position();
+  key(SDLK_w, true);
+  frames(1);
+  EXPECT_EQ(input().getAxis("Vertical"), 1.0f);
+  EXPECT_EQ(state()->moveY, 1.0f);
+  frames(30);
+  key(SDLK_w, false);
+  frames(1);
+  EXPECT_EQ(state()->moveY, 0.0f);
+  EXPECT_GT(glm::length(player().transform().position() - start), 0.5f);
+
+  // Space fires while held; a tap between two frames still fires once.
+  key(SDLK_SPACE, true);
+  frames(1);
+  EXPECT_TRUE(state()->firePress);
+  key(SDLK_SPACE, false);
+  frames(1);
+  EXPECT_FALSE(state()->firePress);
+
+  const int before = slot();
+  tap(SDLK_q);
+  EXPECT_NE(slot(), before) << "Q swaps the weapon";
+
+  // G throws through the on-screen grenade button, which counts it off.
+  const int grenades = saved("wAmmo12");
+  ASSERT_GT(grenades, 0);
+  tap(SDLK_g);
+  EXPECT_EQ(saved("wAmmo12"), grenades - 1);
+
+  // H uses a medkit through its interface button.
+  const int medkits = saved("wAmmo13");
+  ASSERT_GT(medkits, 0);
+  player().invulnerable = false;
+  player().applyDamage(40.0f);
+  player().invulnerable = true;
+  frames(1);
+  tap(SDLK_h);
+  frames(1);
+  EXPECT_EQ(player().hitPoints, 100.0f);
+  EXPECT_EQ(saved("wAmmo13"), medkits - 1);
+
+  tap(SDLK_c);
+  EXPECT_TRUE(state()->crouchHold);
+
+  tap(SDLK_ESCAPE);
+  EXPECT_TRUE(shown("MissionCanvas/PausePanel"));
+  EXPECT_EQ(engine().time().timeScale, 0.0);
+}
+
+TEST_F(MissionWindowTest, FingersWorkTheTouchControlsAndLookOnTheViewsRightHalf) {
+  // A finger on the on-screen FIRE button holds fire until it lifts.
+  finger(SDL_FINGERDOWN, 6, kFire);
+  frames(1);
+  EXPECT_TRUE(state()->firePress);
+  EXPECT_EQ(state()->lookX, 0.0f);
+  finger(SDL_FINGERUP, 6, kFire);
+  frames(1);
+  EXPECT_FALSE(state()->firePress);
+
+  // A finger on the joystick: the stick follows its drag, and lets go with it.
+  finger(SDL_FINGERDOWN, 7, kJoystick);
+  frames(1);
+  finger(SDL_FINGERMOTION, 7, kJoystick + glm::vec2(90, 0));
+  frames(1);
+  EXPECT_NEAR(state()->moveX, 1.0f, 0.05f);
+  EXPECT_NEAR(state()->moveY, 0.0f, 0.05f);
+  finger(SDL_FINGERMOTION, 7, kJoystick + glm::vec2(0, -45));
+  frames(1);
+  EXPECT_NEAR(state()->moveX, 0.0f, 0.05f);
+  EXPECT_NEAR(state()->moveY, 0.5f, 0.05f);
+  finger(SDL_FINGERUP, 7, kJoystick + glm::vec2(0, -45));
+  frames(1);
+  EXPECT_EQ(state()->moveY, 0.0f);
+
+  // A finger dragged on the right half turns the view (x right, y up) and fires nothing.
+  finger(SDL_FINGERDOWN, 8, kOpenRight);
+  frames(1);
+  finger(SDL_FINGERMOTION, 8, kOpenRight + glm::vec2(60, -20));
+  frames(1);
+  EXPECT_GT(state()->lookX, 0.0f);
+  EXPECT_GT(state()->lookY, 0.0f);
+  EXPECT_FALSE(state()->firePress);
+  finger(SDL_FINGERUP, 8, kOpenRight + glm::vec2(60, -20));
+  frames(1);
+  // On the left half a finger's drag turns nothing.
+  finger(SDL_FINGERDOWN, 9, kOpenLeft);
+  frames(1);
+  finger(SDL_FINGERMOTION, 9, kOpenLeft + glm::vec2(60, 0));
+  frames(1);
+  EXPECT_EQ(state()->lookX, 0.0f);
+  finger(SDL_FINGERUP, 9, kOpenLeft + glm::vec2(60, 0));
+  frames(1);
+
+  // The medkit is an interface button (usable once the player is hurt): a
+  // tap there is a click on it, not a shot.
+  const int medkits = saved("wAmmo13");
+  player().invulnerable = false;
+  player().applyDamage(30.0f);
+  player().invulnerable = true;
+  frames(1);
+  finger(SDL_FINGERDOWN, 10, kMedkit);
+  frames(1);
+  EXPECT_FALSE(state()->firePress);
+  finger(SDL_FINGERUP, 10, kMedkit);
+  frames(2);
+  EXPECT_EQ(saved("wAmmo13"), medkits - 1);
+  EXPECT_EQ(player().hitPoints, 100.0f);
+}
+
+TEST_F(MissionWindowTest, TheHeldPointerLooksByMovingAndFiresWithItsButtonUntilThePause) {
+  // In play the mission holds the pointer: no cursor, so the mouse's button
+  // fires wherever it is (even over a control) and its movement turns the view.
+  ASSERT_TRUE(game_->device().pointerLocked());
+  mouse(SDL_MOUSEBUTTONDOWN, kMedkit);
+  frames(1);
+  EXPECT_TRUE(state()->firePress);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.windowID = windowId();
+  move.motion.xrel = -20;
+  move.motion.yrel = 10;
+  SDL_PushEvent(&move);
+  frames(1);
+  EXPECT_LT(state()->lookX, 0.0f);
+  EXPECT_LT(state()->lookY, 0.0f);  // the mouse moved down: the view turns down
+  EXPECT_TRUE(state()->firePress);
+  mouse(SDL_MOUSEBUTTONUP, kMedkit);
+  frames(1);
+  EXPECT_FALSE(state()->firePress);
+
+  // Paused, the pointer is free again and a click works the pause panel.
+  tap(SDLK_ESCAPE);
+  frames(1);
+  ASSERT_TRUE(shown("MissionCanvas/PausePanel"));
+  EXPECT_FALSE(game_->device().pointerLocked());
+  eng::GameObject* resume = engine().findPath("MissionCanvas/PausePanel/ResumeButton");
+  ASSERT_NE(resume, nullptr);
+  const eng::ui::Rect r = resume->get<eng::ui::UiRect>()->rect();
+  const glm::vec2 centre(r.x + r.w / 2, r.y + r.h / 2);
+  mouseTo(centre);
+  mouse(SDL_MOUSEBUTTONDOWN, centre);
+  frames(1);
+  mouse(SDL_MOUSEBUTTONUP, centre);
+  frames(2);
+  EXPECT_FALSE(shown("MissionCanvas/PausePanel"));
+  EXPECT_EQ(engine().time().timeScale, 1.0);
+  EXPECT_FALSE(state()->firePress);
+}
+
+TEST_F(MissionWindowTest, FocusLossLetsGoOfEverythingAndPausesTheMission) {
+  key(SDLK_w, true);
+  finger(SDL_FINGERDOWN, 3, kFire);
+  frames(1);
+  ASSERT_TRUE(state()->firePress);
+  ASSERT_EQ(state()->moveY, 1.0f);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = windowId();
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  frames(2);
+  EXPECT_TRUE(shown("MissionCanvas/PausePanel"));
+  EXPECT_EQ(engine().time().timeScale, 0.0);
+  EXPECT_FALSE(state()->firePress);
+  EXPECT_EQ(state()->moveY, 0.0f);
+}
+
+}  // namespace
+}  // namespace render
