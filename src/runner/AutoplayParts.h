@@ -162,7 +162,11 @@ class Pilot {
   std::vector<eng::Ref<eng::GameObject>> destinations_;
   std::vector<Seen> seen_;
   std::optional<Seen> target_;
-  std::map<const eng::EnemyHealth*, glm::vec3> lastAim_;  // looked up only, never walked
+  struct Aimed {
+    glm::vec3 at{0.0f};
+    std::uint64_t frame = 0;
+  };
+  std::map<const eng::EnemyHealth*, Aimed> lastAim_;  // looked up only, never walked
   double nextLookAt_ = 0.0;
   // What each inventory slot held when it was in hand, and which slot the
   // swap button led to from it in this attempt.

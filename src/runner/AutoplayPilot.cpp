@@ -159,10 +159,13 @@ void Pilot::act() {
   if (!aimed && target_) {
     if (eng::EnemyHealth* e = target_->enemy.get(); e && !e->dead()) {
       if (std::optional<glm::vec3> p = aimPointOf(*e)) {
-        const auto last = lastAim_.find(e);
+        // How fast it moves, from where it was a frame ago (planes fly across the view).
+        const std::uint64_t frame = engine_.time().frameCount;
         const float dt = static_cast<float>(std::max(1e-3, engine_.time().deltaTime));
-        glm::vec3 velocity = last != lastAim_.end() ? (*p - last->second) / dt : glm::vec3(0.0f);
-        lastAim_[e] = *p;
+        const auto last = lastAim_.find(e);
+        const bool followed = last != lastAim_.end() && last->second.frame + 1 == frame;
+        const glm::vec3 velocity = followed ? (*p - last->second.at) / dt : glm::vec3(0.0f);
+        lastAim_[e] = {*p, frame};
         const glm::vec3 lead = *p + velocity * (kLeadFrames * dt);
         const glm::vec3 to = lead - eye();
         look(yawOf(to), pitchOf(to));

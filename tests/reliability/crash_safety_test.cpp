@@ -131,6 +131,11 @@ TEST(CrashSafety, KilledAtManyMomentsTheSaveKeepsEverythingThePlayerEarned) {
     });
     killedMidRun += child.killedBySignal();
 
+    if (!std::filesystem::exists(save)) {
+      // Killed before the game had made its save: fine while there was nothing to keep.
+      if (held.unlocked != 0 || follow.botLines > 0) problem(k, "the save file is gone");
+      continue;
+    }
     const reliability::SaveSnapshot snapshot = reliability::openSave(save);
     ++reopenings;
     if (snapshot.integrity != "ok") problem(k, "integrity check says " + snapshot.integrity);
