@@ -91,13 +91,21 @@ eng::GameObject& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::G
   level.enemiesRadarBlips.emplace_back(&blip);
 
   const eng::ClipRef headShot = ctx.clips.make("HeadShot", 0.3, eng::ClipLibrary::Voice::Click, 900.0f);
+  addBodyParts(e, kind, health, uniformColor(p.kind), headShot);
+  return e;
+}
+
+}  // namespace
+
+void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
+                  glm::vec4 uniform, const eng::ClipRef& headShot) {
   for (const content::BodyPart& z : kind.zones) {
-    eng::GameObject& part = engine.create(z.part, &e);
+    eng::GameObject& part = enemy.engine().create(z.part, &enemy);
     part.setTag("Flesh");
     part.setLayer(eng::layers::Enemy);
-    part.transform().localPosition = vec(z.at);
+    part.transform().localPosition = {z.at[0], z.at[1], z.at[2]};
     eng::Shape& shape = part.add<eng::Shape>();
-    shape.color = z.head ? glm::vec4(0.86f, 0.7f, 0.56f, 1) : uniformColor(p.kind);
+    shape.color = z.head ? glm::vec4(0.86f, 0.7f, 0.56f, 1) : uniform;
     // The unit shapes scaled to the part, with colliders of the unit size.
     if (z.height > 0) {
       shape.kind = eng::ShapeKind::Capsule;
@@ -114,10 +122,7 @@ eng::GameObject& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::G
     zone.owner = eng::Ref<eng::EnemyHealth>(health);
     if (z.head) zone.headShotSound = headShot;
   }
-  return e;
 }
-
-}  // namespace
 
 game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
                                 const content::Mission& m) {

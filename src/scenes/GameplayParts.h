@@ -8,6 +8,7 @@
 #include "mission/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchControls.h"
+#include "platform/shooter/EnemyHealth.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "scenes/Scenes.h"
 
@@ -43,6 +44,10 @@ inline constexpr int kFirstArmorySlot = 2;
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
+// An enemy's body parts from its kind: shapes, colliders and hit zones that
+// pass damage to `health`; head parts carry `headShot` (may be empty).
+void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
+                  glm::vec4 uniform, const eng::ClipRef& headShot);
 // The template of level `number` (0 to 16) under `parent`, from mission `mission`.
 game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
                                 const content::Mission& mission);

@@ -62,27 +62,7 @@ eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int num
   ai.damage = kind.damage;
   ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
   ai.sound = e.add<eng::AudioSource>();
-  for (const content::BodyPart& z : kind.zones) {
-    eng::GameObject& part = parent.engine().create(z.part, &e);
-    part.setTag("Flesh");
-    part.setLayer(eng::layers::Enemy);
-    part.transform().localPosition = {z.at[0], z.at[1], z.at[2]};
-    eng::Shape& shape = part.add<eng::Shape>();
-    shape.color = z.head ? glm::vec4(0.86f, 0.7f, 0.56f, 1) : glm::vec4(0.3f, 0.36f, 0.24f, 1);
-    if (z.height > 0) {
-      shape.kind = eng::ShapeKind::Capsule;
-      part.transform().localScale = {2 * z.radius, z.height / 2, 2 * z.radius};
-      part.add<eng::CapsuleCollider>();
-    } else {
-      shape.kind = eng::ShapeKind::Sphere;
-      part.transform().localScale = glm::vec3(2 * z.radius);
-      part.add<eng::SphereCollider>();
-    }
-    eng::HitZone& zone = part.add<eng::HitZone>();
-    zone.damageMultiplier = z.multiplier;
-    zone.isHead = z.head;
-    zone.owner = health;
-  }
+  gameplay::addBodyParts(e, kind, health, glm::vec4(0.3f, 0.36f, 0.24f, 1), nullptr);
   return e;
 }
 
