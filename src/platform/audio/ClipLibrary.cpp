@@ -35,17 +35,18 @@ void throughRadio(std::vector<float>& samples, const RadioVoice& r, std::uint32_
   const float driveNorm = std::tanh(drive);
   std::uint32_t noise = seed | 1u;
   for (float& s : samples) {
+    // The hiss goes through the radio's band too.
+    noise ^= noise << 13;
+    noise ^= noise >> 17;
+    noise ^= noise << 5;
+    s += (static_cast<float>(noise) / 4294967296.0f - 0.5f) * 2.0f * r.hiss;
     h1 = hp * (h1 + s - x1);
     x1 = s;
     h2 = hp * (h2 + h1 - x2);
     x2 = h1;
     l1 = (1 - lp) * h2 + lp * l1;
     l2 = (1 - lp) * l1 + lp * l2;
-    noise ^= noise << 13;
-    noise ^= noise >> 17;
-    noise ^= noise << 5;
-    const float hiss = (static_cast<float>(noise) / 4294967296.0f - 0.5f) * 2.0f * r.hiss;
-    s = std::tanh(l2 * drive) / driveNorm + hiss;
+    s = std::tanh(l2 * drive) / driveNorm;
   }
   synth::normalize(samples, r.peakDb);
 }
@@ -66,9 +67,9 @@ ClipRef ClipLibrary::find(const std::string& name) const {
   return it == clips_.end() ? nullptr : it->second;
 }
 
-ClipRef ClipLibrary::keep(std::shared_ptr<AudioClip> clip) {
+ClipRef ClipLibrary::keep(std::shared_ptr<AudioClip> clip, std::string key) {
   if (!withSamples_) clip->render = nullptr;
-  clips_[clip->name] = clip;
+  clips_[key.empty() ? clip->name : key] = clip;
   return clip;
 }
 
@@ -106,13 +107,12 @@ ClipRef ClipLibrary::music(const std::string& name, double atLeast) {
   }
   const double loop = song->second.seconds;
   const double repeats = atLeast > loop ? std::ceil(atLeast / loop) : 1.0;
-  const std::string clipName = repeats > 1 ? name + "x" + std::to_string(static_cast<int>(repeats)) : name;
-  if (ClipRef c = find(clipName)) return c;
-  auto clip = blank(clipName, loop * repeats, AudioBus::Music);
+  const std::string key = repeats > 1 ? name + "*" + std::to_string(static_cast<int>(repeats)) : name;
+  if (ClipRef c = find(key)) return c;
+  auto clip = blank(name, loop * repeats, AudioBus::Music);
   clip->repeats = repeats > 1;
   // Several lengths of one song share the loop's samples.
-  const std::string loopName = name;
-  if (ClipRef first = find(loopName); first && clipName != loopName) {
+  if (ClipRef first = find(name); first && key != name) {
     clip->render = [first] {
       first->prepare();
       return first->samples;
@@ -121,7 +121,7 @@ ClipRef ClipLibrary::music(const std::string& name, double atLeast) {
     const synth::Song s = song->second;
     clip->render = [s] { return synth::renderLoop(s); };
   }
-  return keep(clip);
+  return keep(clip, key);
 }
 
 ClipRef ClipLibrary::composed(const std::string& name, std::vector<Placed> parts, double length) {

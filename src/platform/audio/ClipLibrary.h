@@ -40,6 +40,7 @@ class ClipLibrary {
   std::vector<ClipRef> takes(const std::string& name);
   // The song `name` on the music bus: one loop (for a looping player), or
   // the loop repeated to last at least `atLeast` seconds (for a one-shot).
+  // Either way the clip is named after the song.
   ClipRef music(const std::string& name, double atLeast = 0.0);
 
   // One clip of several sounds (or takes) at their times (seconds) and
@@ -60,7 +61,8 @@ class ClipLibrary {
   const std::vector<std::string>& missing() const { return missing_; }
 
  private:
-  ClipRef keep(std::shared_ptr<AudioClip> clip);
+  // Kept under `key`, by default the clip's name.
+  ClipRef keep(std::shared_ptr<AudioClip> clip, std::string key = {});
 
   bool withSamples_;
   std::map<std::string, synth::SoundDesign> sounds_;
