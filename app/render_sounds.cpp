@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "content/GameContent.h"
-#include "platform/audio/Sequencer.h"
+#include "content/Sequencer.h"
 #include "platform/audio/Wav.h"
 
 int main(int argc, char** argv) {
@@ -20,16 +20,16 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     auto write = [&](const std::string& name, const std::vector<float>& samples) {
       const std::string file = (dir / (name + ".wav")).string();
-      if (!eng::writeWav(file, samples, eng::kAudioSampleRate)) throw std::runtime_error("cannot write " + file);
+      if (!eng::writeWav(file, samples, content::synth::kSampleRate)) throw std::runtime_error("cannot write " + file);
       std::printf("%-24s %7.2f s  peak %.3f\n", name.c_str(),
-                  static_cast<double>(samples.size()) / eng::kAudioSampleRate,
-                  static_cast<double>(eng::synth::peakOf(samples)));
+                  static_cast<double>(samples.size()) / content::synth::kSampleRate,
+                  static_cast<double>(content::synth::peakOf(samples)));
     };
     for (const auto& [name, design] : content.sounds.effects)
       for (int take = 0; take < design.variants; ++take)
         write(take == 0 ? name : name + "#" + std::to_string(take + 1),
-              eng::synth::render(design, take, eng::synth::seedOf(name)));
-    for (const eng::synth::Song& song : content.music.songs) write("Music." + song.name, eng::synth::renderLoop(song));
+              content::synth::render(design, take, content::synth::seedOf(name)));
+    for (const content::synth::Song& song : content.music.songs) write("Music." + song.name, content::synth::renderLoop(song));
   } catch (const std::exception& e) {
     std::cerr << "render_sounds: " << e.what() << '\n';
     return 1;

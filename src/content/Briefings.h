@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/ClipLibrary.h"
+#include "content/Synth.h"
 
 namespace content {
 
@@ -35,7 +35,7 @@ struct SpeechVoice {
   std::map<std::string, std::string> voices;  // by language code: "en-gb+m3"
   int pitch = 50;
   int speed = 160;
-  eng::RadioVoice radio;
+  synth::Radio radio;
 };
 
 // One line to be spoken, and the sound file that holds it once it is made:

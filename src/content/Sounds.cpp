@@ -12,9 +12,9 @@ namespace content {
 
 namespace {
 
-using eng::synth::Filter;
-using eng::synth::Glide;
-using eng::synth::Wave;
+using content::synth::Filter;
+using content::synth::Glide;
+using content::synth::Wave;
 
 constexpr FloatRange kHz{0.0, 20000.0};
 constexpr FloatRange kSeconds{0.0, 30.0};
@@ -52,9 +52,9 @@ Enum choose(const Value& v, const std::array<std::pair<const char*, Enum>, N>& n
   v.fail("expected one of " + known + ", found " + inQuotes(text));
 }
 
-eng::synth::Layer readLayer(const Value& v) {
+content::synth::Layer readLayer(const Value& v) {
   return v.asObject([](Fields& f) {
-    eng::synth::Layer l;
+    content::synth::Layer l;
     static constexpr std::array<std::pair<const char*, Wave>, 6> kWaves{
         {{"sine", Wave::Sine}, {"triangle", Wave::Triangle}, {"square", Wave::Square}, {"saw", Wave::Saw},
          {"noise", Wave::Noise}, {"crackle", Wave::Crackle}}};
@@ -81,8 +81,8 @@ eng::synth::Layer readLayer(const Value& v) {
   });
 }
 
-eng::synth::Reverb readReverb(Fields& f) {
-  eng::synth::Reverb r;
+content::synth::Reverb readReverb(Fields& f) {
+  content::synth::Reverb r;
   if (auto v = f.optional("reverb")) {
     v->asObject([&](Fields& rf) {
       r.mix = num(rf, "mix", {0.0, 1.0}, 0.0f);
@@ -94,8 +94,8 @@ eng::synth::Reverb readReverb(Fields& f) {
 }
 
 // The fields of a design, read from an object that may hold others too.
-eng::synth::SoundDesign readDesignFields(Fields& f) {
-  eng::synth::SoundDesign d;
+content::synth::SoundDesign readDesignFields(Fields& f) {
+  content::synth::SoundDesign d;
   d.layers = f.arrayOf("layers", {1, 12}, readLayer);
   d.reverb = readReverb(f);
   d.peakDb = num(f, "peak", {-60.0, 0.0}, d.peakDb);
@@ -263,12 +263,12 @@ std::vector<std::string> tokensOf(const std::vector<std::string>& lines) {
 }
 
 struct Instruments {
-  std::map<std::string, eng::synth::Instrument> byName;
+  std::map<std::string, content::synth::Instrument> byName;
 };
 
-eng::synth::Song readSong(const std::string& name, const Value& v, const Instruments& instruments) {
+content::synth::Song readSong(const std::string& name, const Value& v, const Instruments& instruments) {
   return v.asObject([&](Fields& f) {
-    eng::synth::Song song;
+    content::synth::Song song;
     song.name = name;
     const double bpm = f.number("bpm", {30.0, 300.0});
     const int key = keyOf(f.required("key"));
@@ -297,13 +297,13 @@ eng::synth::Song readSong(const std::string& name, const Value& v, const Instrum
 
     for (const Value& pv : f.array("parts", {1, 16})) {
       pv.asObject([&](Fields& p) {
-        eng::synth::Part part;
+        content::synth::Part part;
         Value instrumentName = p.required("instrument");
         auto instrument = instruments.byName.find(instrumentName.asString());
         if (instrument == instruments.byName.end())
           instrumentName.fail("no instrument " + inQuotes(instrumentName.asString()) + " in \"instruments\"");
         auto known = std::find_if(song.instruments.begin(), song.instruments.end(),
-                                  [&](const eng::synth::Instrument& i) { return i.name == instrument->first; });
+                                  [&](const content::synth::Instrument& i) { return i.name == instrument->first; });
         part.instrument = static_cast<std::size_t>(known - song.instruments.begin());
         if (known == song.instruments.end()) song.instruments.push_back(instrument->second);
         Follow follow = instrument->second.pitched ? Follow::Chord : Follow::None;
@@ -335,7 +335,7 @@ eng::synth::Song readSong(const std::string& name, const Value& v, const Instrum
         const std::vector<std::string> tokens = tokensOf(lines);
         if (tokens.empty()) stepsValue.fail("no steps");
         const int base = 12 * (octave + 1) + key;  // MIDI note of the tonic
-        std::vector<eng::synth::Note>& notes = part.notes;
+        std::vector<content::synth::Note>& notes = part.notes;
         std::vector<std::size_t> sounding;  // notes the last step started, for holds
         const int from = (first - 1) * stepsPerBar;
         const int to = last * stepsPerBar;
@@ -357,7 +357,7 @@ eng::synth::Song readSong(const std::string& name, const Value& v, const Instrum
             notes.push_back({start, stepSeconds, frequencyOf(base + semis), s.velocity});
           }
         }
-        for (eng::synth::Note& n : notes) n.length *= gate;
+        for (content::synth::Note& n : notes) n.length *= gate;
         song.parts.push_back(std::move(part));
       });
     }
@@ -368,7 +368,7 @@ eng::synth::Song readSong(const std::string& name, const Value& v, const Instrum
 }  // namespace
 
 bool Music::has(const std::string& name) const {
-  return std::any_of(songs.begin(), songs.end(), [&](const eng::synth::Song& s) { return s.name == name; });
+  return std::any_of(songs.begin(), songs.end(), [&](const content::synth::Song& s) { return s.name == name; });
 }
 
 Sounds readSounds(const Value& root) {
@@ -385,7 +385,7 @@ Music readMusic(const Value& root) {
     Instruments instruments;
     for (auto& [name, v] : f.entries("instruments", {1, 64})) {
       instruments.byName[name] = v.asObject([&](Fields& d) {
-        eng::synth::Instrument i;
+        content::synth::Instrument i;
         i.name = name;
         i.pitched = d.optionalBoolean("pitched").value_or(true);
         i.sound = readDesignFields(d);

@@ -1,5 +1,5 @@
 // The game's designed sounds and its music, as recipes for the synthesiser
-// of the engine layer (platform/audio/Synth.h, Sequencer.h).
+// of the engine layer (content/Synth.h, Sequencer.h).
 //
 // sounds.json: {"sounds": {NAME: DESIGN, ...}}
 //   DESIGN: {"layers": [LAYER, ...], "peak"?: dBFS, "variants"?, "vary"?,
@@ -31,19 +31,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/Sequencer.h"
+#include "content/Sequencer.h"
 
 namespace content {
 
 class Value;
 
 struct Sounds {
-  std::map<std::string, eng::synth::SoundDesign> effects;
+  std::map<std::string, content::synth::SoundDesign> effects;
   bool has(const std::string& name) const { return effects.count(name) != 0; }
 };
 
 struct Music {
-  std::vector<eng::synth::Song> songs;
+  std::vector<content::synth::Song> songs;
   bool has(const std::string& name) const;
 };
 

@@ -15,6 +15,9 @@
 #ifndef COMMANDO_CONTENT_DIR
 #define COMMANDO_CONTENT_DIR "content"
 #endif
+#ifndef COMMANDO_INSTALLED_CONTENT
+#define COMMANDO_INSTALLED_CONTENT "../share/commando"
+#endif
 #ifndef COMMANDO_SPEECH_DIR
 #define COMMANDO_SPEECH_DIR "speech"
 #endif
@@ -22,7 +25,17 @@
 namespace runner {
 
 std::string contentDirectory(const Options& options) {
-  return options.contentDir ? *options.contentDir : std::string(COMMANDO_CONTENT_DIR);
+  if (options.contentDir) return *options.contentDir;
+  // An installed game keeps its content at the same place relative to its
+  // executable, wherever the prefix is; a game run from its build folder
+  // finds none there and reads the source tree's.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = (exe.parent_path() / COMMANDO_INSTALLED_CONTENT).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed.string();
+  }
+  return COMMANDO_CONTENT_DIR;
 }
 
 std::string speechDirectory() { return COMMANDO_SPEECH_DIR; }
@@ -130,8 +143,14 @@ void Game::step(double dt) {
 }
 
 void Game::fillClipLibrary() {
-  for (const auto& [name, design] : content_.sounds.effects) clips_.addSound(name, design);
-  for (const eng::synth::Song& song : content_.music.songs) clips_.addSong(song);
+  static_assert(content::synth::kSampleRate == eng::kAudioSampleRate, "the synthesiser renders at the clip rate");
+  for (const auto& [name, design] : content_.sounds.effects) {
+    const std::uint32_t seed = content::synth::seedOf(name);
+    clips_.addSound(name, content::synth::designSeconds(design), design.variants,
+                    [design, seed](int take) { return content::synth::render(design, take, seed); });
+  }
+  for (const content::synth::Song& song : content_.music.songs)
+    clips_.addSong(song.name, content::synth::playedSeconds(song), [song] { return content::synth::renderLoop(song); });
   if (!clips_.withSamples()) return;  // nothing is heard: no word about the voices
   // The build writes "made" into the status file when the speech tool was there.
   std::ifstream status(speechDirectory() + "/status");

@@ -73,7 +73,8 @@ class Game {
   double recordOwed_ = 0.0;  // seconds not yet mixed (less than one sample)
 };
 
-// The directory of the content files: --content, else the one built in.
+// The directory of the content files: --content, else the installed game's
+// (beside its executable, as `cmake --install` lays it out), else the source tree's.
 std::string contentDirectory(const Options& options);
 // Where the build put the spoken briefings.
 std::string speechDirectory();

@@ -16,7 +16,7 @@
 #include "mission/TypingText.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/SaveStore.h"
-#include "platform/ui/Localization.h"
+#include "state/SaveKeys.h"
 #include "platform/shooter/EnemyHealth.h"
 #include "scenes/Build.h"
 
@@ -76,7 +76,7 @@ eng::GameObject& fade(Intro& in, const std::string& name, float from, float to, 
 // game offers it; English otherwise.
 std::string playerLanguage(const Intro& in) {
   const eng::SaveStore* store = in.engine.find<eng::SaveStore>();
-  const std::string saved = store ? store->getString(std::string(eng::ui::Localization::kSaveKey), "") : "";
+  const std::string saved = store ? game::save::get(*store, game::save::kLanguage) : "";
   return in.ctx.content.texts.offers(saved) ? saved : "en";
 }
 
@@ -243,8 +243,11 @@ void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds) {
     const int mission = in.number == 0 ? 1 : in.number;
     if (std::optional<content::SpokenLine> s = in.ctx.content.briefings.spoken(mission, i, language)) {
       const std::string name = "Briefing." + std::to_string(mission) + "." + std::to_string(i + 1) + "." + language;
-      voice = in.ctx.clips.speech(name, in.ctx.speechDir + "/" + s->file,
-                                  in.ctx.content.briefings.voices.at(s->speaker).radio);
+      const content::synth::Radio radio = in.ctx.content.briefings.voices.at(s->speaker).radio;
+      const std::uint32_t seed = content::synth::seedOf(name);
+      voice = in.ctx.clips.speech(name, in.ctx.speechDir + "/" + s->file, [radio, seed](std::vector<float>& samples) {
+        content::synth::applyRadio(samples, radio, seed);
+      });
     }
     script.InstructionsVoices.push_back(voice);
     briefingSeconds += lineSeconds(script.Instructions[i], hold);

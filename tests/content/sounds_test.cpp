@@ -41,7 +41,7 @@ TEST(Music, StepsBecomeNotesOfTheChordOrTheScaleAtTheirTimes) {
       {"instrument": "keys", "octave": 4, "follow": "scale", "gate": 1, "bars": [2, 2], "steps": "#7 b3, 8' . . . . . . . . . . . . ."},
       {"instrument": "drum", "steps": "X . o ."}]})");
   ASSERT_EQ(m.songs.size(), 1u);
-  const eng::synth::Song& s = m.songs[0];
+  const content::synth::Song& s = m.songs[0];
   EXPECT_DOUBLE_EQ(s.seconds, 4.0);
   ASSERT_EQ(s.parts.size(), 3u);
   // Bar 1 over A minor: A4 C5 E5, the seventh (G5), then the chord held two steps.
@@ -103,7 +103,7 @@ TEST(Sounds, TheShippedSoundsAndSongsAreAllThereAndEveryNameTheGameUsesExists) {
     EXPECT_TRUE(c.sounds.has(footstepSound(terrain))) << terrain;
   for (const char* song : {"MenuMusic", "Sting.Victory", "Sting.Defeat"}) EXPECT_TRUE(c.music.has(song)) << song;
   // A song that loops is exactly its bars long; the stings keep their tail.
-  for (const eng::synth::Song& s : c.music.songs) {
+  for (const content::synth::Song& s : c.music.songs) {
     EXPECT_GT(s.seconds, 1.0) << s.name;
     EXPECT_EQ(s.loops, s.name.rfind("Sting.", 0) != 0) << s.name;
   }

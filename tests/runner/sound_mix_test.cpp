@@ -69,7 +69,7 @@ TEST(SoundMix, AWholeCampaignPlayedByTheBotNeverClips) {
   std::filesystem::remove(wav);
   ASSERT_TRUE(mix);
   EXPECT_EQ(mix->sampleRate, eng::AudioMixer::kSampleRate);
-  EXPECT_LT(eng::synth::peakOf(mix->samples), 1.0f);
+  EXPECT_LT(content::synth::peakOf(mix->samples), 1.0f);
   EXPECT_NE(log.str().find("Audio: "), std::string::npos);
 }
 

@@ -11,10 +11,12 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/audio/Synth.h"
 #include "platform/core/Component.h"
 
 namespace eng {
+
+// Every clip, the mixer and the sound device run at this rate, mono.
+inline constexpr int kAudioSampleRate = 22050;
 
 // The mixer's groups, each with a gain of its own: music, the effects, and
 // the briefing's speech (which follows the effects' gain and lowers the music

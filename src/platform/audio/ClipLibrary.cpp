@@ -24,42 +24,14 @@ std::shared_ptr<AudioClip> blank(const std::string& name, double length, AudioBu
   return clip;
 }
 
-// Band-limits, saturates and adds a little hiss, as a radio would.
-void throughRadio(std::vector<float>& samples, const RadioVoice& r, std::uint32_t seed) {
-  synth::normalize(samples, -1.0f);
-  // Two one-pole high-passes and two low-passes: a gentle band.
-  const float hp = std::exp(static_cast<float>(-2.0 * M_PI * r.lowCut / kRate));
-  const float lp = std::exp(static_cast<float>(-2.0 * M_PI * r.highCut / kRate));
-  float h1 = 0, h2 = 0, x1 = 0, x2 = 0, l1 = 0, l2 = 0;
-  const float drive = 1.0f + 6.0f * r.drive;
-  const float driveNorm = std::tanh(drive);
-  std::uint32_t noise = seed | 1u;
-  for (float& s : samples) {
-    // The hiss goes through the radio's band too.
-    noise ^= noise << 13;
-    noise ^= noise >> 17;
-    noise ^= noise << 5;
-    s += (static_cast<float>(noise) / 4294967296.0f - 0.5f) * 2.0f * r.hiss;
-    h1 = hp * (h1 + s - x1);
-    x1 = s;
-    h2 = hp * (h2 + h1 - x2);
-    x2 = h1;
-    l1 = (1 - lp) * h2 + lp * l1;
-    l2 = (1 - lp) * l1 + lp * l2;
-    s = std::tanh(l2 * drive) / driveNorm;
-  }
-  synth::normalize(samples, r.peakDb);
-}
-
 }  // namespace
 
-void ClipLibrary::addSound(const std::string& name, synth::SoundDesign design) {
-  sounds_[name] = std::move(design);
+void ClipLibrary::addSound(const std::string& name, double seconds, int takes, std::function<Samples(int)> render) {
+  sounds_[name] = Sound{seconds, std::max(1, takes), std::move(render)};
 }
 
-void ClipLibrary::addSong(synth::Song song) {
-  const std::string name = song.name;
-  songs_[name] = std::move(song);
+void ClipLibrary::addSong(const std::string& name, double seconds, std::function<Samples()> render) {
+  songs_[name] = Song{seconds, std::move(render)};
 }
 
 ClipRef ClipLibrary::find(const std::string& name) const {
@@ -83,17 +55,15 @@ std::vector<ClipRef> ClipLibrary::takes(const std::string& name) {
     return {keep(blank(name, kSilentSeconds, AudioBus::Effects))};
   }
   std::vector<ClipRef> out;
-  const synth::SoundDesign& d = design->second;
-  const double seconds = synth::designSeconds(d);
-  for (int take = 0; take < std::max(1, d.variants); ++take) {
+  const Sound& s = design->second;
+  for (int take = 0; take < s.takes; ++take) {
     const std::string clipName = takeName(name, take);
     if (ClipRef c = find(clipName)) {
       out.push_back(c);
       continue;
     }
-    auto clip = blank(clipName, seconds, AudioBus::Effects);
-    const std::uint32_t seed = synth::seedOf(name);
-    clip->render = [d, take, seed] { return synth::render(d, take, seed); };
+    auto clip = blank(clipName, s.seconds, AudioBus::Effects);
+    clip->render = [render = s.render, take] { return render(take); };
     out.push_back(keep(clip));
   }
   return out;
@@ -111,15 +81,15 @@ ClipRef ClipLibrary::music(const std::string& name, double atLeast) {
   if (ClipRef c = find(key)) return c;
   auto clip = blank(name, loop * repeats, AudioBus::Music);
   clip->repeats = repeats > 1;
-  // Several lengths of one song share the loop's samples.
-  if (ClipRef first = find(name); first && key != name) {
+  // Every length of one song shares the loop's samples.
+  if (key != name) {
+    const ClipRef first = music(name);
     clip->render = [first] {
       first->prepare();
       return first->samples;
     };
   } else {
-    const synth::Song s = song->second;
-    clip->render = [s] { return synth::renderLoop(s); };
+    clip->render = song->second.render;
   }
   return keep(clip, key);
 }
@@ -137,7 +107,7 @@ ClipRef ClipLibrary::composed(const std::string& name, std::vector<Placed> parts
   }
   auto clip = blank(name, length, AudioBus::Effects);
   clip->render = [placed, length] {
-    std::vector<float> out(static_cast<std::size_t>(std::ceil(length * kRate)), 0.0f);
+    Samples out(static_cast<std::size_t>(std::ceil(length * kRate)), 0.0f);
     for (const auto& [c, p] : placed) {
       c->prepare();
       const auto at = static_cast<std::size_t>(std::llround(p.at * kRate));
@@ -148,17 +118,16 @@ ClipRef ClipLibrary::composed(const std::string& name, std::vector<Placed> parts
   return keep(clip);
 }
 
-ClipRef ClipLibrary::speech(const std::string& name, const std::string& path, const RadioVoice& radio) {
+ClipRef ClipLibrary::speech(const std::string& name, const std::string& path, std::function<void(Samples&)> process) {
   if (ClipRef c = find(name)) return c;
   const std::optional<double> seconds = wavSeconds(path);
   if (!seconds) return nullptr;
   auto clip = blank(name, *seconds, AudioBus::Speech);
-  const std::uint32_t seed = synth::seedOf(name);
-  clip->render = [path, radio, seed] {
+  clip->render = [path, process] {
     std::optional<WavData> wav = readWav(path);
-    if (!wav) return std::vector<float>{};
-    std::vector<float> samples = resampled(wav->samples, wav->sampleRate, kAudioSampleRate);
-    throughRadio(samples, radio, seed);
+    if (!wav) return Samples{};
+    Samples samples = resampled(wav->samples, wav->sampleRate, kAudioSampleRate);
+    if (process) process(samples);
     return samples;
   };
   return keep(clip);

@@ -1,9 +1,10 @@
 // The clip library: names, lengths and buses without samples headless,
 // samples made on first play, missing names kept for the content checks,
 // songs repeated for one-shot players, composed clips, and spoken lines
-// read from WAV files through the radio.
+// read from WAV files at the clip rate and processed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <unistd.h>
@@ -14,39 +15,26 @@
 namespace eng {
 namespace {
 
-synth::SoundDesign click() {
-  synth::SoundDesign d;
-  synth::Layer l;
-  l.frequency = {1000, 1000, 0};
-  l.decay = 0.1f;
-  d.layers = {l};
-  d.variants = 2;
-  d.vary = 0.1f;
-  return d;
+// A click of `seconds`: full scale at its start, silent after; take n is 1/(n+1) as loud.
+void addClick(ClipLibrary& lib, double seconds = 0.1) {
+  lib.addSound("Click", seconds, 2, [seconds](int take) {
+    std::vector<float> s(static_cast<std::size_t>(seconds * kAudioSampleRate), 0.0f);
+    for (std::size_t i = 0; i < 100; ++i) s[i] = 1.0f / static_cast<float>(take + 1);
+    return s;
+  });
 }
 
-synth::Song song() {
-  synth::Song s;
-  s.name = "Theme";
-  s.seconds = 1.0;
-  synth::Instrument i;
-  i.name = "beep";
-  i.sound = click();
-  i.sound.layers[0].frequency = {1, 1, 0};
-  s.instruments = {i};
-  synth::Part p;
-  p.notes = {{0.0, 0.2, 440.0, 1.0f}};
-  s.parts = {p};
-  return s;
+void addTheme(ClipLibrary& lib) {
+  lib.addSong("Theme", 1.0, [] { return std::vector<float>(kAudioSampleRate, 0.25f); });
 }
 
 TEST(ClipLibrary, HeadlessClipsHaveNamesLengthsAndBusesButNoSamples) {
   ClipLibrary lib(false);
-  lib.addSound("Click", click());
-  lib.addSong(song());
+  addClick(lib);
+  addTheme(lib);
   const ClipRef c = lib.sound("Click");
   EXPECT_EQ(c->name, "Click");
-  EXPECT_NEAR(c->length, synth::designSeconds(click()), 1e-9);
+  EXPECT_DOUBLE_EQ(c->length, 0.1);
   c->prepare();
   EXPECT_TRUE(c->samples.empty());
   EXPECT_EQ(lib.takes("Click").size(), 2u);
@@ -65,8 +53,8 @@ TEST(ClipLibrary, HeadlessClipsHaveNamesLengthsAndBusesButNoSamples) {
 
 TEST(ClipLibrary, SamplesAreMadeOnFirstPlayAndComposedClipsPlaceTheirParts) {
   ClipLibrary lib(true);
-  lib.addSound("Click", click());
-  lib.addSong(song());
+  addClick(lib);
+  addTheme(lib);
   const ClipRef loop = lib.music("Theme");
   const ClipRef longer = lib.music("Theme", 3.5);
   EXPECT_TRUE(loop->samples.empty());
@@ -79,9 +67,10 @@ TEST(ClipLibrary, SamplesAreMadeOnFirstPlayAndComposedClipsPlaceTheirParts) {
   ticks->prepare();
   const std::vector<float>& s = ticks->samples;
   const std::size_t half = kAudioSampleRate / 2;
-  EXPECT_GT(synth::peakOf({s.begin(), s.begin() + 100}), 0.3f);
-  EXPECT_LT(synth::peakOf({s.begin() + static_cast<long>(half) - 50, s.begin() + static_cast<long>(half)}), 1e-3f);
-  EXPECT_GT(synth::peakOf({s.begin() + static_cast<long>(half), s.end()}), 0.1f);
+  EXPECT_FLOAT_EQ(s[0], 1.0f);
+  EXPECT_FLOAT_EQ(s[half - 1], 0.0f);
+  EXPECT_FLOAT_EQ(s[half], 0.25f);  // the second take, at half gain
+  EXPECT_FLOAT_EQ(s[half + 100], 0.0f);
 }
 
 TEST(ClipLibrary, ASpokenLineIsReadFromItsFileThroughTheRadio) {
@@ -91,17 +80,17 @@ TEST(ClipLibrary, ASpokenLineIsReadFromItsFileThroughTheRadio) {
   for (std::size_t i = 0; i < voice.size(); ++i) voice[i] = 0.5f * static_cast<float>(std::sin(static_cast<double>(i) * 0.1));
   ASSERT_TRUE(writeWav(path, voice, 16000));  // another rate than the game's
   ClipLibrary lib(true);
-  RadioVoice radio;
-  radio.peakDb = -6.0f;
-  const ClipRef line = lib.speech("Line", path, radio);
+  const ClipRef line = lib.speech("Line", path, [](std::vector<float>& s) {
+    for (float& x : s) x *= 2.0f;
+  });
   ASSERT_TRUE(line);
   EXPECT_EQ(line->bus, AudioBus::Speech);
   EXPECT_NEAR(line->length, 1.0, 1e-6);
   line->prepare();
   std::filesystem::remove(path);
   EXPECT_NEAR(static_cast<double>(line->samples.size()), kAudioSampleRate, 2.0);
-  EXPECT_NEAR(synth::peakOf(line->samples), 0.5f, 0.01f);
-  EXPECT_EQ(lib.speech("Gone", path + ".missing", radio), nullptr);
+  EXPECT_NEAR(*std::max_element(line->samples.begin(), line->samples.end()), 1.0f, 0.01f);  // processed
+  EXPECT_EQ(lib.speech("Gone", path + ".missing"), nullptr);
 }
 
 }  // namespace

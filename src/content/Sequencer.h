@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/Synth.h"
+#include "content/Synth.h"
 
-namespace eng::synth {
+namespace content::synth {
 
 struct Instrument {
   std::string name;
@@ -51,4 +51,4 @@ double playedSeconds(const Song& song);
 // piece with its tail.
 std::vector<float> renderLoop(const Song& song);
 
-}  // namespace eng::synth
+}  // namespace content::synth

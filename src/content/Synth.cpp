@@ -1,14 +1,14 @@
-#include "platform/audio/Synth.h"
+#include "content/Synth.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace eng::synth {
+namespace content::synth {
 
 namespace {
 
-constexpr double kRate = kAudioSampleRate;
+constexpr double kRate = kSampleRate;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSixtyDb = 6.907755;  // ln(1000): an exponential that falls 60 dB
 constexpr double kEndFade = 0.003;     // seconds faded at a layer's end, against clicks
@@ -303,4 +303,27 @@ std::vector<float> render(const SoundDesign& design, int variant, std::uint32_t 
   return out;
 }
 
-}  // namespace eng::synth
+void applyRadio(std::vector<float>& samples, const Radio& r, std::uint32_t seed) {
+  normalize(samples, -1.0f);
+  // Two one-pole high-passes and two low-passes: a gentle band.
+  const float hp = std::exp(static_cast<float>(-2.0 * M_PI * r.lowCut / kRate));
+  const float lp = std::exp(static_cast<float>(-2.0 * M_PI * r.highCut / kRate));
+  float h1 = 0, h2 = 0, x1 = 0, x2 = 0, l1 = 0, l2 = 0;
+  const float drive = 1.0f + 6.0f * r.drive;
+  const float driveNorm = std::tanh(drive);
+  Noise noise(seed);
+  for (float& s : samples) {
+    // The hiss goes through the radio's band too.
+    s += static_cast<float>(noise.bipolar()) * r.hiss;
+    h1 = hp * (h1 + s - x1);
+    x1 = s;
+    h2 = hp * (h2 + h1 - x2);
+    x2 = h1;
+    l1 = (1 - lp) * h2 + lp * l1;
+    l2 = (1 - lp) * l1 + lp * l2;
+    s = std::tanh(l2 * drive) / driveNorm;
+  }
+  normalize(samples, r.peakDb);
+}
+
+}  // namespace content::synth

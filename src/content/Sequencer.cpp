@@ -1,9 +1,9 @@
-#include "platform/audio/Sequencer.h"
+#include "content/Sequencer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace eng::synth {
+namespace content::synth {
 
 
 double playedSeconds(const Song& song) {
@@ -21,7 +21,7 @@ double playedSeconds(const Song& song) {
 }
 
 std::vector<float> renderLoop(const Song& song) {
-  const auto loop = static_cast<std::size_t>(std::llround(playedSeconds(song) * kAudioSampleRate));
+  const auto loop = static_cast<std::size_t>(std::llround(playedSeconds(song) * kSampleRate));
   std::vector<float> dry(loop, 0.0f);
   std::vector<float> send(loop, 0.0f);
   for (const Part& part : song.parts) {
@@ -30,7 +30,7 @@ std::vector<float> renderLoop(const Song& song) {
     std::vector<float> voice(loop, 0.0f);
     std::uint32_t seed = seedOf(song.name + "/" + instrument.name);
     for (const Note& note : part.notes) {
-      const auto at = static_cast<std::size_t>(std::llround(note.start * kAudioSampleRate));
+      const auto at = static_cast<std::size_t>(std::llround(note.start * kSampleRate));
       const double pitch = instrument.pitched ? note.frequency : 1.0;
       addLayers(instrument.sound, voice, at, pitch, instrument.pitched ? note.length : -1.0,
                 note.velocity * part.gain, seed);
@@ -56,4 +56,4 @@ std::vector<float> renderLoop(const Song& song) {
   return dry;
 }
 
-}  // namespace eng::synth
+}  // namespace content::synth

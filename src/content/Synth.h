@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace content::synth {
 
-// Every clip, the mixer and the sound device run at this rate, mono.
-inline constexpr int kAudioSampleRate = 22050;
-
-}  // namespace eng
-
-namespace eng::synth {
+// The rate of every rendered sound, mono: the engine's clip rate
+// (eng::kAudioSampleRate; the game host checks that the two agree).
+inline constexpr int kSampleRate = 22050;
 
 enum class Wave { Sine, Triangle, Square, Saw, Noise, Crackle };
 enum class Filter { None, LowPass, HighPass, BandPass };
@@ -93,6 +90,17 @@ std::vector<float> loopReverb(const Reverb& r, const std::vector<float>& loop);
 // Scales the samples so that their largest magnitude is `peakDb` dBFS.
 void normalize(std::vector<float>& samples, float peakDb);
 float peakOf(const std::vector<float>& samples);
+
+// How a briefing voice is made to sound like a field radio.
+struct Radio {
+  float lowCut = 300.0f;   // Hz
+  float highCut = 3400.0f;
+  float drive = 0.3f;
+  float hiss = 0.01f;      // of full scale
+  float peakDb = -3.0f;
+};
+// Band-limits, saturates and adds a little hiss, as a radio would.
+void applyRadio(std::vector<float>& samples, const Radio& radio, std::uint32_t seed);
 // Adds what lies past `length` samples back over the start, then cuts there.
 void foldLoop(std::vector<float>& samples, std::size_t length);
 
@@ -103,4 +111,4 @@ std::vector<float> render(const SoundDesign& design, int variant = 0, std::uint3
 // A seed from a name, so that each sound has noise of its own.
 std::uint32_t seedOf(const std::string& name);
 
-}  // namespace eng::synth
+}  // namespace content::synth

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "platform/audio/Sequencer.h"
+#include "content/Sequencer.h"
 
-namespace eng::synth {
+namespace content::synth {
 namespace {
 
-constexpr double kRate = kAudioSampleRate;
+constexpr double kRate = kSampleRate;
 
 // Upward zero crossings a second: the frequency of a plain tone.
 double crossingsPerSecond(const std::vector<float>& s, std::size_t from, std::size_t to) {
@@ -103,4 +103,4 @@ TEST(Sequencer, NotesPlayAtTheirPitchAndTheLoopCarriesItsEndOverItsStart) {
 }
 
 }  // namespace
-}  // namespace eng::synth
+}  // namespace content::synth
