@@ -40,6 +40,23 @@ void checkSoundNames(const std::string& dir, const GameContent& c) {
     sound(c.missions.armory[i].shotSound, "weapons.armory[" + std::to_string(i) + "].shotSound");
 }
 
+// Every enemy kind, weapon and terrain has a look.
+void checkLookNames(const std::string& dir, const GameContent& c) {
+  const std::string missions = dir + "/missions.json";
+  for (std::size_t i = 0; i < c.missions.list.size(); ++i)
+    if (!c.looks.terrains.count(c.missions.list[i].terrain))
+      throw Error(missions, "missions[" + std::to_string(i) + "].arena.terrain",
+                  "no terrain " + inQuotes(c.missions.list[i].terrain) + " in looks.json");
+  for (std::size_t i = 0; i < c.missions.enemyKinds.size(); ++i)
+    if (!c.looks.soldiers.count(c.missions.enemyKinds[i].name))
+      throw Error(missions, "enemyKinds[" + std::to_string(i) + "].name",
+                  "no soldier " + inQuotes(c.missions.enemyKinds[i].name) + " in looks.json");
+  for (std::size_t i = 0; i < c.armory.weapons.size(); ++i)
+    if (!c.looks.weapons.count(c.armory.weapons[i].name))
+      throw Error(dir + "/weapons.json", "weapons[" + std::to_string(i) + "].name",
+                  "no weapon shape " + inQuotes(c.armory.weapons[i].name) + " in looks.json");
+}
+
 }  // namespace
 
 GameContent load(const std::string& dir) {
@@ -53,7 +70,9 @@ GameContent load(const std::string& dir) {
   content.briefings = readFile(dir, "briefings.json", readBriefings);
   content.sounds = readFile(dir, "sounds.json", readSounds);
   content.music = readFile(dir, "music.json", readMusic);
+  content.looks = readFile(dir, "looks.json", readLooks);
   checkSoundNames(dir, content);
+  checkLookNames(dir, content);
   return content;
 }
 

@@ -3,7 +3,10 @@
 // state only; the renderer reads them, game logic sets them.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,45 @@ class Shape : public Behaviour<Shape> {
   std::string texture;  // empty: flat colour; otherwise a pattern the window knows ("water", "grass")
   std::map<std::string, glm::vec2> textureOffsets;
   void setTextureOffset(const std::string& name, glm::vec2 offset) { textureOffsets[name] = offset; }
+};
+
+// One corner of a model's triangle: flat-shaded models give every face its
+// own corners, so a face has one normal and one colour. `bone` names the
+// bone of a Figure's skeleton whose frame `position` and `normal` are given
+// in (0 for a model that is not skinned); `uv` places a ground pattern.
+struct ModelVertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec2 uv{0.0f};
+  std::array<std::uint8_t, 4> colour{255, 255, 255, 255};
+  float bone = 0.0f;
+};
+
+// Triangles in an object's own frame (or, skinned, in its bones' frames),
+// made once by the builders and shared by every object that shows them.
+struct ModelMesh {
+  std::vector<ModelVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  // A box holding every vertex as given (for a skinned mesh: in the rest
+  // pose), for throwing away what cannot be seen.
+  glm::vec3 low{0.0f};
+  glm::vec3 high{0.0f};
+  void computeBounds();
+};
+
+using ModelRef = std::shared_ptr<const ModelMesh>;
+
+// A visible model, drawn under its object's world matrix with its vertex
+// colours times `tint`. `texture` names a ground pattern laid over it.
+// `shadowRadius` above 0 lays a soft round shadow of that radius on the
+// ground under the object (things that move; the arena's own shadows are
+// part of its ground).
+class MeshShape : public Behaviour<MeshShape> {
+ public:
+  ModelRef mesh;
+  glm::vec4 tint{1.0f};
+  std::string texture;
+  float shadowRadius = 0.0f;
 };
 
 // A line through world points (a cable).
