@@ -22,7 +22,7 @@ void Level::start() {
   equipedWeapn = Prefs(*this).getInt("Equiped", 0);
   log("Equiped Weapon__" + std::to_string(equipedWeapn));
   log("Equipment__" + std::to_string(Prefs(*this).getInt("Equipment", 0)));
-  equipedWeapn += Prefs(*this).getInt("Equipment", 1) == 1 ? 2 : 1;
+  equipedWeapn = Prefs(*this).getInt("Equipment", 1) == 1 ? armorySlot(equipedWeapn) : equipedWeapn + 1;
   log("Equiped Weapon After__" + std::to_string(equipedWeapn));
   LoadLevel();
 }

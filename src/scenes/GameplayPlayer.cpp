@@ -1,7 +1,7 @@
 // The player rig of the mission scene: body, camera, look, weapons and grenades.
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/Missions.h"
+#include "content/Armory.h"
 #include "mission/Autofire.h"
 #include "mission/ChangeWeapons.h"
 #include "mission/Level.h"
@@ -15,8 +15,9 @@ namespace scenes::gameplay {
 
 namespace {
 
-eng::Weapon weaponFrom(const content::CarriedWeapon& w, glm::vec4 color) {
-  return eng::Weapon{w.name, w.damage, w.fireInterval, w.range, w.recoil, color};
+// A weapon of the weapon table as the inventory carries it, coloured as its model.
+eng::Weapon carried(const std::string& name, const content::WeaponFigures& f, const content::WeaponModel& m) {
+  return eng::Weapon{name, f.damage, f.fireInterval, f.range, f.recoil, {m.color[0], m.color[1], m.color[2], 1}};
 }
 
 }  // namespace
@@ -56,15 +57,15 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   eng::Shape& gun = model.add<eng::Shape>();
 
   // Slot 1 the swap partner, armory weapon n at slot n + 2, slot 13 the sniper rifle.
-  const content::Missions& m = ctx.content.missions;
-  inventory.weapons[game::Level::kSwapPartnerSlot] = weaponFrom(m.swapPartner, {0.2f, 0.2f, 0.2f, 1});
-  for (std::size_t i = 0; i < m.armory.size(); ++i) {
-    const int slot = kFirstArmorySlot + static_cast<int>(i);
-    if (slot == game::Level::kSniperStartSlot) break;  // that slot is the sniper rifle's
-    const float shade = 0.15f + 0.07f * static_cast<float>(i % 8);
-    inventory.weapons[slot] = weaponFrom(m.armory[i], {shade, 0.18f, 0.12f, 1});
+  const content::Armory& table = ctx.content.armory;
+  inventory.weapons[game::Level::kSwapPartnerSlot] =
+      carried(table.swapPartner.name, table.swapPartner.figures, table.swapPartner.model);
+  for (std::size_t i = 0; i < table.weapons.size(); ++i) {
+    const content::Weapon& w = table.weapons[i];
+    inventory.weapons[game::Level::armorySlot(static_cast<int>(i))] = carried(w.name, w.figures, w.model);
   }
-  inventory.weapons[game::Level::kSniperStartSlot] = weaponFrom(m.sniperRifle, {0.25f, 0.3f, 0.2f, 1});
+  const content::Weapon& sniper = table.weapons[table.sniperRifle];
+  inventory.weapons[game::Level::kSniperStartSlot] = carried(sniper.name, sniper.figures, sniper.model);
   inventory.camera = eng::Ref<eng::Camera>(camera);
   inventory.input = eng::Ref<eng::InputState>(input);
   inventory.owner = eng::Ref<eng::ShooterPlayer>(shooter);
