@@ -126,8 +126,11 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& back = textButton(screen, "Back", ctx, "common.back", {1060, 610, 190, 76}, kButtonGrey);
   back.onClick.add(armory, "OpenNextScreen");
 
-  // The gold-brick offer: Yes buys with bricks, No closes and brings the stage back.
+  // The gold-brick offer: Yes buys with bricks, No closes and brings the
+  // stage back. It is modal: the carousel, Buy, Equip, Play and Back wait for
+  // the answer, so the offer is always for the weapon on show.
   eng::GameObject& dialog = panel(screen, "BuyWithGoldDlg", {390, 190, 500, 320}, kPanelBlue);
+  dialog.add<eng::ui::Modal>().covers = eng::Ref<eng::GameObject>(screen);
   textLabel(dialog, "Title", ctx, "armory.goldTitle", {0, 16, 500, 56}, 34, TextAlign::Center, kTextGold);
   armory.GoldNeeded_Text = label(dialog, "Question", "", {30, 90, 440, 100}, 28);
   eng::ui::Button& yes = textButton(dialog, "Yes", ctx, "common.yes", {40, 220, 190, 70}, kButtonGreen);
