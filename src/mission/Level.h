@@ -65,8 +65,12 @@ class Level : public eng::Behaviour<Level> {
  private:
   void LoadLevel();
   void showControls(bool on);
+  // The player is in play once the level has started and the controls are shown.
+  void updateInPlay();
   int enemyKills = 0;
   int equipedWeapn = 0;
+  bool started_ = false;
+  bool controlsShown_ = false;
 };
 
 }  // namespace game

@@ -59,7 +59,10 @@ void MyGameManager::InstructionsCompleted() {
     log("InstructionsCompleted Else");
     return;
   }
-  if (eng::ShooterPlayer* player = _ShooterPlayer.get()) player->invulnerable = false;
+  if (eng::ShooterPlayer* player = _ShooterPlayer.get()) {
+    player->invulnerable = false;
+    player->inPlay = true;
+  }
   invoke("ShowInstructions", 0.001);
 }
 

@@ -30,6 +30,7 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   player.add<eng::CharacterController>();
   eng::InputState& input = player.add<eng::InputState>();
   eng::ShooterPlayer& shooter = player.add<eng::ShooterPlayer>();
+  shooter.inPlay = false;  // until the scene hands the player control
 
   eng::GameObject& cam = engine.create("MainCamera", &player);
   cam.setTag("MainCamera");
