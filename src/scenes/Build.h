@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/input/TouchControls.h"
 #include "platform/ui/Widgets.h"
 
 namespace scenes {
@@ -32,5 +33,7 @@ eng::ui::Text& label(eng::GameObject& parent, const std::string& name, const std
 eng::ui::Button& button(eng::GameObject& parent, const std::string& name, const std::string& text, Rect r,
                         Color color = kButtonGreen, float fontSize = 26.0f);
 eng::ui::UiRect& place(eng::GameObject& o, Rect r);
+// The on-screen stick ("Horizontal" and "Vertical") at the bottom left, with its knob.
+eng::TouchJoystick& joystick(eng::GameObject& parent, Color color);
 
 }  // namespace scenes

@@ -40,11 +40,7 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   // The player's touch controls, shown when the level's intro is over.
   eng::GameObject& controls = canvas(engine, "ControlCanvas", 10);
   controls.setActive(false);
-  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControl);
-  eng::GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.5f});
-  eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
-  joystick.range = 90.0f;
-  joystick.knob = eng::Ref<eng::ui::UiRect>(knob.get<eng::ui::UiRect>());
+  joystick(controls, kControl);
   touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, rig);
   touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControl, rig);
   touchButton(controls, "Crouch", "Crouch", "CROUCH", {960, 580, 120, 64}, kControl, rig);

@@ -119,11 +119,7 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
 
   eng::GameObject& controls = group(ui, "GameControls", {0, 0, 1280, 720});
   controls.setActive(false);
-  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControl);
-  eng::GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.5f});
-  eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
-  joystick.range = 90.0f;
-  joystick.knob = knob.get<eng::ui::UiRect>();
+  joystick(controls, kControl);
   touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, manager);
   touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControl, manager);
 
