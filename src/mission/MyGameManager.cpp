@@ -21,6 +21,8 @@ void MyGameManager::awake() {
 void MyGameManager::start() {
   levelNumber = Prefs(*this).getInt("LevelNumber", 0);
   engine().time().timeScale = 1.0;
+  if (levelNumber != 1)
+    if (eng::GameObject* actions = OtherMission.get()) actions->setActive(true);
   invoke("ShowInstructions", 0.1);
   invoke("LoadLevelData", 0.2);
 }

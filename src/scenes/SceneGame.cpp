@@ -10,7 +10,8 @@
 //   SpyCam                               the intro camera
 //   Yard/Enemies/Enemy_N/{Head,Body}     the enemies
 //   GameCanvas/{Ammo, GameControls/{Joystick,Fire,NextWeapon}, Instructions/Continue,
-//               LevelComplete/{NextButton,HomeButton,Achievements}, Loading}
+//               LevelComplete/{NextButton,HomeButton,Achievements},
+//               OtherMission/{NextButton,HomeButton}, Loading}
 #include "mission/ChangeWeapons.h"
 #include "mission/MyGameManager.h"
 #include "platform/input/TouchControls.h"
@@ -142,6 +143,14 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   eng::GameObject& rewards = buildAchievements(complete, ctx).object();
   rewards.setActive(false);  // shown with the dialog
 
+  // Any mission but 1: nothing to play here, but the ways on, as after a win.
+  eng::GameObject& other = panel(ui, "OtherMission", {340, 200, 600, 320}, kPanelDark);
+  other.setActive(false);
+  label(other, "Title", "TRAINING YARD", {0, 24, 600, 56}, 40);
+  label(other, "Text", "This yard trains for the first mission only.", {30, 100, 540, 80}, 28);
+  button(other, "NextButton", "Next Mission", {60, 220, 220, 64}).onClick.add(manager, "NextLevel");
+  button(other, "HomeButton", "Home", {320, 220, 220, 64}, kButtonGrey).onClick.add(manager, "Home");
+
   eng::GameObject& loading = panel(ui, "Loading", {0, 0, 1280, 720}, {0, 0, 0, 1});
   loading.setActive(false);
   label(loading, "Text", "Loading...", {440, 330, 400, 60}, 40);
@@ -157,6 +166,7 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   manager.LevelComplete_Dlg = complete;
   manager.Ammo = ammo;
   manager.SpyCam = spy;
+  manager.OtherMission = other;
 }
 
 }  // namespace scenes
