@@ -18,6 +18,17 @@ inline constexpr Color kButtonGreen{0.20f, 0.62f, 0.25f, 1.0f};
 inline constexpr Color kButtonGrey{0.35f, 0.38f, 0.42f, 1.0f};
 inline constexpr Color kTextWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
+// The mission scenes' canvases by sort order, bottom first. What a player
+// must read (the pause and settings panels, the result screens and their
+// dialogs) lies above every fade and overlay that an intro or a set piece
+// puts over the view, whenever either is shown.
+namespace layer {
+inline constexpr int kReadouts = 5;    // read-outs, consumables, pause button, minimap
+inline constexpr int kControls = 10;   // the touch controls
+inline constexpr int kIntro = 20;      // an intro's fades and overlays, its briefing and Skip
+inline constexpr int kScreens = 30;    // pause, settings, complete, failed, rating
+}  // namespace layer
+
 // A screen-wide canvas at the root of the scene.
 eng::GameObject& canvas(eng::Engine& engine, const std::string& name, int sortOrder = 0);
 // A rectangle without a picture: a group of widgets.

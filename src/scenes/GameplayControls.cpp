@@ -38,7 +38,7 @@ eng::GameObject& group(eng::GameObject& parent, const std::string& name) {
 
 void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   // The player's touch controls, shown when the level's intro is over.
-  eng::GameObject& controls = canvas(engine, "ControlCanvas", 10);
+  eng::GameObject& controls = canvas(engine, "ControlCanvas", layer::kControls);
   controls.setActive(false);
   joystick(controls, kControl);
   touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, rig);
@@ -47,7 +47,7 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   touchButton(controls, "Prone", "Prone", "PRONE", {960, 650, 120, 56}, kControl, rig);
 
   // The control canvas: child 0 is always shown, children 1 to 3 appear with the controls.
-  eng::GameObject& fps = canvas(engine, "FpsCanvas", 5);
+  eng::GameObject& fps = canvas(engine, "FpsCanvas", layer::kReadouts);
   eng::GameObject& hud = group(fps, "Hud");
   game::PlayerHud& readouts = hud.add<game::PlayerHud>();
   readouts.player = eng::Ref<eng::ShooterPlayer>(rig.shooter);

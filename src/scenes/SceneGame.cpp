@@ -114,7 +114,7 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   int n = 0;
   for (glm::vec3 at : kEnemySpots) manager.Enemies.emplace_back(enemy(enemies, ctx, ++n, at, manager));
 
-  eng::GameObject& ui = canvas(engine, "GameCanvas", 10);
+  eng::GameObject& ui = canvas(engine, "GameCanvas", layer::kControls);
   eng::GameObject& ammo =
       label(ui, "Ammo", "AMMO 30 / 90", {1040, 20, 220, 40}, 28, eng::ui::TextAlign::Right).object();
 

@@ -9,6 +9,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/kits/RadarBlip.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/shooter/WeaponInventory.h"
 
 namespace mission_test {
@@ -220,6 +221,30 @@ TEST_F(Gameplay, LevelCompleteReleasesEveryOnScreenButton) {
   frames(1);
   EXPECT_FALSE(input.getButton("Fire"));
   EXPECT_FALSE(fire.pressed());
+}
+
+// Panels a player must read are drawn above the intro's fades: paused in
+// the second after Skip, while the fade-in still darkens the view (and,
+// with game time stopped, stays dark), the pause panel used to lie under it.
+TEST_F(Gameplay, ThePausePanelIsDrawnAboveTheIntrosFade) {
+  store().setInt("LevelNumber", 1);
+  engine().loadScene("Gameplay");
+  seconds(2.0);
+  ASSERT_TRUE(at("Level_1/IntroCanvas/Skip").get<eng::ui::Button>()->press());
+  frames(2);
+  ASSERT_TRUE(shown("Level_1/IntroCanvas/FadeIn"));
+  ASSERT_TRUE(at("FpsCanvas/Pause/PauseButton").get<eng::ui::Button>()->press());
+  frames(1);
+  ASSERT_TRUE(shown("MissionCanvas/PausePanel"));
+  // The window's drawing order: canvases by sort order, then their objects in hierarchy order.
+  std::vector<std::string> drawn;
+  for (const eng::ui::Canvas* c : eng::ui::canvasesInDrawOrder(engine()))
+    eng::ui::forEachUiObject(*c, [&](eng::GameObject& o) { drawn.push_back(o.path()); });
+  auto place = [&](const std::string& path) {
+    return std::find(drawn.begin(), drawn.end(), path) - drawn.begin();
+  };
+  ASSERT_LT(place("Level_1/IntroCanvas/FadeIn"), static_cast<long>(drawn.size()));
+  EXPECT_GT(place("MissionCanvas/PausePanel"), place("Level_1/IntroCanvas/FadeIn"));
 }
 
 }  // namespace

@@ -245,5 +245,35 @@ screenshot complete.png
   testing::keepScreenshot(run, "complete.png", "mission-complete.png");
 }
 
+// The pause panel over the intro's fade: paused right after Skip, while the
+// fade-in is still nearly black (and, game time stopped, stays so), the
+// panel's Resume button shows in its own green; it used to be drawn under
+// the fade, a black screen with a barely visible menu.
+TEST(MissionScreens, PausePanelIsReadableOverTheIntrosFade) {
+  GameRun run = testing::runGame("pause-over-fade", R"(
+frames 3
+set gdpr int 1
+set LevelNumber int 1
+load-scene Gameplay
+# After the intro's own fade-in is over, so that Skip's fade-in starts black.
+seconds 2
+expect-active Level_1/IntroCanvas/FadeIn no
+click label:SKIP
+frames 2
+expect-active Level_1/IntroCanvas/FadeIn yes
+click FpsCanvas/Pause/PauseButton
+frames 2
+expect-active Level_1/IntroCanvas/FadeIn yes
+screenshot paused.png
+)",
+                                 "--seed 7", kScreen.width, kScreen.height);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const PixelImage image = run.shot("paused.png");
+  ASSERT_EQ(image.width, kScreen.width);
+  // Resume at (550, 220, 180, 64): along its top edge, above its caption.
+  EXPECT_GT(shareOf(image, canvasBox(553, 223, 174, 10), closeTo(bytes(scenes::kButtonGreen), 2)), 0.99);
+  EXPECT_GT(shareOf(image, canvasBox(340 + 110, 110, 600 - 220, 60), white), 0.04);  // the title
+}
+
 }  // namespace
 }  // namespace render
