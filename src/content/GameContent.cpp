@@ -12,7 +12,11 @@ GameContent load(const std::string& dir) {
   content.missions = readFile(dir, "missions.json", readMissions);
   content.armory = readFile(dir, "weapons.json", readArmory);
   content.menu = readFile(dir, "menu.json", readMenu);
-  content.briefings = readFile(dir, "briefings.json", readBriefings);
+  // The briefings' words are checked against the missions' figures.
+  std::vector<int> enemyTotals;
+  for (const Mission& m : content.missions.list) enemyTotals.push_back(m.enemies);
+  content.briefings =
+      readFile(dir, "briefings.json", [&](const Value& root) { return readBriefings(root, enemyTotals); });
   return content;
 }
 
