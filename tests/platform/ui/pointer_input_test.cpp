@@ -323,6 +323,7 @@ TEST_F(PointerInputTest, AModalDialogHoldsBackWhatItCoversUntilItCloses) {
   dialog.add<Modal>().covers = Ref<GameObject>(screen);
 
   EXPECT_FALSE(next.usable());
+  EXPECT_EQ(pointers.stateOf(next), SelectionState::Disabled);  // and looks it
   EXPECT_FALSE(next.press());
   click({1120, 320});
   EXPECT_EQ(findVisibleButton(engine, "Next"), nullptr);
@@ -333,6 +334,7 @@ TEST_F(PointerInputTest, AModalDialogHoldsBackWhatItCoversUntilItCloses) {
 
   dialog.setActive(false);
   EXPECT_TRUE(next.usable());
+  EXPECT_NE(pointers.stateOf(next), SelectionState::Disabled);
   click({1120, 320});
   EXPECT_EQ(calls.back(), "click 1");
 
