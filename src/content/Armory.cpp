@@ -54,6 +54,7 @@ Weapon readWeapon(const Value& v) {
     Weapon w;
     w.id = f.integer("id", {0, 9999});
     w.name = f.string("name");
+    w.shotSound = f.string("shotSound");
     w.price = f.integer("price", kPrice);
     std::vector<Value> ratings = f.array("ratings", SizeRange{4, 4});
     for (std::size_t k = 0; k < 4; ++k) w.ratings[k] = ratings[k].asInt(kRating);
@@ -68,6 +69,7 @@ IssuedWeapon readIssued(const Value& v) {
   return v.asObject([](Fields& f) {
     IssuedWeapon w;
     w.name = f.string("name");
+    w.shotSound = f.string("shotSound");
     w.model = readModel(f.required("model"));
     w.figures = readFigures(f);
     return w;

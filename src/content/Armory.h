@@ -49,6 +49,7 @@ enum Rating { kDamage = 0, kAccuracy = 1, kRange = 2, kFireRate = 3 };
 struct Weapon {
   int id = 0;
   std::string name;
+  std::string shotSound;  // names a sound of sounds.json
   int price = 0;
   std::array<int, 4> ratings{};
   WeaponIcon icon;
@@ -59,6 +60,7 @@ struct Weapon {
 // A weapon the missions hand out that is not sold: the every-mission swap partner.
 struct IssuedWeapon {
   std::string name;
+  std::string shotSound;
   WeaponModel model;
   WeaponFigures figures;
 };
@@ -80,10 +82,10 @@ struct Armory {
   static constexpr std::size_t kMostWeapons = 11;
 };
 
-// Reads weapons.json: {"weapons": [{"id", "name", "price", "ratings": [4],
+// Reads weapons.json: {"weapons": [{"id", "name", "shotSound", "price", "ratings": [4],
 // "icon": {"sprite", "width", "height"}, "model": {"length", "bulk", "color":
 // [3], "stock": "wood"|"metal"}, "damage", "fireInterval", "range", "recoil"},
-// ...], "swapPartner": {"name", "model", "damage", ...}, "sniperRifle": <id of
+// ...], "swapPartner": {"name", "shotSound", "model", "damage", ...}, "sniperRifle": <id of
 // an armory weapon>, "firstRunGrant": {"grenades", "medkits"}}.
 Armory readArmory(const Value& root);
 

@@ -16,9 +16,18 @@ namespace scenes::gameplay {
 
 namespace {
 
-// A weapon of the weapon table as the inventory carries it, coloured as its model.
-eng::Weapon carried(const std::string& name, const content::WeaponFigures& f, const content::WeaponModel& m) {
-  return eng::Weapon{name, f.damage, f.fireInterval, f.range, f.recoil, {m.color[0], m.color[1], m.color[2], 1}};
+// A weapon of the weapon table as the inventory carries it, coloured as its
+// model, with its own shot.
+template <class TableWeapon>
+eng::Weapon carried(const SceneContext& ctx, const TableWeapon& w) {
+  const content::WeaponFigures& f = w.figures;
+  return eng::Weapon{w.name,
+                     f.damage,
+                     f.fireInterval,
+                     f.range,
+                     f.recoil,
+                     {w.model.color[0], w.model.color[1], w.model.color[2], 1},
+                     ctx.clips.takes(w.shotSound)};
 }
 
 }  // namespace
@@ -49,6 +58,11 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   eng::GrenadeThrower& grenades = cam.add<eng::GrenadeThrower>();
   grenades.owner = eng::Ref<eng::ShooterPlayer>(shooter);
   eng::AudioSource& sound = cam.add<eng::AudioSource>();
+  cam.add<eng::AudioListener>();
+  grenades.explosionSound = ctx.clips.sound("Explosion.Grenade");
+  shooter.voice = eng::Ref<eng::AudioSource>(sound);
+  shooter.hurtSound = ctx.clips.sound("Voice.Hurt");
+  shooter.deathSound = ctx.clips.sound("Voice.Death");
 
   eng::GameObject& hands = engine.create("Weapons", &cam);
   eng::WeaponInventory& inventory = hands.add<eng::WeaponInventory>();
@@ -61,21 +75,20 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
 
   // Slot 1 the swap partner, armory weapon n at slot n + 2, slot 13 the sniper rifle.
   const content::Armory& table = ctx.content.armory;
-  inventory.weapons[game::Level::kSwapPartnerSlot] =
-      carried(table.swapPartner.name, table.swapPartner.figures, table.swapPartner.model);
-  for (std::size_t i = 0; i < table.weapons.size(); ++i) {
-    const content::Weapon& w = table.weapons[i];
-    inventory.weapons[game::Level::armorySlot(static_cast<int>(i))] = carried(w.name, w.figures, w.model);
-  }
-  const content::Weapon& sniper = table.weapons[table.sniperRifle];
-  inventory.weapons[game::Level::kSniperStartSlot] = carried(sniper.name, sniper.figures, sniper.model);
+  inventory.weapons[game::Level::kSwapPartnerSlot] = carried(ctx, table.swapPartner);
+  for (std::size_t i = 0; i < table.weapons.size(); ++i)
+    inventory.weapons[game::Level::armorySlot(static_cast<int>(i))] = carried(ctx, table.weapons[i]);
+  inventory.weapons[game::Level::kSniperStartSlot] = carried(ctx, table.weapons[table.sniperRifle]);
   inventory.camera = eng::Ref<eng::Camera>(camera);
   inventory.input = eng::Ref<eng::InputState>(input);
   inventory.owner = eng::Ref<eng::ShooterPlayer>(shooter);
   inventory.look = eng::Ref<eng::LookControl>(&look);
   inventory.model = eng::Ref<eng::Shape>(gun);
   inventory.sound = eng::Ref<eng::AudioSource>(sound);
-  inventory.shotClip = ctx.clips.make("PlayerShot", 0.18, eng::ClipLibrary::Voice::Noise);
+  inventory.drawSound = ctx.clips.sound("Weapon.Reload");
+  inventory.emptySound = ctx.clips.sound("Weapon.Empty");
+  inventory.impactSounds = {ctx.clips.sound("Impact.Flesh"), ctx.clips.sound("Impact.Hard"),
+                            ctx.clips.sound("Impact.Ground")};
 
   shooter.input = eng::Ref<eng::InputState>(input);
   shooter.view = eng::Ref<eng::GameObject>(cam);

@@ -98,6 +98,12 @@ TEST(Briefings, StatedFiguresMustAgreeWithTheMission) {
       {R"({"mission": 16, "layout": 8, "lines": ["Last bridge. Seven guards cover the pillars."]})",
        "briefings.json: missions[15].lines[0]: \"seven guards\" says 7, but the mission's enemy total is 14"},
       {R"({"mission": 16, "layout": 8, "lines": ["Last bridge. Fourteen guards cover the pillars."]})", ""},
+      // A translation is read the same way.
+      {R"({"mission": 16, "layout": 8, "lines": ["Last bridge. Fourteen guards cover the pillars."],
+          "translations": {"fr": ["Dernier pont. Sept gardes couvrent les piliers."]}})",
+       "briefings.json: missions[15].translations.fr[0]: \"sept gardes\" says 7, but the mission's enemy total is 14"},
+      {R"({"mission": 16, "layout": 8, "lines": ["Last bridge. Fourteen guards cover the pillars."],
+          "translations": {"fr": ["Dernier pont. Quatorze gardes couvrent les piliers."]}})", ""},
       {R"({"mission": 16, "layout": 8, "lines": ["Go.", "Then clear the 12 armed defenders."]})",
        "briefings.json: missions[15].lines[1]: \"12 armed defenders\" says 12, but the mission's enemy total is 14"},
       {R"({"mission": 16, "layout": 1, "lines": ["Clear the fourteen hostiles."]})", ""},

@@ -18,11 +18,19 @@ void ShooterPlayer::heal(float amount, bool /*hungerThirst*/) {
 void ShooterPlayer::applyDamage(float amount) {
   if (dead_ || invulnerable || amount <= 0) return;
   hitPoints = std::max(0.0f, hitPoints - amount);
-  if (hitPoints <= 0) die();
+  if (hitPoints <= 0) {
+    die();
+    return;
+  }
+  if (AudioSource* v = voice.get(); v && hurtSound && engine().time().time >= quietUntil_) {
+    quietUntil_ = engine().time().time + kCryGap;
+    v->playOneShot(hurtSound);
+  }
 }
 
 void ShooterPlayer::die() {
   dead_ = true;
+  if (AudioSource* v = voice.get(); v && deathSound) v->playOneShot(deathSound);
   onDeath.invoke();
 }
 

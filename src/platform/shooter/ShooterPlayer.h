@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UiEvent.h"
@@ -40,6 +41,11 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   Ref<LookControl> look;
   ui::UiEvent onDeath;
   ui::UiEvent onHeadShot;  // a head-shot kill by this player
+  // The player's own cries, on `voice`; a hurt cry at most every kCryGap seconds.
+  Ref<AudioSource> voice;
+  ClipRef hurtSound;
+  ClipRef deathSound;
+  static constexpr double kCryGap = 0.5;
 
   // Adds `amount`, up to the maximum. The flag is for hunger-and-thirst
   // healing, which this kit does not have.
@@ -57,6 +63,7 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   bool dead_ = false;
   int headShots_ = 0;
   float verticalSpeed_ = 0.0f;
+  double quietUntil_ = -1.0;
 };
 
 }  // namespace eng
