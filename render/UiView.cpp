@@ -61,6 +61,16 @@ const Texture* UiView::sprite(const std::string& name) {
   return &sprites_.emplace(name, Texture(makeSpriteIcon(name, 64))).first->second;
 }
 
+const Texture* UiView::picture(const std::shared_ptr<const eng::ui::Picture>& p) {
+  auto it = pictures_.find(p.get());
+  if (it != pictures_.end() && it->second.picture.lock() == p) return &it->second.texture;
+  // A picture gone and another made where it was: the old texture goes.
+  if (it != pictures_.end()) pictures_.erase(it);
+  PixelImage image(p->width, p->height);
+  image.rgba = p->rgba;
+  return &pictures_.emplace(p.get(), PictureTexture{p, Texture(image)}).first->second.texture;
+}
+
 void UiView::draw(const eng::Engine& engine, const eng::ui::PointerInput* pointers, Renderer2D& renderer,
                   double seconds) {
   stats_ = {};
@@ -101,7 +111,10 @@ void UiView::drawObject(eng::GameObject& o, Renderer2D& r) {
       if (colour.a <= 0.0f) continue;
       if (const auto* image = dynamic_cast<const eng::ui::Image*>(g)) {
         const Texture* texture = nullptr;
-        if (image->sprite && !image->sprite->name.empty()) {
+        if (image->sprite && image->sprite->picture) {
+          texture = picture(image->sprite->picture);
+          colour *= image->sprite->tint;
+        } else if (image->sprite && !image->sprite->name.empty()) {
           texture = sprite(image->sprite->name);
           colour *= image->sprite->tint;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -39,12 +40,19 @@ class UiView {
 
  private:
   const Texture* sprite(const std::string& name);
+  // The texture of pixels the game drew itself, made once per picture.
+  const Texture* picture(const std::shared_ptr<const eng::ui::Picture>& picture);
   void drawObject(eng::GameObject& o, Renderer2D& r);
   void drawSlider(const eng::ui::Slider& s, const Rect& rect, Renderer2D& r);
   void drawToggle(const eng::ui::Toggle& t, const Rect& rect, Renderer2D& r);
   void drawInputField(const eng::ui::InputField& f, const Rect& rect, Renderer2D& r);
 
   std::map<std::string, Texture, std::less<>> sprites_;
+  struct PictureTexture {
+    std::weak_ptr<const eng::ui::Picture> picture;
+    Texture texture;
+  };
+  std::map<const eng::ui::Picture*, PictureTexture> pictures_;
   std::unordered_map<const eng::ui::Graphic*, eng::ui::Color> tints_;
   const eng::ui::PointerInput* pointers_ = nullptr;
   double seconds_ = 0.0;

@@ -1,54 +1,14 @@
 #include "content/Looks.h"
 
-#include <algorithm>
-#include <initializer_list>
-#include <optional>
-
 #include "content/Reader.h"
+
+#include <algorithm>
 
 namespace content {
 
 namespace {
 
-constexpr FloatRange kUnit{0.0, 1.0};
-
-Rgb readRgb(const Value& v) {
-  const std::vector<Value> parts = v.asArray(SizeRange{3, 3});
-  return {static_cast<float>(parts[0].asNumber(kUnit)), static_cast<float>(parts[1].asNumber(kUnit)),
-          static_cast<float>(parts[2].asNumber(kUnit))};
-}
-
 Rgb rgb(Fields& f, std::string_view key) { return readRgb(f.required(key)); }
-
-// A word out of a fixed set; anything else is named in the error with the set.
-std::string oneOf(Fields& f, std::string_view key, std::initializer_list<const char*> words,
-                  std::optional<std::string> fallback = std::nullopt) {
-  std::optional<std::string> word = fallback ? f.optionalString(key) : std::optional(f.string(key));
-  if (!word) return *fallback;
-  if (std::none_of(words.begin(), words.end(), [&](const char* w) { return *word == w; })) {
-    std::string list;
-    for (const char* w : words) list += (list.empty() ? "" : ", ") + inQuotes(w);
-    f.required(key).fail("expected one of " + list + ", found " + inQuotes(*word));
-  }
-  return *word;
-}
-
-WeaponShape readWeaponShape(const Value& v) {
-  return v.asObject([](Fields& f) {
-    WeaponShape w;
-    w.frame = oneOf(f, "frame", {"rifle", "carbine", "smg", "shotgun", "mg", "sniper", "pistol"});
-    w.length = static_cast<float>(f.number("length", {0.1, 2.5}));
-    w.bulk = static_cast<float>(f.number("bulk", {0.02, 0.5}));
-    w.metal = rgb(f, "metal");
-    w.furniture = rgb(f, "furniture");
-    w.magazine = oneOf(f, "magazine", {"curved", "straight", "box", "drum", "none"}, "straight");
-    w.butt = oneOf(f, "butt", {"fixed", "skeleton", "none"}, "fixed");
-    w.sight = oneOf(f, "sight", {"iron", "dot", "scope"}, "iron");
-    w.bipod = f.optionalBoolean("bipod").value_or(false);
-    w.muzzleBrake = f.optionalBoolean("muzzleBrake").value_or(false);
-    return w;
-  });
-}
 
 SoldierLook readSoldier(const Value& v) {
   return v.asObject([](Fields& f) {
@@ -104,6 +64,44 @@ Terrain readTerrain(const Value& v) {
   });
 }
 
+BlockStyle readStyle(const Value& v) {
+  return v.asObject([](Fields& f) {
+    BlockStyle b;
+    b.kind = oneOf(f, "kind",
+                   {"cabin", "house", "barracks", "hangar", "bunker", "logs", "stone", "concrete", "brick", "sandbags",
+                    "wood", "crates", "barrels", "barrier"});
+    b.main = rgb(f, "main");
+    b.second = rgb(f, "second");
+    b.trim = rgb(f, "trim");
+    return b;
+  });
+}
+
+Point readPoint(const Value& v) {
+  const std::vector<Value> xz = v.asArray(SizeRange{2, 2});
+  return {static_cast<float>(xz[0].asNumber({-1000, 1000})), static_cast<float>(xz[1].asNumber({-1000, 1000}))};
+}
+
+Strip readStrip(const Value& v) {
+  return v.asObject([](Fields& f) {
+    Strip s;
+    s.points = f.arrayOf("points", SizeRange{2, 32}, readPoint);
+    s.width = static_cast<float>(f.number("width", {0.5, 40}));
+    return s;
+  });
+}
+
+SetPiece readPiece(const Value& v) {
+  return v.asObject([](Fields& f) {
+    SetPiece p;
+    p.kind = oneOf(f, "kind", {"camp", "depot", "vehicle", "pond"});
+    p.at = readPoint(f.required("at"));
+    p.yaw = static_cast<float>(f.optionalNumber("yaw", {-360, 360}).value_or(0));
+    if (f.optional("size")) p.size = readPoint(f.required("size"));
+    return p;
+  });
+}
+
 template <class T, class Read>
 std::map<std::string, T> readNamed(Fields& f, std::string_view key, Read read) {
   std::map<std::string, T> out;
@@ -113,15 +111,47 @@ std::map<std::string, T> readNamed(Fields& f, std::string_view key, Read read) {
 
 }  // namespace
 
+const Place& Looks::place(int number) const {
+  static const Place kNone;
+  if (places.empty()) return kNone;
+  const auto i = static_cast<std::size_t>(std::clamp(number, 1, static_cast<int>(places.size())) - 1);
+  return places[i];
+}
+
+std::vector<Place> readPlaces(const Value& root) {
+  return root.asObject([](Fields& f) {
+    std::vector<Value> list = f.array("missions", SizeRange{1, 100});
+    std::vector<Place> places;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      places.push_back(list[i].asObject([&](Fields& p) {
+        if (p.integer("mission", {1, 100}) != static_cast<int>(i) + 1)
+          p.required("mission").fail("expected mission " + std::to_string(i + 1) + " here (the places go in order)");
+        Place place;
+        place.buildings = p.string("buildings");
+        place.walls = p.string("walls");
+        place.towers = p.string("towers");
+        place.perimeter = p.string("perimeter");
+        place.covers = p.strings("covers", SizeRange{1, 8});
+        if (p.optional("roads")) place.roads = p.arrayOf("roads", SizeRange{0, 16}, readStrip);
+        if (p.optional("rivers")) place.rivers = p.arrayOf("rivers", SizeRange{0, 4}, readStrip);
+        if (p.optional("pieces")) place.pieces = p.arrayOf("pieces", SizeRange{0, 32}, readPiece);
+        place.trees = p.optionalInteger("trees", {0, 2000}).value_or(0);
+        place.rocks = p.optionalInteger("rocks", {0, 2000}).value_or(0);
+        place.seed = p.optionalInteger("seed", {0, 1000000}).value_or(static_cast<int>(i) + 1);
+        return place;
+      }));
+    }
+    return places;
+  });
+}
+
 Looks readLooks(const Value& root) {
   return root.asObject([](Fields& f) {
     Looks looks;
-    looks.weapons = readNamed<WeaponShape>(f, "weapons", readWeaponShape);
     looks.soldiers = readNamed<SoldierLook>(f, "soldiers", readSoldier);
     looks.terrains = readNamed<Terrain>(f, "terrains", readTerrain);
-    for (const auto& [name, soldier] : looks.soldiers)
-      if (!looks.weapons.count(soldier.weapon))
-        f.required("soldiers").fail(name + ": no weapon shape " + inQuotes(soldier.weapon));
+    looks.styles = readNamed<BlockStyle>(f, "styles", readStyle);
+    looks.water = rgb(f, "water");
     return looks;
   });
 }

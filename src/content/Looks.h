@@ -1,7 +1,7 @@
 // How the game looks, as parameters of the models made from them in code
 // (content/looks.json): the people (one look per enemy kind and per kind of
-// friendly), the weapons' shapes, and each terrain's palette, sky, fog and
-// air.
+// friendly) and each terrain's palette, sky, fog and air. The weapons' looks
+// are in the weapon table.
 #pragma once
 
 #include <array>
@@ -15,20 +15,6 @@ class Value;
 
 using Rgb = std::array<float, 3>;
 
-// A firearm's model (see models/WeaponModel.h).
-struct WeaponShape {
-  std::string frame = "rifle";     // "rifle", "carbine", "smg", "shotgun", "mg", "sniper" or "pistol"
-  float length = 1.0f;             // butt to muzzle, metres
-  float bulk = 0.15f;              // the receiver's height
-  Rgb metal{0.3f, 0.3f, 0.32f};
-  Rgb furniture{0.2f, 0.2f, 0.2f};  // stock, grips and handguard
-  std::string magazine = "straight";  // "curved", "straight", "box", "drum" or "none"
-  std::string butt = "fixed";         // "fixed", "skeleton" or "none"
-  std::string sight = "iron";         // "iron", "dot" or "scope"
-  bool bipod = false;
-  bool muzzleBrake = false;
-};
-
 // A person's model (see models/SoldierModel.h).
 struct SoldierLook {
   Rgb uniform{}, trousers{}, vest{}, skin{}, headgearColour{}, boots{}, hands{}, accent{};
@@ -39,7 +25,7 @@ struct SoldierLook {
   bool armband = false;
   float height = 1.0f;
   float bulk = 1.0f;
-  std::string weapon;  // names a weapon shape
+  std::string weapon;  // names a weapon of the weapon table (weapons.json)
 };
 
 struct Sky {
@@ -65,18 +51,65 @@ struct Terrain {
   std::string air;  // what drifts in it: "snow", "dust" or "none"
 };
 
+// How a kind of block is dressed: its surface and its few colours.
+struct BlockStyle {
+  std::string kind;  // buildings "cabin", "house", "barracks", "hangar", "bunker";
+                     // walls "logs", "stone", "concrete", "brick", "sandbags";
+                     // towers "wood", "concrete"; covers "crates", "sandbags",
+                     // "barrels", "barrier", "logs"
+  Rgb main{}, second{}, trim{};  // walls, roof, frames (or the kind's own three)
+};
+
+using Point = std::array<float, 2>;  // x and z on the ground
+
+// A band across the ground: a road or a river, through its points.
+struct Strip {
+  std::vector<Point> points;
+  float width = 4;
+};
+
+// A set piece of a place: "camp" (tents round a fire), "depot" (fuel tanks
+// and drums), "vehicle" (a parked truck) or "pond" (still water).
+struct SetPiece {
+  std::string kind;
+  Point at{};
+  float yaw = 0;
+  Point size{6, 6};
+};
+
+// What a mission's place is made of, on top of its arena's blocks.
+struct Place {
+  std::string buildings, walls, towers, perimeter;  // style names
+  std::vector<std::string> covers;                  // used in turn
+  std::vector<Strip> roads;
+  std::vector<Strip> rivers;
+  std::vector<SetPiece> pieces;
+  int trees = 0;  // round the arena, beyond its bounds
+  int rocks = 0;
+  int seed = 1;
+};
+
 struct Looks {
   std::map<std::string, SoldierLook> soldiers;
-  std::map<std::string, WeaponShape> weapons;
   std::map<std::string, Terrain> terrains;
+  std::map<std::string, BlockStyle> styles;
+  Rgb water{0.2f, 0.35f, 0.5f};
+  std::vector<Place> places;  // places[0] is mission 1's
 
   // The look of that name; throws std::out_of_range for an unknown one
   // (the loader has checked every name the game uses).
   const SoldierLook& soldier(const std::string& name) const { return soldiers.at(name); }
-  const WeaponShape& weapon(const std::string& name) const { return weapons.at(name); }
   const Terrain& terrain(const std::string& name) const { return terrains.at(name); }
+  const BlockStyle& style(const std::string& name) const { return styles.at(name); }
+  // Mission `number`'s place (1-based; the nearest for numbers outside).
+  const Place& place(int number) const;
 };
 
 Looks readLooks(const Value& root);
+// places.json: {"missions": [{"mission": 1, "buildings", "walls", "towers",
+// "perimeter" (style names), "covers": [style names], and optionally
+// "roads" and "rivers": [{"points": [[x, z], ...], "width"}], "pieces":
+// [{"kind", "at": [x, z], "yaw", "size": [x, z]}], "trees", "rocks", "seed"}, ...]}.
+std::vector<Place> readPlaces(const Value& root);
 
 }  // namespace content

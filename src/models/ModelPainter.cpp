@@ -103,27 +103,29 @@ eng::ui::Picture paintModel(const eng::ModelMesh& mesh, const PaintView& view, c
     }
   }
 
-  // The outline: empty samples near a covered one.
+  // The outline: empty samples near a covered one (a square reach, found
+  // along the rows and then along the columns).
   if (view.outline > 0.0f) {
-    const int reach = static_cast<int>(std::ceil(view.outline * kSamples));
-    const float reach2 = view.outline * kSamples * view.outline * kSamples;
-    std::vector<glm::vec4> out = colour;
-    for (int y = 0; y < h; ++y) {
+    const int reach = static_cast<int>(std::lround(view.outline * kSamples));
+    std::vector<std::uint8_t> covered(colour.size()), near(colour.size());
+    for (std::size_t i = 0; i < colour.size(); ++i) covered[i] = colour[i].a > 0.0f;
+    std::vector<std::uint8_t> rows(colour.size());
+    for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        if (colour[static_cast<std::size_t>(y) * w + x].a > 0.0f) continue;
-        bool near = false;
-        for (int dy = -reach; dy <= reach && !near; ++dy) {
-          for (int dx = -reach; dx <= reach && !near; ++dx) {
-            if (static_cast<float>(dx * dx + dy * dy) > reach2) continue;
-            const int sx = x + dx, sy = y + dy;
-            if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-            near = colour[static_cast<std::size_t>(sy) * w + sx].a > 0.0f;
-          }
-        }
-        if (near) out[static_cast<std::size_t>(y) * w + x] = view.outlineColour;
+        bool any = false;
+        for (int dx = std::max(0, x - reach); dx <= std::min(w - 1, x + reach) && !any; ++dx)
+          any = covered[static_cast<std::size_t>(y) * w + dx];
+        rows[static_cast<std::size_t>(y) * w + x] = any;
       }
-    }
-    colour = std::move(out);
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y) {
+        bool any = false;
+        for (int dy = std::max(0, y - reach); dy <= std::min(h - 1, y + reach) && !any; ++dy)
+          any = rows[static_cast<std::size_t>(dy) * w + x];
+        near[static_cast<std::size_t>(y) * w + x] = any;
+      }
+    for (std::size_t i = 0; i < colour.size(); ++i)
+      if (!covered[i] && near[i]) colour[i] = view.outlineColour;
   }
 
   for (int y = 0; y < view.height; ++y) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "content/Looks.h"
 #include "models/MeshBuilder.h"
 #include "models/WeaponModel.h"
 #include "platform/shooter/Skeleton.h"

@@ -11,12 +11,12 @@
 
 #include <glm/vec3.hpp>
 
-#include "content/Looks.h"
+#include "content/Armory.h"
 #include "models/MeshBuilder.h"
 
 namespace models {
 
-using content::WeaponShape;
+using WeaponShape = content::WeaponModel;
 
 // Where a weapon is held and how far it reaches, in its own frame.
 struct WeaponGrips {

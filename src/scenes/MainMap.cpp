@@ -82,6 +82,8 @@ void buildBriefing(MainScreens& s, const SceneContext& ctx) {
     auto sprite = std::make_shared<eng::ui::Sprite>();
     sprite->name = w.icon.sprite;
     sprite->pixelSize = {static_cast<float>(w.icon.width), static_cast<float>(w.icon.height)};
+    // Drawn from the weapon's own model, a little finer than its place on the panel.
+    sprite->picture = ctx.models().weaponIcon(w.name, w.icon.width * 3 / 2, w.icon.height * 3 / 2);
     briefing.WeaponIcons.push_back(sprite);
   }
   for (const content::Mission& m : ctx.content.missions.list) briefing.Levels.push_back({m.enemies});

@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "content/GameContent.h"
+#include "models/Library.h"
 #include "models/ModelPainter.h"
 #include "models/SoldierModel.h"
 #include "models/WeaponModel.h"
@@ -35,20 +36,21 @@ void keep(const std::string& name, const eng::ui::Picture& p) {
 
 TEST(Weapons, EachWeaponHasItsOwnPicture) {
   std::set<std::vector<std::uint8_t>> pictures;
-  for (const auto& [name, shape] : gameContent().looks.weapons) {
-    const eng::ModelRef mesh = weaponMesh(shape);
-    PaintView view;
-    view.forward = {1, 0, 0};
-    const eng::ui::Picture p = paintModel(*mesh, view);
+  Library library(gameContent());
+  std::vector<std::string> names;
+  for (const content::Weapon& w : gameContent().armory.weapons) names.push_back(w.name);
+  names.push_back(gameContent().armory.swapPartner.name);
+  for (const std::string& name : names) {
+    const eng::ui::Picture& p = *library.weaponIcon(name, 256, 100);
     keep("weapon-" + name, p);
     EXPECT_TRUE(pictures.insert(p.rgba).second) << name;
   }
 }
 
 TEST(Soldiers, EachKindHasItsOwnPicture) {
-  const auto& looks = gameContent().looks;
-  for (const auto& [name, look] : looks.soldiers) {
-    const SoldierModel s = buildSoldier(look, looks.weapon(look.weapon));
+  Library library(gameContent());
+  for (const auto& [name, look] : gameContent().looks.soldiers) {
+    const SoldierModel& s = library.soldier(name);
     eng::PoseState pose;
     eng::BoneMatrices bones;
     eng::poseSkeleton(s.build, pose, bones);

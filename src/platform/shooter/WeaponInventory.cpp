@@ -26,7 +26,7 @@ Sequence WeaponInventory::selectWeapon(int slot, bool /*offhandThrow*/, bool /*o
   }
   currentSlot_ = slot;
   ready_ = false;
-  if (Shape* m = model.get()) m->color = weapons[slot].color;
+  if (MeshShape* m = model.get()) m->mesh = weapons[slot].model;
   if (AudioSource* s = sound.get(); s && drawSound) s->playOneShot(drawSound);
   co_await wait(drawTime);
   if (!self || selection_ != mine) co_return;
