@@ -21,6 +21,10 @@ std::string contentDirectory(const Options& options) {
 Game::Game(const Options& options, std::ostream* echo)
     : options_(options),
       echo_(echo),
+      readableLog_([this](std::string_view line) {
+        if (echo_) *echo_ << line << '\n';
+        if (logFile_) *logFile_ << line << '\n';
+      }),
       content_(content::load(contentDirectory(options))),
       clips_(/*withSamples=*/!options.headless) {
   const std::string logPath = defaultLogPath();
@@ -92,10 +96,7 @@ void Game::failWritesForTests() {
   if (*after == 0) store_->simulateWriteFailure(true);
 }
 
-void Game::writeLog(std::string_view line) {
-  if (echo_) *echo_ << line << '\n';
-  if (logFile_) *logFile_ << line << '\n';
-}
+void Game::writeLog(std::string_view line) { readableLog_.write(line); }
 
 void Game::boot() {
   engine_->loadSceneNow(options_.startScene.value_or(scenes::kBootScene));
@@ -115,6 +116,7 @@ void Game::step() { engine_->step(options_.dt); }
 void Game::step(double dt) { engine_->step(dt); }
 
 void Game::flush() {
+  readableLog_.flush();
   if (store_) store_->checkpoint();
   if (logFile_) logFile_->flush();
 }
