@@ -130,18 +130,25 @@ class Engine {
   }
   void forEachRoot(const std::function<void(GameObject&)>& fn) const;
 
+  // Watched objects (Transform::addMoveWatcher) whose world pose changed
+  // since the last call, each once, in the order they changed; for the
+  // physics step.
+  void takeMovedObjects(std::vector<Ref<GameObject>>& out);
+
   // --- the frame -------------------------------------------------------
   void step(double unscaledDt);
 
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;
 
   void componentAttached(Component& c);
   void activate(Component& c);
   void deactivate(Component& c);
   void objectActivated(GameObject& o, bool nowActive);
   void structureChanged() { ++structureVersion_; }
+  void queueMoved(GameObject& o) { moved_.emplace_back(o); }
   void flushActivations();
   void runHooks(FrameStep step);
   void runStarts();
@@ -176,6 +183,7 @@ class Engine {
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<Ref<GameObject>> moved_;
 
   std::uint64_t structureVersion_ = 1;
   std::uint64_t listsVersion_ = 0;

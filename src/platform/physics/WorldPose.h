@@ -23,9 +23,9 @@ inline WorldPose worldPose(const Transform& t) {
   WorldPose pose{t.localPosition, t.localRotation, t.localScale};
   for (const GameObject* o = t.object().parent(); o; o = o->parent()) {
     const Transform& p = o->transform();
-    pose.position = p.localPosition + p.localRotation * (p.localScale * pose.position);
-    pose.rotation = p.localRotation * pose.rotation;
-    pose.scale = p.localScale * pose.scale;
+    pose.position = p.localPosition.get() + p.localRotation.get() * (p.localScale.get() * pose.position);
+    pose.rotation = p.localRotation.get() * pose.rotation;
+    pose.scale = p.localScale.get() * pose.scale;
   }
   return pose;
 }
