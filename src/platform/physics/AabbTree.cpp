@@ -28,26 +28,26 @@ Aabb grown(const Aabb& b, float by) { return Aabb{b.min - glm::vec3(by), b.max +
 int AabbTree::allocate() {
   if (free_ == kNone) {
     nodes_.emplace_back();
+    links_.emplace_back();
     return static_cast<int>(nodes_.size()) - 1;
   }
   const int id = free_;
-  free_ = node(id).parent;
+  free_ = link(id).parent;
   node(id) = Node{};
+  link(id) = Link{};
   return id;
 }
 
 void AabbTree::release(int id) {
-  Node& n = node(id);
-  n = Node{};
-  n.height = -1;
-  n.parent = free_;
+  node(id) = Node{};
+  link(id) = Link{nullptr, free_, -1};
   free_ = id;
 }
 
 int AabbTree::insert(const Aabb& box, Collider* collider) {
   const int leaf = allocate();
   node(leaf).box = grown(box, kMargin);
-  node(leaf).collider = collider;
+  link(leaf).collider = collider;
   insertLeaf(leaf);
   return leaf;
 }
@@ -78,6 +78,7 @@ bool AabbTree::move(int leaf, const Aabb& box, glm::vec3 displacement) {
 
 void AabbTree::clear() {
   nodes_.clear();
+  links_.clear();
   root_ = kNone;
   free_ = kNone;
 }
@@ -85,7 +86,7 @@ void AabbTree::clear() {
 void AabbTree::insertLeaf(int leaf) {
   if (root_ == kNone) {
     root_ = leaf;
-    node(leaf).parent = kNone;
+    link(leaf).parent = kNone;
     return;
   }
   // The sibling that makes the tree's total surface least: descend while
@@ -110,15 +111,15 @@ void AabbTree::insertLeaf(int leaf) {
   }
 
   const int sibling = index;
-  const int oldParent = node(sibling).parent;
+  const int oldParent = link(sibling).parent;
   const int newParent = allocate();
-  node(newParent).parent = oldParent;
+  link(newParent).parent = oldParent;
+  link(newParent).height = link(sibling).height + 1;
   node(newParent).box = unite(box, node(sibling).box);
-  node(newParent).height = node(sibling).height + 1;
   node(newParent).child1 = sibling;
   node(newParent).child2 = leaf;
-  node(sibling).parent = newParent;
-  node(leaf).parent = newParent;
+  link(sibling).parent = newParent;
+  link(leaf).parent = newParent;
   if (oldParent == kNone) {
     root_ = newParent;
   } else if (node(oldParent).child1 == sibling) {
@@ -126,7 +127,7 @@ void AabbTree::insertLeaf(int leaf) {
   } else {
     node(oldParent).child2 = newParent;
   }
-  refit(node(leaf).parent);
+  refit(link(leaf).parent, true);
 }
 
 void AabbTree::removeLeaf(int leaf) {
@@ -134,12 +135,12 @@ void AabbTree::removeLeaf(int leaf) {
     root_ = kNone;
     return;
   }
-  const int parent = node(leaf).parent;
-  const int grandParent = node(parent).parent;
+  const int parent = link(leaf).parent;
+  const int grandParent = link(parent).parent;
   const int sibling = node(parent).child1 == leaf ? node(parent).child2 : node(parent).child1;
   if (grandParent == kNone) {
     root_ = sibling;
-    node(sibling).parent = kNone;
+    link(sibling).parent = kNone;
     release(parent);
     return;
   }
@@ -148,61 +149,60 @@ void AabbTree::removeLeaf(int leaf) {
   } else {
     node(grandParent).child2 = sibling;
   }
-  node(sibling).parent = grandParent;
+  link(sibling).parent = grandParent;
   release(parent);
-  refit(grandParent);
+  refit(grandParent, false);
 }
 
-void AabbTree::refit(int from) {
-  for (int index = from; index != kNone; index = node(index).parent) {
-    index = balance(index);
+void AabbTree::refit(int from, bool rotating) {
+  for (int index = from; index != kNone; index = link(index).parent) {
     Node& n = node(index);
-    n.height = 1 + std::max(node(n.child1).height, node(n.child2).height);
     n.box = unite(node(n.child1).box, node(n.child2).box);
+    link(index).height = 1 + std::max(link(n.child1).height, link(n.child2).height);
+    if (rotating) rotate(index);
   }
 }
 
-// Rotates the subtree under `a` when one child is more than one level taller
-// than the other; returns the subtree's new root.
-int AabbTree::balance(int a) {
-  Node& A = node(a);
-  if (A.leaf() || A.height < 2) return a;
-  const int b = A.child1, c = A.child2;
-  const int lean = node(c).height - node(b).height;
-
-  // Lifts `up` (a child of `a`) over `a`; `stay` is a's other child.
-  auto rotate = [&](int up, int stay) {
-    Node& U = node(up);
-    const int f = U.child1, g = U.child2;
-    U.child1 = a;
-    U.parent = A.parent;
-    A.parent = up;
-    if (U.parent == kNone) {
-      root_ = up;
-    } else if (node(U.parent).child1 == a) {
-      node(U.parent).child1 = up;
-    } else {
-      node(U.parent).child2 = up;
+// Swaps a child of `a` with a grandchild on the other side when that makes
+// the children's boxes smaller in total: the tree keeps its surface small as
+// colliders come, go and move, and a huge box (the ground) stays high up
+// instead of widening many small subtrees. `a`'s own box does not change.
+void AabbTree::rotate(int a) {
+  if (link(a).height < 2) return;
+  const int b = node(a).child1, c = node(a).child2;
+  const float areaB = node(b).leaf() ? 0.0f : area(node(b).box);
+  const float areaC = node(c).leaf() ? 0.0f : area(node(c).box);
+  float best = areaB + areaC;
+  // A swap: `child` (a child of a) trades places with `grandchild` (a child of `other`).
+  struct Swap {
+    int child = kNone, other = kNone, grandchild = kNone, stays = kNone;
+    Aabb box;  // other's box after the swap
+  } chosen;
+  auto consider = [&](int child, int other, float otherKeeps) {
+    if (node(other).leaf()) return;
+    for (const int g : {node(other).child1, node(other).child2}) {
+      const int stays = g == node(other).child1 ? node(other).child2 : node(other).child1;
+      const Aabb box = unite(node(child).box, node(stays).box);
+      const float cost = otherKeeps + area(box);
+      if (cost < best) {
+        best = cost;
+        chosen = Swap{child, other, g, stays, box};
+      }
     }
-    // The taller grandchild stays with `up`, the other goes to `a`.
-    const bool fTaller = node(f).height > node(g).height;
-    const int keep = fTaller ? f : g, give = fTaller ? g : f;
-    U.child2 = keep;
-    if (A.child1 == up) {
-      A.child1 = give;
-    } else {
-      A.child2 = give;
-    }
-    node(give).parent = a;
-    A.box = unite(node(stay).box, node(give).box);
-    A.height = 1 + std::max(node(stay).height, node(give).height);
-    U.box = unite(A.box, node(keep).box);
-    U.height = 1 + std::max(A.height, node(keep).height);
-    return up;
   };
-  if (lean > 1) return rotate(c, b);
-  if (lean < -1) return rotate(b, c);
-  return a;
+  consider(b, c, areaB);
+  consider(c, b, areaC);
+  if (chosen.child == kNone) return;
+
+  Node& A = node(a);
+  Node& O = node(chosen.other);
+  (A.child1 == chosen.child ? A.child1 : A.child2) = chosen.grandchild;
+  (O.child1 == chosen.grandchild ? O.child1 : O.child2) = chosen.child;
+  link(chosen.grandchild).parent = a;
+  link(chosen.child).parent = chosen.other;
+  O.box = chosen.box;
+  link(chosen.other).height = 1 + std::max(link(chosen.child).height, link(chosen.stays).height);
+  link(a).height = 1 + std::max(link(chosen.other).height, link(chosen.grandchild).height);
 }
 
 }  // namespace eng

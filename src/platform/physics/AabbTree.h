@@ -11,8 +11,8 @@
 // Each leaf holds a "fat" box: the collider's box grown by a margin, and
 // stretched along the way it moves, so that a collider moving a little does
 // not change the tree. Inserting picks the sibling by the surface-area
-// heuristic and rotations keep the tree balanced, as in the usual dynamic
-// tree of physics engines.
+// heuristic, and rotations on the way back up keep the total surface of the
+// tree's boxes small, as in the usual dynamic trees of physics engines.
 #pragma once
 
 #include <array>
@@ -43,99 +43,109 @@ class AabbTree {
   bool move(int leaf, const Aabb& box, glm::vec3 displacement);
   void clear();
 
-  Collider* collider(int leaf) const { return nodes_[static_cast<std::size_t>(leaf)].collider; }
+  Collider* collider(int leaf) const { return links_[static_cast<std::size_t>(leaf)].collider; }
   const Aabb& fatBox(int leaf) const { return nodes_[static_cast<std::size_t>(leaf)].box; }
-  int height() const { return root_ == kNone ? 0 : nodes_[static_cast<std::size_t>(root_)].height; }
+  int height() const { return root_ == kNone ? 0 : links_[static_cast<std::size_t>(root_)].height; }
 
   // visit(Collider*) for every leaf whose fat box overlaps `box`.
   template <class Visit>
   void query(const Aabb& box, Visit&& visit) const;
   // visit(Collider*, float clip) -> float for every leaf whose fat box the ray
-  // enters within `clip`; visit returns the new clip (the nearest hit so far),
-  // and nodes the ray enters beyond it are not looked at.
+  // enters within `clip`, nearer boxes first; visit returns the new clip (the
+  // nearest hit so far), and boxes the ray enters beyond it are not looked at.
   template <class Visit>
   void raycast(const Ray& ray, float maxDistance, Visit&& visit) const;
 
  private:
+  // What the walks read, kept small so that more of the tree stays in the cache.
   struct Node {
     Aabb box;
-    Collider* collider = nullptr;  // leaves only
-    int parent = kNone;            // or the next free node
-    int child1 = kNone;
+    int child1 = kNone;  // kNone for a leaf
     int child2 = kNone;
-    int height = 0;  // 0 for a leaf, -1 for a free node
     bool leaf() const { return child1 == kNone; }
   };
+  // What only changes to the tree read.
+  struct Link {
+    Collider* collider = nullptr;  // leaves only
+    int parent = kNone;            // or the next free node
+    int height = 0;                // 0 for a leaf, -1 for a free node
+  };
 
-  // A small stack of node ids for the walks, on the call stack unless the tree is very deep.
+  // A small stack for the walks, on the call stack unless the tree is very deep.
+  template <class T>
   class Stack {
    public:
-    void push(int id) {
+    void push(T item) {
       if (size_ < fixed_.size()) {
-        fixed_[size_++] = id;
+        fixed_[size_++] = item;
       } else {
-        spill_.push_back(id);
+        spill_.push_back(item);
       }
     }
     bool empty() const { return size_ == 0 && spill_.empty(); }
-    int pop() {
+    T pop() {
       if (!spill_.empty()) {
-        const int id = spill_.back();
+        const T item = spill_.back();
         spill_.pop_back();
-        return id;
+        return item;
       }
       return fixed_[--size_];
     }
 
    private:
-    std::array<int, 64> fixed_{};
+    std::array<T, 64> fixed_;  // left uninitialised: only pushed entries are read
     std::size_t size_ = 0;
-    std::vector<int> spill_;
+    std::vector<T> spill_;
   };
 
   Node& node(int id) { return nodes_[static_cast<std::size_t>(id)]; }
   const Node& node(int id) const { return nodes_[static_cast<std::size_t>(id)]; }
+  Link& link(int id) { return links_[static_cast<std::size_t>(id)]; }
   int allocate();
   void release(int id);
   void insertLeaf(int leaf);
   void removeLeaf(int leaf);
-  void refit(int from);  // heights and boxes from `from` up to the root, balancing on the way
-  int balance(int a);
+  // Boxes and heights from `from` up to the root, rotating on the way after an insertion.
+  void refit(int from, bool rotating);
+  void rotate(int a);
 
   std::vector<Node> nodes_;
+  std::vector<Link> links_;  // beside nodes_, by the same id
   int root_ = kNone;
   int free_ = kNone;
 };
 
-// Whether a ray enters the box within maxDistance; `inverse` is 1 / direction
-// per axis (infinite along an axis the ray does not move on).
-inline bool rayEntersBox(const Aabb& box, const Ray& ray, glm::vec3 inverse, float maxDistance) {
+// Where a ray enters the box (0 when it starts inside), or a negative number
+// when it misses it within maxDistance; `inverse` is 1 / direction per axis
+// (infinite along an axis the ray does not move on).
+inline float rayEntry(const Aabb& box, const Ray& ray, glm::vec3 inverse, float maxDistance) {
   float tmin = 0, tmax = maxDistance;
   for (int i = 0; i < 3; ++i) {
     const float o = ray.origin[i];
     if (std::isinf(inverse[i])) {
-      if (o < box.min[i] || o > box.max[i]) return false;
+      if (o < box.min[i] || o > box.max[i]) return -1.0f;
       continue;
     }
     float t1 = (box.min[i] - o) * inverse[i], t2 = (box.max[i] - o) * inverse[i];
     if (t1 > t2) std::swap(t1, t2);
     tmin = std::max(tmin, t1);
     tmax = std::min(tmax, t2);
-    if (tmin > tmax) return false;
+    if (tmin > tmax) return -1.0f;
   }
-  return true;
+  return tmin;
 }
 
 template <class Visit>
 void AabbTree::query(const Aabb& box, Visit&& visit) const {
   if (root_ == kNone) return;
-  Stack stack;
+  Stack<int> stack;
   stack.push(root_);
   while (!stack.empty()) {
-    const Node& n = node(stack.pop());
+    const int id = stack.pop();
+    const Node& n = node(id);
     if (!n.box.overlaps(box)) continue;
     if (n.leaf()) {
-      visit(n.collider);
+      visit(links_[static_cast<std::size_t>(id)].collider);
     } else {
       stack.push(n.child2);
       stack.push(n.child1);
@@ -150,17 +160,31 @@ void AabbTree::raycast(const Ray& ray, float maxDistance, Visit&& visit) const {
   for (int i = 0; i < 3; ++i)
     inverse[i] = std::abs(ray.direction[i]) < 1e-9f ? INFINITY : 1.0f / ray.direction[i];
   float clip = maxDistance;
-  Stack stack;
-  stack.push(root_);
+  const float rootEntry = rayEntry(node(root_).box, ray, inverse, clip);
+  if (rootEntry < 0) return;
+  struct Item {
+    int id;
+    float entry;
+  };
+  Stack<Item> stack;
+  stack.push({root_, rootEntry});
   while (!stack.empty()) {
-    const Node& n = node(stack.pop());
-    if (!rayEntersBox(n.box, ray, inverse, clip)) continue;
+    const Item item = stack.pop();
+    if (item.entry > clip) continue;  // a nearer hit was found since it was pushed
+    const Node& n = node(item.id);
     if (n.leaf()) {
-      clip = visit(n.collider, clip);
-    } else {
-      stack.push(n.child2);
-      stack.push(n.child1);
+      clip = visit(links_[static_cast<std::size_t>(item.id)].collider, clip);
+      continue;
     }
+    // The nearer child is looked at first, so that its hits cut the farther one short.
+    const float e1 = rayEntry(node(n.child1).box, ray, inverse, clip);
+    const float e2 = rayEntry(node(n.child2).box, ray, inverse, clip);
+    const Item first{n.child1, e1}, second{n.child2, e2};
+    const bool oneFirst = e2 < 0 || (e1 >= 0 && e1 <= e2);
+    const Item& near = oneFirst ? first : second;
+    const Item& far = oneFirst ? second : first;
+    if (far.entry >= 0) stack.push(far);
+    if (near.entry >= 0) stack.push(near);
   }
 }
 

@@ -43,12 +43,12 @@ WorldShape capsuleShape(const Component& owner, glm::vec3 center, float radius, 
 void Collider::syncTransform() {
   const Aabb before = shape_.bounds;
   shape_ = computeShape();
-  if (registered_)
-    if (PhysicsWorld* w = engine().find<PhysicsWorld>()) w->moved(*this, before);
+  if (registered_) world_->moved(*this, before);
 }
 
 void Collider::onEnable() {
-  hasBody_ = bodyBuiltIn() || object().getInParent<Rigidbody>() != nullptr;
+  const Rigidbody* rb = object().getInParent<Rigidbody>();
+  body_ = rb ? &rb->object() : (bodyBuiltIn() ? &object() : nullptr);
   shape_ = computeShape();
   transform().addMoveWatcher();
   PhysicsWorld::of(engine()).add(*this);
@@ -56,7 +56,7 @@ void Collider::onEnable() {
 
 void Collider::onDisable() {
   transform().removeMoveWatcher();
-  if (PhysicsWorld* w = engine().find<PhysicsWorld>()) w->remove(*this);
+  if (registered_) world_->remove(*this);
 }
 
 WorldShape BoxCollider::computeShape() const {

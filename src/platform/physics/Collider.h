@@ -36,6 +36,8 @@ inline constexpr LayerMask kAllLayers = ~LayerMask{0};
 // What a ray sees unless told otherwise: every layer but "ignore ray tests".
 inline constexpr LayerMask kDefaultRaycastLayers = ~layerBit(layers::IgnoreRaycast);
 
+class PhysicsWorld;
+
 class Collider : public Component {
  public:
   bool isTrigger = false;
@@ -46,7 +48,7 @@ class Collider : public Component {
   void syncTransform();
   // Part of a body (a Rigidbody or CharacterController on its object or an
   // ancestor): it takes part in trigger-enter and collision-enter events.
-  bool hasBody() const { return hasBody_; }
+  bool hasBody() const { return body_ != nullptr; }
 
   void onEnable() override;
   void onDisable() override;
@@ -61,10 +63,14 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   WorldShape shape_;
-  bool hasBody_ = false;
+  // The object that moves it as one body (the one with the Rigidbody, or its
+  // own for a character), found when it is enabled; null for scenery.
+  const GameObject* body_ = nullptr;
   bool registered_ = false;
+  PhysicsWorld* world_ = nullptr;  // while registered
   std::uint64_t order_ = 0;  // when it was enabled: queries answer in this order
   int leaf_ = -1;            // in the broad phase, when it has one
+  Collider* nextOnObject_ = nullptr;  // the next registered collider of the same object
 };
 
 class BoxCollider : public Behaviour<BoxCollider, Collider> {

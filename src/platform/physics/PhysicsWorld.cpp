@@ -31,13 +31,6 @@ bool accepts(const Collider& c, LayerMask mask, QueryTriggers triggers) {
   return (mask & layerBit(c.object().layer())) != 0;
 }
 
-// The object that moves a collider as one body: the one with the Rigidbody,
-// or the collider's own object when it is a body by itself.
-const GameObject* bodyOf(const Collider& c) {
-  if (const Rigidbody* rb = c.object().getInParent<Rigidbody>()) return &rb->object();
-  return &c.object();
-}
-
 void deliver(GameObject& to, GameObject& other, bool trigger, glm::vec3 point) {
   std::vector<Ref<Component>> receivers;
   for (const auto& c : to.components()) receivers.emplace_back(c.get());
@@ -79,21 +72,40 @@ PhysicsWorld& PhysicsWorld::of(Engine& engine) {
 void PhysicsWorld::add(Collider& c) {
   if (c.registered_) return;
   c.registered_ = true;
+  c.world_ = this;
   c.order_ = nextOrder_++;
   colliders_.push_back(&c);
-  if (c.hasBody_) bodies_.push_back(&c);
+  if (c.body_) bodies_.push_back(&c);
   fresh_.push_back(&c);
-  if (broadPhase_) c.leaf_ = tree_.insert(c.shape_.bounds, &c);
+  Collider*& first = byObject_[&c.object()];
+  c.nextOnObject_ = first;
+  first = &c;
+  if (treeBuilt_) {
+    c.leaf_ = tree_.insert(c.shape_.bounds, &c);
+  } else if (broadPhase_ && colliders_.size() >= kTreeFrom) {
+    buildTree();
+  }
 }
 
 void PhysicsWorld::remove(Collider& c) {
   if (!c.registered_) return;
   c.registered_ = false;
+  c.world_ = nullptr;
   colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &c));
-  if (c.hasBody_) bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &c));
+  if (c.body_) bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &c));
   std::erase(fresh_, &c);
+  const auto it = byObject_.find(&c.object());
+  for (Collider** link = &it->second; *link; link = &(*link)->nextOnObject_) {
+    if (*link == &c) {
+      *link = c.nextOnObject_;
+      break;
+    }
+  }
+  if (!it->second) byObject_.erase(it);
+  c.nextOnObject_ = nullptr;
   if (c.leaf_ != AabbTree::kNone) tree_.remove(c.leaf_);
   c.leaf_ = AabbTree::kNone;
+  if (treeBuilt_ && colliders_.size() < kTreeFrom / 2) dropTree();
   std::erase_if(contacts_, [&](const Contact& k) { return k.a == c.order_ || k.b == c.order_; });
 }
 
@@ -104,15 +116,29 @@ void PhysicsWorld::moved(Collider& c, const Aabb& before) {
 }
 
 void PhysicsWorld::setBroadPhase(bool on) {
-  if (on == broadPhase_) return;
   broadPhase_ = on;
+  if (!on) {
+    dropTree();
+  } else if (!treeBuilt_ && colliders_.size() >= kTreeFrom) {
+    buildTree();
+  }
+}
+
+void PhysicsWorld::buildTree() {
   tree_.clear();
-  for (Collider* c : colliders_) c->leaf_ = on ? tree_.insert(c->shape_.bounds, c) : AabbTree::kNone;
+  for (Collider* c : colliders_) c->leaf_ = tree_.insert(c->shape_.bounds, c);
+  treeBuilt_ = true;
+}
+
+void PhysicsWorld::dropTree() {
+  tree_.clear();
+  for (Collider* c : colliders_) c->leaf_ = AabbTree::kNone;
+  treeBuilt_ = false;
 }
 
 void PhysicsWorld::collidersNear(const Aabb& box, std::vector<Collider*>& out) const {
   out.clear();
-  if (!broadPhase_) {
+  if (!treeBuilt_) {
     for (Collider* c : colliders_)
       if (c->shape_.bounds.overlaps(box)) out.push_back(c);
     return;
@@ -142,7 +168,7 @@ bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
       bestNormal = n;
     }
   };
-  if (broadPhase_) {
+  if (treeBuilt_) {
     tree_.raycast(ray, maxDistance, [&](const Collider* c, float) {
       consider(c);
       return bestDistance;
@@ -180,10 +206,11 @@ void PhysicsWorld::step() {
   // the last step (their fields may have been set after they were added).
   engine_.takeMovedObjects(movedObjects_);
   for (const Ref<GameObject>& ref : movedObjects_) {
-    GameObject* o = ref.get();
+    const GameObject* o = ref.get();
     if (!o) continue;
-    for (const auto& component : o->components())
-      if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->registered_) c->syncTransform();
+    const auto it = byObject_.find(o);
+    if (it == byObject_.end()) continue;
+    for (Collider* c = it->second; c; c = c->nextOnObject_) c->syncTransform();
   }
   for (Collider* c : fresh_) c->syncTransform();
   fresh_.clear();
@@ -196,11 +223,10 @@ void PhysicsWorld::step() {
   std::vector<Enter> enters;
   std::vector<Collider*> near;
   for (Collider* a : bodies_) {
-    const GameObject* bodyA = bodyOf(*a);
     collidersNear(a->worldShape().bounds, near);
     for (Collider* b : near) {
-      if (a == b || (b->hasBody_ && b->order_ < a->order_)) continue;  // each pair of bodies once
-      if (b->hasBody_ && bodyOf(*b) == bodyA) continue;                // parts of one body
+      if (a == b || (b->body_ && b->order_ < a->order_)) continue;  // each pair of bodies once
+      if (b->body_ == a->body_) continue;                           // parts of one body
       glm::vec3 point;
       if (!overlap(a->worldShape(), b->worldShape(), point)) continue;
       const Contact k{a->order_, b->order_};

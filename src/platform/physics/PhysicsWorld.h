@@ -4,13 +4,15 @@
 // last frame. Installed on an engine at first use.
 //
 // Queries meet only the colliders near them (a dynamic tree over their world
-// boxes, see AabbTree.h) and answer in the order colliders were enabled, so
-// runs repeat exactly; with the broad phase off, every query tests every
-// collider and gives the same answers (for tests and benchmarks).
+// boxes, see AabbTree.h, once there are enough colliders for it to pay) and
+// answer in the order colliders were enabled, so runs repeat exactly; with
+// the broad phase off, every query tests every collider and gives the same
+// answers (for tests and benchmarks).
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -70,6 +72,14 @@ class PhysicsWorld {
   // broad phase and the baseline of its benchmarks. On by default.
   void setBroadPhase(bool on);
   bool broadPhase() const { return broadPhase_; }
+  // Whether queries walk the tree now (the broad phase is on and there are
+  // enough colliders).
+  bool usesTree() const { return treeBuilt_; }
+  // The tree is built when this many colliders are enabled and dropped when
+  // fewer than half as many are left: among a few colliders, looking at every
+  // one is as quick as walking a tree and leaves no tree to keep up to date as
+  // they move (measured: bench/physics_bench.cpp).
+  static constexpr std::size_t kTreeFrom = 256;
 
  private:
   friend class Collider;
@@ -84,12 +94,18 @@ class PhysicsWorld {
   };
 
   Engine& engine_;
+  void buildTree();
+  void dropTree();
+
   bool broadPhase_ = true;
+  bool treeBuilt_ = false;
   AabbTree tree_;
   std::uint64_t nextOrder_ = 1;
   std::vector<Collider*> colliders_;  // in the order they were enabled
   std::vector<Collider*> bodies_;     // the ones with bodies, in the same order
   std::vector<Collider*> fresh_;      // enabled since the last step
+  // The first registered collider of each object; the others follow through Collider::nextOnObject_.
+  std::unordered_map<const GameObject*, Collider*> byObject_;
   std::vector<Contact> contacts_;     // pairs overlapping at the last step, sorted
   std::vector<Ref<GameObject>> movedObjects_;
   mutable std::vector<Collider*> near_;  // scratch of the queries

@@ -150,8 +150,8 @@ TEST_P(BroadPhase, AnswersExactlyWhatTestingEveryColliderAnswers) {
   constexpr int kColliders = 300;
   World tree(seed, kColliders, true);
   World scan(seed, kColliders, false);
-  ASSERT_TRUE(tree.physics.broadPhase());
-  ASSERT_FALSE(scan.physics.broadPhase());
+  ASSERT_TRUE(tree.physics.usesTree());
+  ASSERT_FALSE(scan.physics.usesTree());
   std::mt19937 motionA(seed * 7 + 1), motionB(seed * 7 + 1), queries(seed * 13 + 5);
   const float half = std::sqrt(static_cast<float>(kColliders)) * 1.2f;
   const eng::LayerMask masks[] = {eng::kDefaultRaycastLayers, eng::kAllLayers, eng::layerBit(9), eng::layerBit(0) | eng::layerBit(6)};
@@ -188,22 +188,48 @@ TEST_P(BroadPhase, AnswersExactlyWhatTestingEveryColliderAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhase, ::testing::Range(1u, 9u));
 
-TEST(BroadPhaseSwitch, TurningItOffAndOnAgainKeepsEveryCollider) {
-  World w(42, 100, true);
-  const eng::Ray down{{0, 50, 0}, {0, -1, 0}};
-  std::vector<std::string> answers;
-  for (bool on : {true, false, true}) {
-    w.physics.setBroadPhase(on);
+// The tree is built once there are enough colliders and dropped when most
+// are gone; switched off, every query looks at every collider. Whichever way,
+// the answers stay the same.
+TEST(BroadPhaseSwitch, TheTreeComesAndGoesWithoutChangingAnAnswer) {
+  World w(42, 300, true);
+  auto answers = [&] {
     std::string all;
     for (int x = -20; x <= 20; x += 2)
       for (int z = -20; z <= 20; z += 2)
-        all += rayAnswer(w.physics, {{x, 50, z}, down.direction}, eng::kInfiniteDistance, eng::kAllLayers,
+        all += rayAnswer(w.physics, {{x, 50, z}, {0, -1, 0}}, eng::kInfiniteDistance, eng::kAllLayers,
                          eng::QueryTriggers::Collide) + ';';
-    answers.push_back(all);
-  }
-  EXPECT_EQ(answers[0], answers[1]);
-  EXPECT_EQ(answers[1], answers[2]);
-  EXPECT_NE(answers[0].find(" at "), std::string::npos);
+    return all;
+  };
+  ASSERT_TRUE(w.physics.usesTree());
+  const std::string withTree = answers();
+  EXPECT_NE(withTree.find(" at "), std::string::npos);
+  w.physics.setBroadPhase(false);
+  EXPECT_FALSE(w.physics.usesTree());
+  EXPECT_EQ(answers(), withTree);
+  w.physics.setBroadPhase(true);
+  EXPECT_TRUE(w.physics.usesTree());
+  EXPECT_EQ(answers(), withTree);
+
+  // Most colliders switched off: below half the threshold the tree goes; back on, it returns.
+  std::vector<eng::Collider*> off;
+  for (eng::Collider* c : std::vector<eng::Collider*>(w.physics.colliders()))
+    if (off.size() < 250) {
+      c->setEnabled(false);
+      off.push_back(c);
+    }
+  EXPECT_FALSE(w.physics.usesTree());
+  const std::string few = answers();
+  w.physics.setBroadPhase(false);
+  EXPECT_EQ(answers(), few);
+  w.physics.setBroadPhase(true);
+  for (eng::Collider* c : off) c->setEnabled(true);
+  EXPECT_TRUE(w.physics.usesTree());
+  // Enabled again, they come later in the order (which decides ties), so the
+  // answers are checked against looking at every collider once more.
+  const std::string again = answers();
+  w.physics.setBroadPhase(false);
+  EXPECT_EQ(answers(), again);
 }
 
 }  // namespace
