@@ -5,7 +5,8 @@
 //  1. advance the clocks (unscaled dt, scaled dt, scaled time, smoothed dt, frame count)
 //  2. input hooks: touches, keys, on-screen controls ("went down" holds for this frame)
 //  3. advert hooks: queued advert-network events
-//  4. physics hooks: trigger and collision events from last frame's positions
+//  4. physics hooks: colliders brought to where their objects are, then trigger
+//     and collision events from those (last frame's) positions
 //  5. start() of every component enabled on an active object since the last frame
 //  6. update() of every enabled component on an active object, in scene order
 //     (persistent objects first, then the active scene; depth first; then
