@@ -38,6 +38,7 @@ Terrain readTerrain(const Value& v) {
     Terrain t;
     t.ground = rgb(f, "ground");
     t.patches = rgb(f, "patches");
+    t.road = rgb(f, "road");
     t.hills = rgb(f, "hills");
     t.rock = rgb(f, "rock");
     t.foliage = rgb(f, "foliage");

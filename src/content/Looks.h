@@ -38,6 +38,7 @@ struct Sky {
 struct Terrain {
   Rgb ground{};       // the field
   Rgb patches{};      // a second colour in patches across it
+  Rgb road{};         // its roads and tracks
   Rgb hills{};        // the rising ground beyond the arena
   Rgb rock{};
   Rgb foliage{};      // trees and bushes

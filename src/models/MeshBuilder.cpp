@@ -30,7 +30,7 @@ Rgb shade(Rgb colour, float amount) {
 glm::vec3 MeshBuilder::placed(glm::vec3 p) const { return glm::vec3(placement_ * glm::vec4(p, 1.0f)); }
 
 void MeshBuilder::facing(const std::vector<glm::vec3>& corners, glm::vec3 outward) {
-  if (corners.size() < 3) return;
+  if (!mesh_ || corners.size() < 3) return;
   std::vector<glm::vec3> world;
   world.reserve(corners.size());
   for (const glm::vec3& c : corners) world.push_back(placed(c));
@@ -46,7 +46,7 @@ void MeshBuilder::facing(const std::vector<glm::vec3>& corners, glm::vec3 outwar
   n = glm::normalize(n);
   const bool flip = glm::dot(n, out) < 0.0f;
   if (flip) n = -n;
-  const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
+  const auto first = static_cast<std::uint32_t>(mesh_->vertices.size());
   const std::array<std::uint8_t, 4> rgba{byte(colour_.r), byte(colour_.g), byte(colour_.b), 255};
   for (const glm::vec3& p : world) {
     eng::ModelVertex v;
@@ -55,16 +55,16 @@ void MeshBuilder::facing(const std::vector<glm::vec3>& corners, glm::vec3 outwar
     v.colour = rgba;
     v.bone = bone_;
     if (patternMetres_ > 0.0f) v.uv = glm::vec2(p.x, p.z) / patternMetres_;
-    mesh_.vertices.push_back(v);
+    mesh_->vertices.push_back(v);
   }
   const auto count = static_cast<std::uint32_t>(world.size());
   for (std::uint32_t i = 1; i + 1 < count; ++i) {
     // cross(b - a, c - a) along the normal: the renderer's rule for the front.
     const glm::vec3 a = world[0], b = world[i], c = world[i + 1];
     const bool along = glm::dot(glm::cross(b - a, c - a), n) >= 0.0f;
-    mesh_.indices.push_back(first);
-    mesh_.indices.push_back(first + (along ? i : i + 1));
-    mesh_.indices.push_back(first + (along ? i + 1 : i));
+    mesh_->indices.push_back(first);
+    mesh_->indices.push_back(first + (along ? i : i + 1));
+    mesh_->indices.push_back(first + (along ? i + 1 : i));
   }
 }
 

@@ -26,7 +26,10 @@ Rgb shade(Rgb colour, float amount);
 
 class MeshBuilder {
  public:
-  explicit MeshBuilder(eng::ModelMesh& mesh) : mesh_(mesh) {}
+  explicit MeshBuilder(eng::ModelMesh& mesh) : mesh_(&mesh) {}
+  // A builder that keeps nothing: for what a prop's builder returns besides
+  // its model (its solids).
+  MeshBuilder() = default;
 
   void setPlacement(const glm::mat4& m) { placement_ = m; }
   const glm::mat4& placement() const { return placement_; }
@@ -58,11 +61,10 @@ class MeshBuilder {
   // A flat disc facing up (a shadow, a pond), `sides` corners.
   void disc(glm::vec3 centre, float radiusX, float radiusZ, int sides);
 
-  eng::ModelMesh& mesh() { return mesh_; }
 
  private:
   glm::vec3 placed(glm::vec3 p) const;
-  eng::ModelMesh& mesh_;
+  eng::ModelMesh* mesh_ = nullptr;
   glm::mat4 placement_{1.0f};
   float bone_ = 0.0f;
   Rgb colour_{0.7f};

@@ -121,25 +121,6 @@ Solid turnedSolid(Solid s, float yawDegrees) {
   return s;
 }
 
-// Rows of stones or bricks on a wall face of `length` (along X) by `height`.
-void courses(MeshBuilder& b, float length, float height, float thick, float rowHeight, float stoneLength, Rgb a,
-             Rgb c, Dice& dice) {
-  const int rows = std::max(1, static_cast<int>(height / rowHeight));
-  const float h = height / static_cast<float>(rows);
-  for (int r = 0; r < rows; ++r) {
-    float x = -length / 2;
-    bool offset = r % 2 == 1;
-    while (x < length / 2 - 0.01f) {
-      float piece = stoneLength * dice.range(0.75f, 1.25f) * (offset ? 0.5f : 1.0f);
-      offset = false;
-      piece = std::min(piece, length / 2 - x);
-      b.setColour(glm::mix(a, c, dice.unit()));
-      b.box({x + piece / 2, h * (static_cast<float>(r) + 0.5f), 0}, {piece - 0.03f, h - 0.03f, thick});
-      x += piece;
-    }
-  }
-}
-
 void logs(MeshBuilder& b, float length, float height, float radius, Rgb a, Rgb c, Dice& dice) {
   const int rows = std::max(1, static_cast<int>(height / (radius * 1.8f)));
   const float step = height / static_cast<float>(rows);
@@ -313,41 +294,60 @@ Solids addBuilding(MeshBuilder& b, const content::BlockStyle& style, vec3 size, 
   return solids;
 }
 
-Solids addWall(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std::uint32_t seed) {
+Solids addWall(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std::uint32_t seed, bool coarse) {
   Dice dice(seed);
   const bool alongX = size.x >= size.z;
   const float length = alongX ? size.x : size.z, thick = alongX ? size.z : size.x;
   const Rgb a = rgbOf(style.main), c = rgbOf(style.second), trim = rgbOf(style.trim);
+  // A long wall seen from afar (the arena's bounds) gets larger pieces.
+  const float grain = coarse ? 2.5f : 1.0f;
   within(b, alongX ? glm::mat4(1.0f) : turned(90.0f), [&] {
     const std::string& kind = style.kind;
     if (kind == "logs") {
       // A palisade: upright stakes, pointed.
-      const int count = std::max(2, static_cast<int>(length / 0.32f));
+      const int count = std::max(2, static_cast<int>(length / (0.34f * grain)));
       const float each = length / static_cast<float>(count);
+      const float r = std::min(each, thick) * 0.5f;
       for (int i = 0; i < count; ++i) {
         b.setColour(glm::mix(a, c, dice.unit()));
         const float x = -length / 2 + each * (static_cast<float>(i) + 0.5f);
         const float top = size.y * dice.range(0.9f, 0.97f);
-        b.prism({x, 0, 0}, {x, top, 0}, std::min(each, thick) * 0.5f, std::min(each, thick) * 0.5f, 5, false);
-        b.prism({x, top, 0}, {x, size.y, 0}, std::min(each, thick) * 0.5f, 0.0f, 5, false);
+        b.prism({x, 0, 0}, {x, top, 0}, r, r, coarse ? 4 : 5, false);
+        b.prism({x, top, 0}, {x, size.y, 0}, r, 0.0f, coarse ? 4 : 5, false);
       }
       b.setColour(trim);
       for (float y : {size.y * 0.25f, size.y * 0.7f}) b.box({0, y, 0}, {length, 0.12f, thick * 1.0f});
     } else if (kind == "stone") {
-      courses(b, length, size.y - 0.12f, thick, 0.32f, 0.55f, a, c, dice);
+      // A wall of mortar with its stones standing out of it.
+      b.setColour(shade(c, -0.1f));
+      b.box({0, (size.y - 0.12f) / 2, 0}, {length, size.y - 0.12f, thick * 0.9f});
+      const int rows = std::max(1, static_cast<int>((size.y - 0.12f) / (0.42f * grain)));
+      const float h = (size.y - 0.12f) / static_cast<float>(rows);
+      for (int r = 0; r < rows; ++r) {
+        for (float x = -length / 2 + (r % 2 ? 0.3f : 0.0f) * grain; x < length / 2 - 0.2f;) {
+          const float piece = std::min(dice.range(0.6f, 1.1f) * grain, length / 2 - x);
+          b.setColour(glm::mix(a, c, dice.unit()));
+          b.box({x + piece / 2, h * (static_cast<float>(r) + 0.5f), 0}, {piece - 0.06f, h - 0.06f, thick});
+          x += piece;
+        }
+      }
       b.setColour(trim);
       b.box({0, size.y - 0.06f, 0}, {length, 0.12f, thick});
     } else if (kind == "brick") {
-      courses(b, length, size.y - 0.14f, thick * 0.9f, 0.22f, 0.9f, a, c, dice);
+      // Brick between pillars, its courses marked by lines of mortar.
+      b.setColour(a);
+      b.box({0, (size.y - 0.14f) / 2, 0}, {length, size.y - 0.14f, thick * 0.9f});
+      b.setColour(shade(c, -0.1f));
+      for (float y = 0.3f; y < size.y - 0.2f; y += 0.3f * grain) b.box({0, y, 0}, {length, 0.03f, thick * 0.92f});
       b.setColour(trim);
       b.box({0, size.y - 0.07f, 0}, {length, 0.14f, thick});
-      for (float x = -length / 2 + 0.25f; x <= length / 2 - 0.2f; x += 3.0f)
+      for (float x = -length / 2 + 0.25f; x <= length / 2 - 0.2f; x += 3.0f * grain)
         b.box({x, (size.y - 0.14f) / 2, 0}, {0.5f, size.y - 0.14f, thick});
     } else if (kind == "sandbags") {
       sandbags(b, length, size.y, thick, a, c, dice);
     } else {
       // Concrete panels between posts, with a cap.
-      const int panels = std::max(1, static_cast<int>(length / 2.5f));
+      const int panels = std::max(1, static_cast<int>(length / (2.5f * grain)));
       const float each = length / static_cast<float>(panels);
       for (int i = 0; i < panels; ++i) {
         b.setColour(glm::mix(a, c, dice.unit() * 0.6f));

@@ -44,7 +44,9 @@ class Dice {
 
 // `snowy` lays snow on roofs and tops.
 Solids addBuilding(MeshBuilder& b, const content::BlockStyle& style, glm::vec3 size, bool snowy, std::uint32_t seed);
-Solids addWall(MeshBuilder& b, const content::BlockStyle& style, glm::vec3 size, std::uint32_t seed);
+// `coarse`: in larger pieces, for a long wall seen from afar (the bounds).
+Solids addWall(MeshBuilder& b, const content::BlockStyle& style, glm::vec3 size, std::uint32_t seed,
+               bool coarse = false);
 Solids addTower(MeshBuilder& b, const content::BlockStyle& style, glm::vec3 size, bool snowy);
 Solids addCover(MeshBuilder& b, const content::BlockStyle& style, glm::vec3 size, std::uint32_t seed);
 

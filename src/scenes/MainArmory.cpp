@@ -19,7 +19,7 @@ void buildWeaponModel(eng::GameObject& model, const SceneContext& ctx, const con
   const glm::vec3 centre = (mesh->low + mesh->high) * 0.5f;
   model.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
   model.transform().localScale = glm::vec3(kStageScale);
-  model.transform().localPosition = model.transform().localRotation * (-centre * kStageScale);
+  model.transform().localPosition = model.transform().localRotation.get() * (-centre * kStageScale);
   model.add<eng::MeshShape>().mesh = mesh;
 }
 

@@ -62,7 +62,7 @@ eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int num
   ai.hitChance = kind.hitChance;
   ai.damage = kind.damage;
   gameplay::addEnemySounds(ctx, kind, health, ai);
-  gameplay::addBodyParts(e, kind, health, glm::vec4(0.3f, 0.36f, 0.24f, 1), nullptr);
+  gameplay::addBodyParts(e, kind, health, ctx.models().soldier("rifleman"), nullptr);
   return e;
 }
 

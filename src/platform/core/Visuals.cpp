@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace eng {
@@ -21,6 +22,8 @@ void ModelMesh::computeBounds() {
     high = glm::max(high, v.position);
   }
 }
+
+void Atmosphere::onEnable() { engine().renderSettings() = settings; }
 
 Ray Camera::viewportRay(glm::vec2 viewport) const {
   const Transform& t = transform();

@@ -75,7 +75,8 @@ struct ModelMesh {
 using ModelRef = std::shared_ptr<const ModelMesh>;
 
 // A visible model, drawn under its object's world matrix with its vertex
-// colours times `tint`. `texture` names a ground pattern laid over it.
+// colours times `tint`. `texture` names a ground pattern laid over it,
+// moved by `textureOffset` (pattern repeats; the water scrolls).
 // `shadowRadius` above 0 lays a soft round shadow of that radius on the
 // ground under the object (things that move; the arena's own shadows are
 // part of its ground).
@@ -84,6 +85,7 @@ class MeshShape : public Behaviour<MeshShape> {
   ModelRef mesh;
   glm::vec4 tint{1.0f};
   std::string texture;
+  glm::vec2 textureOffset{0.0f};
   float shadowRadius = 0.0f;
 };
 
@@ -99,7 +101,10 @@ class LineRenderer : public Behaviour<LineRenderer> {
   }
 };
 
-// Falling particles in a box around the object (snow).
+// Falling particles in a box around the object (snow, dust); with a
+// negative speed they rise (sparks, smoke). Smoke swells and thins as it
+// rises: `growth` is a particle's size at the top of the area over its size
+// at the bottom, and with `thinning` it fades away towards the top.
 class ParticleEmitter : public Behaviour<ParticleEmitter> {
  public:
   int count = 400;
@@ -107,16 +112,34 @@ class ParticleEmitter : public Behaviour<ParticleEmitter> {
   float fallSpeed = 1.5f;
   float size = 0.08f;
   glm::vec4 color{1.0f, 1.0f, 1.0f, 0.9f};
+  float growth = 1.0f;
+  bool thinning = false;
+  float sway = 0.3f;  // metres a flake drifts to and fro
 };
 
 // The scene's sky and distance fog; one per engine, reset by each scene load.
+// The sky shades from `skyColor` at the horizon to `zenith` overhead (the
+// same colour when zenith's alpha is 0), with a sun in `sunColor` where the
+// light comes from (none when its alpha is 0); `light` is the way sunlight
+// travels.
 struct RenderSettings {
   glm::vec4 skyColor{0.55f, 0.70f, 0.90f, 1.0f};
+  glm::vec4 zenith{0.0f};
+  glm::vec4 sunColor{0.0f};
+  glm::vec3 light{0.3f, -1.0f, 0.45f};
   std::string skyName = "default";
   bool fog = false;
   glm::vec4 fogColor{0.7f, 0.72f, 0.75f, 1.0f};
   float fogStart = 20.0f;
   float fogEnd = 120.0f;
+};
+
+// A place's sky, sun and fog: made the scene's own when it is enabled (the
+// level that holds it starts), so that every mission has its own air.
+class Atmosphere : public Behaviour<Atmosphere> {
+ public:
+  RenderSettings settings;
+  void onEnable() override;
 };
 
 }  // namespace eng

@@ -120,7 +120,7 @@ void Figure::update() {
   pose_.speed = limp_ > 0.0f ? 0.0f : speed_;
   pose_.gait += pose_.speed * dt / strideLength(pose_.speed);
   pose_.gait -= std::floor(pose_.gait);
-  const float squashed = std::clamp((1.0f - transform().localScale.y) / 0.38f, 0.0f, 1.0f);
+  const float squashed = std::clamp((1.0f - transform().localScale->y) / 0.38f, 0.0f, 1.0f);
   pose_.crouch = std::max(crouch, squashMeans == Squash::Crouch ? squashed : 0.0f);
   pose_.sit = std::max(sit, squashMeans == Squash::Sit ? squashed : 0.0f);
   pose_.prone = prone;
