@@ -129,6 +129,16 @@ class Engine {
     }
     return out;
   }
+  // The same into `out`, emptied first: one vector kept by a caller that
+  // asks every frame, instead of a new one each time.
+  template <class T>
+  void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    for (const Scene* s : {&persistent_, static_cast<const Scene*>(active_.get())}) {
+      if (!s) continue;
+      for (const auto& r : s->roots()) r->getAllInChildren<T>(out, includeInactive);
+    }
+  }
   void forEachRoot(const std::function<void(GameObject&)>& fn) const;
 
   // Watched objects (Transform::addMoveWatcher) whose world pose changed
