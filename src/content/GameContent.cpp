@@ -65,6 +65,14 @@ bool stripTouches(const Strip& s, const ArenaBlock& b, float margin) {
   return false;
 }
 
+// Every style a place names is one of looks.json.
+void checkStyles(const Looks& looks, const Place& p, const std::string& file, const std::string& at) {
+  for (const std::string* style : {&p.buildings, &p.walls, &p.towers, &p.perimeter})
+    if (!looks.styles.count(*style)) throw Error(file, at, "no style " + inQuotes(*style) + " in looks.json");
+  for (const std::string& style : p.covers)
+    if (!looks.styles.count(style)) throw Error(file, at + ".covers", "no style " + inQuotes(style) + " in looks.json");
+}
+
 // Every enemy kind, weapon and terrain has a look.
 void checkLookNames(const std::string& dir, const GameContent& c) {
   const std::string missions = dir + "/missions.json";
@@ -83,10 +91,7 @@ void checkLookNames(const std::string& dir, const GameContent& c) {
   for (std::size_t i = 0; i < c.looks.places.size(); ++i) {
     const Place& p = c.looks.places[i];
     const std::string at = "missions[" + std::to_string(i) + "]";
-    for (const std::string* style : {&p.buildings, &p.walls, &p.towers, &p.perimeter})
-      if (!c.looks.styles.count(*style)) throw Error(places, at, "no style " + inQuotes(*style) + " in looks.json");
-    for (const std::string& style : p.covers)
-      if (!c.looks.styles.count(style)) throw Error(places, at + ".covers", "no style " + inQuotes(style) + " in looks.json");
+    checkStyles(c.looks, p, places, at);
     // Water is walked through: it keeps clear of every block, so that no building stands in it.
     const Mission& m = c.missions.list[i];
     for (std::size_t r = 0; r < p.rivers.size(); ++r)
@@ -96,6 +101,10 @@ void checkLookNames(const std::string& dir, const GameContent& c) {
                       "runs into the " + b.kind + " at " + std::to_string(static_cast<int>(b.at[0])) + ", " +
                           std::to_string(static_cast<int>(b.at[2])));
   }
+  const MenuPlace& menu = c.looks.menu;
+  if (!c.looks.terrains.count(menu.terrain))
+    throw Error(places, "menu.terrain", "no terrain " + inQuotes(menu.terrain) + " in looks.json");
+  checkStyles(c.looks, menu.place, places, "menu.place");
   const std::string looks = dir + "/looks.json";
   for (const auto& [name, soldier] : c.looks.soldiers)
     if (!c.armory.find(soldier.weapon))
@@ -120,7 +129,7 @@ GameContent load(const std::string& dir) {
   content.sounds = readFile(dir, "sounds.json", readSounds);
   content.music = readFile(dir, "music.json", readMusic);
   content.looks = readFile(dir, "looks.json", readLooks);
-  content.looks.places = readFile(dir, "places.json", readPlaces);
+  readFile(dir, "places.json", [&](const Value& root) { readPlaces(root, content.looks); });
   checkSoundNames(dir, content);
   checkLookNames(dir, content);
   return content;

@@ -119,30 +119,46 @@ const Place& Looks::place(int number) const {
   return places[i];
 }
 
-std::vector<Place> readPlaces(const Value& root) {
-  return root.asObject([](Fields& f) {
+namespace {
+
+Place readPlace(Fields& p, int number) {
+  Place place;
+  place.buildings = p.string("buildings");
+  place.walls = p.string("walls");
+  place.towers = p.string("towers");
+  place.perimeter = p.string("perimeter");
+  place.covers = p.strings("covers", SizeRange{1, 8});
+  if (p.optional("roads")) place.roads = p.arrayOf("roads", SizeRange{0, 16}, readStrip);
+  if (p.optional("rivers")) place.rivers = p.arrayOf("rivers", SizeRange{0, 4}, readStrip);
+  if (p.optional("pieces")) place.pieces = p.arrayOf("pieces", SizeRange{0, 32}, readPiece);
+  place.trees = p.optionalInteger("trees", {0, 2000}).value_or(0);
+  place.rocks = p.optionalInteger("rocks", {0, 2000}).value_or(0);
+  place.seed = p.optionalInteger("seed", {0, 1000000}).value_or(number);
+  return place;
+}
+
+}  // namespace
+
+void readPlaces(const Value& root, Looks& looks) {
+  root.asObject([&](Fields& f) {
     std::vector<Value> list = f.array("missions", SizeRange{1, 100});
-    std::vector<Place> places;
+    looks.places.clear();
     for (std::size_t i = 0; i < list.size(); ++i) {
-      places.push_back(list[i].asObject([&](Fields& p) {
+      looks.places.push_back(list[i].asObject([&](Fields& p) {
         if (p.integer("mission", {1, 100}) != static_cast<int>(i) + 1)
           p.required("mission").fail("expected mission " + std::to_string(i + 1) + " here (the places go in order)");
-        Place place;
-        place.buildings = p.string("buildings");
-        place.walls = p.string("walls");
-        place.towers = p.string("towers");
-        place.perimeter = p.string("perimeter");
-        place.covers = p.strings("covers", SizeRange{1, 8});
-        if (p.optional("roads")) place.roads = p.arrayOf("roads", SizeRange{0, 16}, readStrip);
-        if (p.optional("rivers")) place.rivers = p.arrayOf("rivers", SizeRange{0, 4}, readStrip);
-        if (p.optional("pieces")) place.pieces = p.arrayOf("pieces", SizeRange{0, 32}, readPiece);
-        place.trees = p.optionalInteger("trees", {0, 2000}).value_or(0);
-        place.rocks = p.optionalInteger("rocks", {0, 2000}).value_or(0);
-        place.seed = p.optionalInteger("seed", {0, 1000000}).value_or(static_cast<int>(i) + 1);
-        return place;
+        return readPlace(p, static_cast<int>(i) + 1);
       }));
     }
-    return places;
+    looks.menu = f.object("menu", [](Fields& m) {
+      MenuPlace menu;
+      menu.terrain = m.string("terrain");
+      menu.size = readPoint(m.required("size"));
+      menu.at = readPoint(m.required("at"));
+      menu.blocks = m.arrayOf("blocks", SizeRange{0, 64}, readArenaBlock);
+      menu.place = m.object("place", [](Fields& p) { return readPlace(p, 0); });
+      return menu;
+    });
   });
 }
 

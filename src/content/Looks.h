@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "content/Missions.h"
+
 namespace content {
 
 class Value;
@@ -90,12 +92,23 @@ struct Place {
   int seed = 1;
 };
 
+// The small place the menu's soldier stands in: a field of a terrain with
+// blocks on it, dressed as a place is.
+struct MenuPlace {
+  std::string terrain;
+  Point size{30, 30};
+  Point at{0, 12};  // its middle, before the menu's camera
+  std::vector<ArenaBlock> blocks;
+  Place place;
+};
+
 struct Looks {
   std::map<std::string, SoldierLook> soldiers;
   std::map<std::string, Terrain> terrains;
   std::map<std::string, BlockStyle> styles;
   Rgb water{0.2f, 0.35f, 0.5f};
   std::vector<Place> places;  // places[0] is mission 1's
+  MenuPlace menu;
 
   // The look of that name; throws std::out_of_range for an unknown one
   // (the loader has checked every name the game uses).
@@ -111,6 +124,8 @@ Looks readLooks(const Value& root);
 // "perimeter" (style names), "covers": [style names], and optionally
 // "roads" and "rivers": [{"points": [[x, z], ...], "width"}], "pieces":
 // [{"kind", "at": [x, z], "yaw", "size": [x, z]}], "trees", "rocks", "seed"}, ...]}.
-std::vector<Place> readPlaces(const Value& root);
+// ... and "menu": {"terrain", "size": [x, z], "at": [x, z], "blocks": [...],
+// "place": {a place's fields}}.
+void readPlaces(const Value& root, Looks& looks);
 
 }  // namespace content

@@ -44,6 +44,15 @@ const eng::ModelRef& Library::heldWeapon(const std::string& name) {
   return held_.emplace(name, std::move(mesh)).first->second;
 }
 
+const eng::ModelRef& Library::made(const std::string& key, const std::function<void(MeshBuilder&)>& build) {
+  if (auto it = made_.find(key); it != made_.end()) return it->second;
+  auto mesh = std::make_shared<eng::ModelMesh>();
+  MeshBuilder b(*mesh);
+  build(b);
+  mesh->computeBounds();
+  return made_.emplace(key, std::move(mesh)).first->second;
+}
+
 std::shared_ptr<const eng::ui::Picture> Library::weaponIcon(const std::string& name, int width, int height) {
   const auto key = std::make_pair(name, width * 65536 + height);
   if (auto it = icons_.find(key); it != icons_.end()) return it->second;

@@ -3,6 +3,7 @@
 // name with their icons, and the props and grounds the arena builders make.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ class Library {
   // Its picture seen from the side, muzzle to the right, in the interface's
   // drawn style.
   std::shared_ptr<const eng::ui::Picture> weaponIcon(const std::string& name, int width, int height);
+  // A model made by `build` the first time `key` is asked for.
+  const eng::ModelRef& made(const std::string& key, const std::function<void(MeshBuilder&)>& build);
 
  private:
   const content::WeaponModel& weaponModel(const std::string& name) const;
@@ -39,6 +42,7 @@ class Library {
   std::map<std::string, SoldierModel> soldiers_;
   std::map<std::string, eng::ModelRef> weapons_;
   std::map<std::string, eng::ModelRef> held_;
+  std::map<std::string, eng::ModelRef> made_;
   std::map<std::pair<std::string, int>, std::shared_ptr<const eng::ui::Picture>> icons_;
 };
 

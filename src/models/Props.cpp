@@ -539,20 +539,42 @@ Solids addCamp(MeshBuilder& b, glm::vec2 size, bool snowy, std::uint32_t seed) {
     // The wedge's ridge runs along its X; a tent stands across its axis.
     solids.push_back({at + vec3(0, 0.55f, 0), {2.4f, 1.1f, 1.6f}, {0, yaw, 0}});
   }
-  // The fire: a ring of stones, crossed logs, flames.
+  within(b, glm::translate(glm::mat4(1.0f), fire), [&] { addCampfire(b); });
+  return solids;
+}
+
+void addShore(MeshBuilder& b, glm::vec2 size, Rgb bank, Rgb reeds) {
+  Dice dice(static_cast<std::uint32_t>(size.x * 10 + size.y));
+  b.setColour(bank);
+  b.box({0, 0.01f, 0}, {size.x + 2.4f, 0.02f, size.y + 2.4f});
+  for (int i = 0; i < 28; ++i) {
+    // Round the edge, a clump of three stems.
+    const float a = dice.range(0.0f, 2 * kPi);
+    const vec3 at{std::cos(a) * (size.x / 2 + 0.6f), 0, std::sin(a) * (size.y / 2 + 0.6f)};
+    const vec3 edge = glm::clamp(at, vec3(-size.x / 2 - 1.1f, 0, -size.y / 2 - 1.1f), vec3(size.x / 2 + 1.1f, 0, size.y / 2 + 1.1f));
+    b.setColour(shade(reeds, dice.range(-0.1f, 0.15f)));
+    for (int k = 0; k < 3; ++k) {
+      const vec3 foot = edge + vec3(dice.range(-0.25f, 0.25f), 0, dice.range(-0.25f, 0.25f));
+      const vec3 top = foot + vec3(dice.range(-0.15f, 0.15f), dice.range(0.7f, 1.3f), dice.range(-0.15f, 0.15f));
+      b.prism(foot, top, 0.025f, 0.0f, 3, false);
+    }
+  }
+}
+
+void addCampfire(MeshBuilder& b) {
+  // A ring of stones, crossed logs, flames.
   b.setColour({0.45f, 0.44f, 0.42f});
   for (int i = 0; i < 8; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / 8;
-    b.box(fire + vec3(std::cos(a) * 0.55f, 0.09f, std::sin(a) * 0.55f), {0.22f, 0.18f, 0.2f});
+    b.box(vec3(std::cos(a) * 0.55f, 0.09f, std::sin(a) * 0.55f), {0.22f, 0.18f, 0.2f});
   }
   b.setColour({0.3f, 0.2f, 0.12f});
-  b.prism(fire + vec3(-0.4f, 0.1f, -0.1f), fire + vec3(0.4f, 0.14f, 0.1f), 0.06f, 0.06f, 5);
-  b.prism(fire + vec3(-0.1f, 0.1f, -0.4f), fire + vec3(0.1f, 0.14f, 0.4f), 0.06f, 0.06f, 5);
+  b.prism(vec3(-0.4f, 0.1f, -0.1f), vec3(0.4f, 0.14f, 0.1f), 0.06f, 0.06f, 5);
+  b.prism(vec3(-0.1f, 0.1f, -0.4f), vec3(0.1f, 0.14f, 0.4f), 0.06f, 0.06f, 5);
   b.setColour({1.0f, 0.55f, 0.12f});
-  b.prism(fire + vec3(0, 0.08f, 0), fire + vec3(0, 0.6f, 0), 0.22f, 0.0f, 5);
+  b.prism(vec3(0, 0.08f, 0), vec3(0, 0.6f, 0), 0.22f, 0.0f, 5);
   b.setColour({1.0f, 0.85f, 0.3f});
-  b.prism(fire + vec3(0.05f, 0.08f, 0.03f), fire + vec3(0.05f, 0.4f, 0.03f), 0.12f, 0.0f, 5);
-  return solids;
+  b.prism(vec3(0.05f, 0.08f, 0.03f), vec3(0.05f, 0.4f, 0.03f), 0.12f, 0.0f, 5);
 }
 
 Solids addDepot(MeshBuilder& b, glm::vec2 size, std::uint32_t seed) {
@@ -581,7 +603,7 @@ Solids addDepot(MeshBuilder& b, glm::vec2 size, std::uint32_t seed) {
   return solids;
 }
 
-Solids addTruck(MeshBuilder& b, Rgb paint) {
+Solids addTruck(MeshBuilder& b, Rgb paint, bool wheels, bool covered) {
   const Rgb tyre{0.1f, 0.1f, 0.1f};
   // Along +Z: the cab in front, the covered bed behind.
   b.setColour(paint);
@@ -593,23 +615,32 @@ Solids addTruck(MeshBuilder& b, Rgb paint) {
   for (float x : {-1.11f, 1.11f}) b.box({x, 1.5f, 2.1f}, {0.04f, 0.5f, 0.8f});
   b.setColour(shade(paint, -0.25f));
   b.box({0, 0.72f, -1.0f}, {2.3f, 0.3f, 4.4f});
+  if (!covered) {
+    // Side boards round the open bed.
+    b.setColour(shade(paint, 0.05f));
+    for (float x : {-1.12f, 1.12f}) b.box({x, 1.12f, -1.0f}, {0.06f, 0.5f, 4.4f});
+    b.box({0, 1.12f, -3.17f}, {2.3f, 0.5f, 0.06f});
+  }
   b.setColour(shade(paint, 0.1f));
   std::vector<vec3> arc;
   for (int i = 0; i <= 5; ++i) {
     const float a = kPi * static_cast<float>(i) / 5.0f;
     arc.emplace_back(-1.15f * std::cos(a), 0.9f + 1.1f * std::sin(a), 0.0f);
   }
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 5 && covered; ++i) {
     const vec3 p = arc[static_cast<std::size_t>(i)], q = arc[static_cast<std::size_t>(i) + 1];
     b.polygon({p + vec3(0, 0, -3.2f), p + vec3(0, 0, 1.2f), q + vec3(0, 0, 1.2f), q + vec3(0, 0, -3.2f)}, {0, 1.2f, -1.0f});
   }
-  std::vector<vec3> back;
-  for (const vec3& p : arc) back.push_back(p + vec3(0, 0, -3.2f));
-  b.setColour(shade(paint, -0.3f));
-  b.facing(back, {0, 0, -1});
+  if (covered) {
+    std::vector<vec3> back;
+    for (const vec3& p : arc) back.push_back(p + vec3(0, 0, -3.2f));
+    b.setColour(shade(paint, -0.3f));
+    b.facing(back, {0, 0, -1});
+  }
   b.setColour(tyre);
-  for (float z : {2.3f, -0.8f, -2.3f})
-    for (float x : {-1.0f, 1.0f}) b.prism({x - 0.15f, 0.45f, z}, {x + 0.15f, 0.45f, z}, 0.45f, 0.45f, 8);
+  if (wheels)
+    for (float z : {2.3f, -0.8f, -2.3f})
+      for (float x : {-1.0f, 1.0f}) b.prism({x - 0.15f, 0.45f, z}, {x + 0.15f, 0.45f, z}, 0.45f, 0.45f, 8);
   return {Solid{{0, 1.0f, 0.1f}, {2.3f, 2.0f, 6.6f}, {0, 0, 0}}};
 }
 

@@ -57,12 +57,19 @@ Solids addRock(MeshBuilder& b, float size, Rgb colour, bool snowy, std::uint32_t
 // Set pieces: `size` is the ground they take (x, z).
 Solids addCamp(MeshBuilder& b, glm::vec2 size, bool snowy, std::uint32_t seed);
 Solids addDepot(MeshBuilder& b, glm::vec2 size, std::uint32_t seed);
-Solids addTruck(MeshBuilder& b, Rgb paint);
+// `wheels`: without, for a truck whose wheels turn on objects of their own;
+// `covered`: a canvas over its bed (else an open bed, its floor 0.87 up).
+Solids addTruck(MeshBuilder& b, Rgb paint, bool wheels = true, bool covered = true);
 
 // A bridge `length` long (along Z) and `width` wide, its deck's top
 // `height` above the ground, on two pillars `pillarsApart` apart.
 Solids addBridge(MeshBuilder& b, float length, float width, float height, float pillarsApart, Rgb stone);
 
+// The shore of still water `size` across (x, z): a band of bank round it,
+// reeds at its edge; the water itself is drawn over it.
+void addShore(MeshBuilder& b, glm::vec2 size, Rgb bank, Rgb reeds);
+// A fire in a ring of stones.
+void addCampfire(MeshBuilder& b);
 // A fire's place among the camp's tents, in the camp's frame.
 glm::vec3 campFire(glm::vec2 size);
 
