@@ -17,6 +17,8 @@
 #include <vector>
 
 #include <glm/common.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "render/Font.h"
@@ -236,6 +238,8 @@ struct Renderer2D::Impl {
   Size framebuffer;
   CanvasTransform canvas;
   std::vector<Rect> clips;
+  // Turns of what is drawn, in framebuffer pixels (columns of a 2D affine map).
+  std::vector<glm::mat3> turns;
   std::vector<Vertex2D> vertices;
   std::vector<Batch> batches;
   // The first vertex of each see-through solid quad over the whole
@@ -256,7 +260,8 @@ struct Renderer2D::Impl {
   void emit(Quad q) {
     if (!clipQuad(q, clips.back())) return;
     const bool solid = q.solid();
-    if (solid && q.colour.a >= 1.0f && q.covers(framebuffer)) {
+    const bool turned = turns.size() > 1;
+    if (solid && !turned && q.colour.a >= 1.0f && q.covers(framebuffer)) {
       // Nothing recorded so far can show through.
       vertices.clear();
       batches.clear();
@@ -265,7 +270,8 @@ struct Renderer2D::Impl {
       stats.quads = 0;
       hidesBelow = true;
     }
-    if (solid && q.colour.a < 1.0f && q.covers(framebuffer)) veils.push_back(static_cast<int>(vertices.size()));
+    if (solid && !turned && q.colour.a < 1.0f && q.covers(framebuffer))
+      veils.push_back(static_cast<int>(vertices.size()));
     const int variant = variantOf(q.source, q.shaped());
     const unsigned texture = q.source == Source::Colour ? 0u : q.texture;
     const bool blend = !(solid && q.colour.a >= 1.0f);
@@ -273,7 +279,9 @@ struct Renderer2D::Impl {
         batches.back().texture != texture || batches.back().blend != blend) {
       batches.push_back({variant, texture, blend, static_cast<int>(vertices.size()), 0, false, {}});
     }
+    const glm::mat3& turn = turns.back();
     auto v = [&](glm::vec2 p, glm::vec2 uv, glm::vec2 local) {
+      if (turned) p = glm::vec2(turn * glm::vec3(p, 1.0f));
       vertices.push_back({p, uv, q.colour, local, q.shape, static_cast<float>(q.fill), glm::vec3(0.0f)});
     };
     const glm::vec2 tr(q.p1.x, q.p0.y), bl(q.p0.x, q.p1.y);
@@ -457,6 +465,7 @@ void Renderer2D::begin(Size framebuffer, CanvasScaling scaling) {
   m.framebuffer = framebuffer;
   m.canvas = CanvasTransform(framebuffer, scaling);
   m.clips.assign(1, Rect{0.0f, 0.0f, static_cast<float>(framebuffer.width), static_cast<float>(framebuffer.height)});
+  m.turns.assign(1, glm::mat3(1.0f));
   m.vertices.clear();
   m.batches.clear();
   m.fullAtlases.clear();
@@ -558,6 +567,23 @@ void Renderer2D::pushClip(const Rect& rect) {
 void Renderer2D::popClip() {
   Impl& m = *impl_;
   if (m.clips.size() > 1) m.clips.pop_back();
+}
+
+void Renderer2D::pushTurn(glm::vec2 pivot, float degrees) {
+  Impl& m = *impl_;
+  // Turning anticlockwise on a screen whose Y runs down.
+  const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+  const glm::vec2 p = m.canvas.toPixels(pivot);
+  glm::mat3 turn(1.0f);
+  turn[0] = glm::vec3(c, -s, 0.0f);
+  turn[1] = glm::vec3(s, c, 0.0f);
+  turn[2] = glm::vec3(p - glm::vec2(c * p.x + s * p.y, -s * p.x + c * p.y), 1.0f);
+  m.turns.push_back(m.turns.back() * turn);
+}
+
+void Renderer2D::popTurn() {
+  Impl& m = *impl_;
+  if (m.turns.size() > 1) m.turns.pop_back();
 }
 
 bool Renderer2D::hidesWhatIsBelow() const { return impl_->hidesBelow; }

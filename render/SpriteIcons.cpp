@@ -182,16 +182,43 @@ Shader gear() {
   };
 }
 
+// The reward wheel: one segment per prize, segment n centred n fifths of a
+// turn anticlockwise from the top (where the wheel's labels lie), each in
+// its prize's colour, with a rim, spokes between segments and a hub.
 Shader wheel() {
   return [](vec2 p) {
     const vec2 d = p - vec2(0.5f);
     const float r = glm::length(d);
-    if (r > 0.46f) return kNone;
-    if (r > 0.42f || r < 0.05f) return kWhite;
-    const float turn = std::atan2(d.y, d.x) / (2.0f * std::numbers::pi_v<float>) + 0.5f;
-    static constexpr std::array<vec4, 4> slices{vec4(0.90f, 0.25f, 0.25f, 1), vec4(0.98f, 0.78f, 0.18f, 1),
-                                                vec4(0.25f, 0.65f, 0.30f, 1), vec4(0.25f, 0.45f, 0.90f, 1)};
-    return slices[static_cast<std::size_t>(turn * 8.0f) % slices.size()];
+    if (r > 0.47f) return kNone;
+    if (r > 0.43f) return vec4(0.22f, 0.16f, 0.08f, 1.0f);
+    if (r > 0.41f) return kGold;
+    if (r < 0.07f) return r < 0.045f ? kGold : vec4(0.22f, 0.16f, 0.08f, 1.0f);
+    // Anticlockwise from the top on a picture whose Y runs down.
+    const float turns = std::atan2(-d.x, -d.y) / (2.0f * std::numbers::pi_v<float>) + 1.0f;
+    const float segment = turns * 5.0f + 0.5f;
+    const float edge = std::abs(segment - std::round(segment));
+    if (edge * r * 2.0f * std::numbers::pi_v<float> / 5.0f < 0.006f) return vec4(0.22f, 0.16f, 0.08f, 1.0f);
+    static constexpr std::array<vec4, 5> prizes{vec4(0.25f, 0.52f, 0.88f, 1), vec4(0.96f, 0.76f, 0.2f, 1),
+                                                vec4(0.9f, 0.48f, 0.16f, 1), vec4(0.86f, 0.24f, 0.22f, 1),
+                                                vec4(0.36f, 0.56f, 0.26f, 1)};
+    const vec4 c = prizes[static_cast<std::size_t>(segment) % prizes.size()];
+    // Each segment lighter towards the rim.
+    return glm::mix(c * vec4(0.82f, 0.82f, 0.82f, 1.0f), c, std::clamp(r / 0.41f, 0.0f, 1.0f));
+  };
+}
+
+// Rays round a bright middle: a burst.
+Shader burst() {
+  return [](vec2 p) {
+    const vec2 d = p - vec2(0.5f);
+    const float r = glm::length(d);
+    const float a = std::atan2(d.y, d.x);
+    const float ray = 0.5f + 0.5f * std::cos(a * 12.0f);
+    const float reach = 0.2f + 0.28f * ray * ray * ray;
+    // Hollow in the middle, where the prize's icon shows through.
+    if (r > reach || r < 0.17f) return kNone;
+    const float glow = 1.0f - r / reach;
+    return vec4(1.0f, 0.95f - 0.25f * (1.0f - glow), 0.55f, std::clamp(glow * 1.6f, 0.0f, 1.0f));
   };
 }
 
@@ -256,6 +283,7 @@ Shader shapeFor(std::string_view name) {
   if (has({"pause"})) return pauseBars();
   if (has({"settings", "gear"})) return gear();
   if (has({"wheel", "spin"})) return wheel();
+  if (has({"burst", "sparkle"})) return burst();
   if (has({"flag"})) return flag();
   return badge(hueColour(std::hash<std::string>{}(lower)));
 }

@@ -101,7 +101,32 @@ void UiView::draw(const eng::Engine& engine, const eng::ui::PointerInput* pointe
   }
 }
 
+// The turns of an object and its ancestors on the canvas (each about its
+// own pivot), outermost first; true when any is turned.
+bool UiView::turnsOf(const eng::GameObject& o) {
+  turns_.clear();
+  for (const eng::GameObject* at = &o; at; at = at->parent()) {
+    const auto* ui = at->get<eng::ui::UiRect>();
+    if (!ui) break;
+    const float degrees = at->transform().localEulerAngles().z;
+    if (std::abs(degrees) < 1e-3f) continue;
+    const eng::ui::Rect r = ui->rect();
+    turns_.push_back({glm::vec2(r.x + r.w * ui->pivot.x, r.y + r.h * ui->pivot.y), degrees});
+  }
+  return !turns_.empty();
+}
+
 void UiView::drawObject(eng::GameObject& o, Renderer2D& r) {
+  // Turned objects (the wheel and what lies on it) are drawn turned.
+  const bool turned = turnsOf(o);
+  if (turned)
+    for (auto it = turns_.rbegin(); it != turns_.rend(); ++it) r.pushTurn(it->pivot, it->degrees);
+  drawContent(o, r);
+  if (turned)
+    for (std::size_t i = 0; i < turns_.size(); ++i) r.popTurn();
+}
+
+void UiView::drawContent(eng::GameObject& o, Renderer2D& r) {
   const Rect rect = toRect(o.get<eng::ui::UiRect>()->rect());
   for (const auto& component : o.components()) {
     if (component->destroyPending() || !component->enabled()) continue;
