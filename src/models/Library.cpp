@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "models/ModelPainter.h"
+#include "models/PlaceMap.h"
 
 namespace models {
 
@@ -42,6 +43,14 @@ const eng::ModelRef& Library::heldWeapon(const std::string& name) {
   hand(fore, fore + glm::vec3(-0.25f, -0.35f, -0.4f));
   mesh->computeBounds();
   return held_.emplace(name, std::move(mesh)).first->second;
+}
+
+std::shared_ptr<const eng::ui::Picture> Library::placeMap(int number, int size) {
+  const auto key = std::make_pair(number, size);
+  if (auto it = maps_.find(key); it != maps_.end()) return it->second;
+  auto picture = std::make_shared<const eng::ui::Picture>(
+      models::placeMap(content_.missions.mission(number), content_.looks.place(number), content_.looks, size));
+  return maps_.emplace(key, std::move(picture)).first->second;
 }
 
 const eng::ModelRef& Library::made(const std::string& key, const std::function<void(MeshBuilder&)>& build) {

@@ -32,6 +32,8 @@ class Library {
   // Its picture seen from the side, muzzle to the right, in the interface's
   // drawn style.
   std::shared_ptr<const eng::ui::Picture> weaponIcon(const std::string& name, int width, int height);
+  // Mission `number`'s place as the map shows it, `size` pixels square.
+  std::shared_ptr<const eng::ui::Picture> placeMap(int number, int size);
   // A model made by `build` the first time `key` is asked for.
   const eng::ModelRef& made(const std::string& key, const std::function<void(MeshBuilder&)>& build);
 
@@ -43,6 +45,7 @@ class Library {
   std::map<std::string, eng::ModelRef> weapons_;
   std::map<std::string, eng::ModelRef> held_;
   std::map<std::string, eng::ModelRef> made_;
+  std::map<std::pair<int, int>, std::shared_ptr<const eng::ui::Picture>> maps_;
   std::map<std::pair<std::string, int>, std::shared_ptr<const eng::ui::Picture>> icons_;
 };
 

@@ -111,11 +111,13 @@ void buildCounters(eng::GameObject& canvas, const SceneContext& ctx) {
                               {"Energy", "counters.energy"},
                               {"Grenades", "counters.grenades"},
                               {"Medkits", "counters.medkits"}};
+  const char* icons[] = {"counter_coin", "counter_gold", "counter_energy", "counter_grenade", "counter_medkit"};
   eng::ui::Text* values[5];
   for (int i = 0; i < 5; ++i) {
     eng::GameObject& slot = group(bar, counters[i].name, {20.0f + i * 250.0f, 8, 230, 48});
-    textLabel(slot, "Caption", ctx, counters[i].key, {0, 0, 130, 48}, 22, TextAlign::Left);
-    values[i] = &label(slot, "Value", "0", {130, 0, 100, 48}, 26, TextAlign::Left, kTextGold);
+    picture(slot, "Icon", icons[i], {0, 4, 40, 40});
+    textLabel(slot, "Caption", ctx, counters[i].key, {46, 0, 112, 48}, 22, TextAlign::Left);
+    values[i] = &label(slot, "Value", "0", {160, 0, 70, 48}, 26, TextAlign::Left, kTextGold);
   }
   game::MyCoinUI& display = bar.add<game::MyCoinUI>();
   display.coins = values[0];
@@ -123,6 +125,13 @@ void buildCounters(eng::GameObject& canvas, const SceneContext& ctx) {
   display.Energy = values[2];
   display.grenades = values[3];
   display.medikits = values[4];
+}
+
+// An icon at the left end of a menu button, in the icons' drawn style.
+void withIcon(eng::ui::Button& b, const std::string& sprite) {
+  const eng::ui::Rect r = b.object().get<eng::ui::UiRect>()->rect();
+  const float side = std::min(r.h - 26.0f, 48.0f);
+  picture(b.object(), "Icon", sprite, {10, (r.h - side) / 2, side, side}).raycastTarget = false;
 }
 
 void buildMenuPanel(MainScreens& s, const SceneContext& ctx) {
@@ -134,23 +143,31 @@ void buildMenuPanel(MainScreens& s, const SceneContext& ctx) {
   const float x = 880, w = 360, h = 64;
   eng::ui::Button& play = textButton(screen, "Play", ctx, "menu.play", {x, 150, w, 84}, kButtonGreen, 36);
   play.onClick.add(menu, "Play");
+  withIcon(play, "menu_play");
   eng::ui::Button& wheel = textButton(screen, "LuckyWheel", ctx, "menu.lottery", {x, 254, w, h}, kButtonOrange);
   wheel.onClick.add(menu, "ShowLottery");
+  withIcon(wheel, "menu_wheel");
   eng::ui::Button& advert = textButton(screen, "Advert", ctx, "menu.advert", {x, 334, w, h}, kButtonBlue);
   advert.onClick.add(menu, "PlayButtonSound");
   advert.onClick.add(menu, "ShowAd");
+  withIcon(advert, "menu_video");
   eng::ui::Button& profile = textButton(screen, "Profile", ctx, "menu.profile", {x, 414, w, h}, kButtonGrey);
   profile.onClick.add(menu, "PlayButtonSound");
   profile.onClick.addSetActive(*s.profile, true);
+  withIcon(profile, "menu_profile");
   eng::ui::Button& settings = textButton(screen, "Settings", ctx, "menu.settings", {x, 494, w, h}, kButtonGrey);
   settings.onClick.add(menu, "OpenSettingsScreen");
+  withIcon(settings, "menu_settings");
   eng::ui::Button& privacy = textButton(screen, "Privacy", ctx, "menu.privacy", {x, 574, w, h}, kButtonGrey);
   privacy.onClick.add(menu, "OpenPolicyScreen");
+  withIcon(privacy, "menu_privacy");
 
   eng::ui::Button& more = textButton(screen, "MoreGames", ctx, "menu.moreGames", {40, 636, 240, 60}, kButtonBlue, 22);
   more.onClick.add(menu, "OpenUrl", ctx.content.links.moreGames);
+  withIcon(more, "menu_games");
   eng::ui::Button& social = textButton(screen, "Social", ctx, "menu.social", {300, 636, 240, 60}, kButtonBlue, 22);
   social.onClick.add(menu, "OpenUrl", ctx.content.links.socialPage);
+  withIcon(social, "menu_follow");
 }
 
 void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
