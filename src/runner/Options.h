@@ -15,6 +15,9 @@ inline constexpr double kShortestStep = 0.001;
 inline constexpr double kLongestStep = 0.1;
 inline constexpr double kDefaultStep = 1.0 / 60.0;
 
+// How well the campaign bot plays (see runner::autoplay::PilotSkill).
+enum class BotSkill { Strong, Human };
+
 struct WindowSize {
   int width = 0;
   int height = 0;
@@ -43,6 +46,7 @@ struct Options {
   std::optional<std::uint64_t> benchFrames;
   bool autoplay = false;
   std::optional<int> missions;
+  BotSkill skill = BotSkill::Strong;
   // The advert simulator settings in command-line order, each as the words
   // that follow "ads" in a script line: {"fill", "off"},
   // {"fill", "off", UNIT}, {"latency", "2"}, {"expire-after", "never"},

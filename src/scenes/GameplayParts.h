@@ -8,6 +8,7 @@
 #include "mission/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchControls.h"
+#include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "scenes/Scenes.h"
@@ -48,6 +49,10 @@ void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 // pass damage to `health`; head parts carry `headShot` (may be empty).
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
                   glm::vec4 uniform, const eng::ClipRef& headShot);
+// An enemy's fighting from its kind and its mission's difficulty: its hit
+// points and fall (on its EnemyHealth, which it must have) and its EnemyAI.
+eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind, const content::Difficulty& difficulty,
+                          const SceneContext& ctx);
 // The template of level `number` (0 to 16) under `parent`, from mission `mission`.
 game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
                                 const content::Mission& mission);

@@ -1,4 +1,5 @@
-// The player rig of the mission scene: body, camera, look, weapons and grenades.
+// The player rig of the mission scene: body, camera, look, weapons and
+// grenades, and the effects of the fight around it.
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/Missions.h"
@@ -8,6 +9,7 @@
 #include "mission/SmoothMouseLook.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/shooter/CameraRig.h"
+#include "platform/shooter/FightEffects.h"
 #include "platform/shooter/Grenades.h"
 #include "scenes/GameplayParts.h"
 
@@ -72,6 +74,16 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   inventory.model = eng::Ref<eng::Shape>(gun);
   inventory.sound = eng::Ref<eng::AudioSource>(sound);
   inventory.shotClip = ctx.clips.make("PlayerShot", 0.18, eng::ClipLibrary::Voice::Noise);
+  inventory.hitClip = ctx.clips.make("HitMarker", 0.06, eng::ClipLibrary::Voice::Click, 1500.0f);
+  inventory.headHitClip = ctx.clips.make("HeadHitMarker", 0.1, eng::ClipLibrary::Voice::Click, 2400.0f);
+  inventory.killClip = ctx.clips.make("KillMarker", 0.2, eng::ClipLibrary::Voice::Tone, 660.0f);
+
+  eng::GameObject& effects = engine.create("Effects");
+  eng::FightEffects& fight = effects.add<eng::FightEffects>();
+  fight.player = eng::Ref<eng::ShooterPlayer>(shooter);
+  fight.look = eng::Ref<eng::LookControl>(&look);
+  fight.sound = eng::Ref<eng::AudioSource>(effects.add<eng::AudioSource>());
+  fight.blastClip = ctx.clips.make("Blast", 0.9, eng::ClipLibrary::Voice::Noise, 60.0f);
 
   shooter.input = eng::Ref<eng::InputState>(input);
   shooter.view = eng::Ref<eng::GameObject>(cam);

@@ -27,7 +27,6 @@ namespace scenes {
 
 namespace {
 
-constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.25f};
 constexpr Color kFire{0.85f, 0.2f, 0.15f, 0.55f};
 constexpr glm::vec3 kPlayerStart{0, 0, -12};
 
@@ -45,7 +44,7 @@ eng::GameObject& block(eng::GameObject& parent, const std::string& name, glm::ve
 }
 
 eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int number, glm::vec3 at,
-                       game::MyGameManager& manager) {
+                       game::MyGameManager& manager, eng::ArenaMap& arena) {
   const content::EnemyKind& kind = ctx.content.missions.kind("rifleman");
   eng::GameObject& e = parent.engine().create("Enemy_" + std::to_string(number), &parent);
   e.setTag("Enemy");
@@ -53,15 +52,10 @@ eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int num
   e.transform().localPosition = at;
   e.transform().localRotation = eng::lookRotation(kPlayerStart - at);
   eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
-  health.hitPoints = kind.hitPoints;
   health.onDie.add(manager, "EnemyDied");
-  eng::EnemyAI& ai = e.add<eng::EnemyAI>();
-  ai.sightRange = kind.sightRange;
-  ai.fireInterval = kind.fireInterval;
-  ai.hitChance = kind.hitChance;
-  ai.damage = kind.damage;
-  ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
-  ai.sound = e.add<eng::AudioSource>();
+  eng::EnemyAI& ai = gameplay::addFighting(e, kind, content::Difficulty{}, ctx);
+  ai.arena = eng::Ref<eng::ArenaMap>(arena);
+  ai.tactics = eng::EnemyAI::Tactics::Hold;  // the training yard's guards keep their places
   gameplay::addBodyParts(e, kind, health, glm::vec4(0.3f, 0.36f, 0.24f, 1), nullptr);
   return e;
 }
@@ -111,7 +105,8 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   block(yard, "Crate", {4, 0, 2}, {1.4f, 1.2f, 1.4f}, {0.45f, 0.34f, 0.2f, 1});
   eng::GameObject& enemies = engine.create("Enemies", &yard);
   int n = 0;
-  for (glm::vec3 at : kEnemySpots) manager.Enemies.emplace_back(enemy(enemies, ctx, ++n, at, manager));
+  eng::ArenaMap& arena = yard.add<eng::ArenaMap>();
+  for (glm::vec3 at : kEnemySpots) manager.Enemies.emplace_back(enemy(enemies, ctx, ++n, at, manager, arena));
 
   eng::GameObject& ui = canvas(engine, "GameCanvas", 10);
   eng::GameObject& ammo =
@@ -119,13 +114,13 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
 
   eng::GameObject& controls = group(ui, "GameControls", {0, 0, 1280, 720});
   controls.setActive(false);
-  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControl);
+  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControlPlate);
   eng::GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.5f});
   eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
   joystick.range = 90.0f;
   joystick.knob = knob.get<eng::ui::UiRect>();
   touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, manager);
-  touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControl, manager);
+  touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControlPlate, manager);
 
   eng::GameObject& instructions = panel(ui, "Instructions", {290, 140, 700, 440}, kPanelDark);
   instructions.setActive(false);

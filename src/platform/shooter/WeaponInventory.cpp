@@ -1,10 +1,13 @@
 #include "platform/shooter/WeaponInventory.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/shooter/Battlefield.h"
 #include "platform/shooter/Damage.h"
+#include "platform/shooter/FightEffects.h"
 #include "platform/shooter/InputState.h"
 #include "platform/shooter/LookControl.h"
 #include "platform/shooter/ShooterPlayer.h"
@@ -41,16 +44,47 @@ bool WeaponInventory::fire() {
   ++shots_;
   const Ray ray = camera ? camera->viewportRay({0.5f, 0.5f}) : Ray{transform().position(), transform().forward()};
   RaycastHit hit;
-  if (PhysicsWorld::of(engine()).raycast(ray, hit, w->range, hitMask)) {
+  HitOutcome outcome;
+  const bool struck = PhysicsWorld::of(engine()).raycast(ray, hit, w->range, hitMask);
+  if (struck) {
     DamageInfo info;
     info.amount = w->damage;
     info.origin = ray.origin;
     info.kind = DamageKind::Shot;
     info.attacker = owner;
-    applyDamageTo(*hit.object(), info);
+    outcome = applyDamageTo(*hit.object(), info);
   }
   if (LookControl* l = look.get()) l->recoilY += w->recoil;
-  if (AudioSource* s = sound.get(); s && shotClip) s->playOneShot(shotClip);
+  AudioSource* s = sound.get();
+  if (s && shotClip) s->playOneShot(shotClip);
+  if (outcome.target == HitOutcome::Target::Enemy) {
+    lastHit_ = outcome;
+    lastHitTime_ = time.time;
+    ++enemyHits_;
+    const ClipRef& marker = outcome.killed ? killClip : outcome.head ? headHitClip : hitClip;
+    if (s && marker) s->playOneShot(marker);
+  }
+
+  Battlefield& field = Battlefield::of(engine());
+  // The flash at the muzzle of the weapon in hand; the tracer from there to what the view's ray struck.
+  const Shape* gun = model.get();
+  const glm::vec3 muzzle = gun ? gun->transform().position() +
+                                     gun->transform().forward() * (0.5f * gun->transform().lossyScale().z + 0.04f)
+                               : ray.origin + ray.direction * 0.6f;
+  if (FightEffects* effects = field.effects()) {
+    const bool flesh = struck && hit.object() && hit.object()->tag() == "Flesh";
+    const FightEffects::Struck what = !struck ? FightEffects::Struck::Nothing
+                                      : flesh ? FightEffects::Struck::Body
+                                              : FightEffects::Struck::Surface;
+    const glm::vec3 end = struck ? hit.point : ray.origin + ray.direction * std::min(w->range, 200.0f);
+    effects->shot(muzzle, end, what, struck ? hit.normal : ray.direction, true);
+  }
+  Noise noise;
+  noise.kind = Noise::Kind::Shot;
+  noise.at = ray.origin;
+  noise.reach = w->loudness;
+  noise.byPlayer = true;
+  field.makeNoise(noise);
   return true;
 }
 

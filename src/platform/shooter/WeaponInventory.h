@@ -1,7 +1,10 @@
 // The player's weapons by slot number. Selecting a slot is a timed sequence
 // (the new weapon is drawn for a moment before it can fire); while the input
 // state's fire flag is set, the weapon in hand fires at its own interval,
-// along a ray from the camera through the middle of the view.
+// along a ray from the camera through the middle of the view. Each shot is
+// heard by the enemies within its weapon's loudness and shown by the scene's
+// effects (flash at the muzzle, tracer, impact); a hit on an enemy is kept
+// for the hit marker, with its sound (its own for a head and for a kill).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Visuals.h"
 #include "platform/physics/Collider.h"
+#include "platform/shooter/Damage.h"
 
 namespace eng {
 
@@ -29,6 +33,7 @@ struct Weapon {
   float range = 150.0f;
   float recoil = 1.0f;         // degrees of upward kick per shot
   glm::vec4 color{0.15f, 0.15f, 0.15f, 1.0f};
+  float loudness = 70.0f;      // how far enemies hear it
 };
 
 class WeaponInventory : public Behaviour<WeaponInventory> {
@@ -42,6 +47,9 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   Ref<Shape> model;  // the weapon in hand, coloured as its weapon
   Ref<AudioSource> sound;
   ClipRef shotClip;
+  ClipRef hitClip;      // a hit on an enemy
+  ClipRef headHitClip;  // on its head
+  ClipRef killClip;     // the hit that killed it
   LayerMask hitMask = kDefaultRaycastLayers & ~layerBit(layers::Player);
 
   // Puts the weapon of `slot` in the player's hands. The caller starts it as
@@ -55,6 +63,10 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   // One shot now, when the weapon is ready and its interval has passed.
   bool fire();
   int shotsFired() const { return shots_; }
+  // The last shot that hit an enemy, and the game time it did.
+  const HitOutcome& lastHit() const { return lastHit_; }
+  double lastHitTime() const { return lastHitTime_; }
+  int enemyHits() const { return enemyHits_; }
 
   void update() override;
 
@@ -64,6 +76,9 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   double nextShotAt_ = 0.0;
   std::uint64_t selection_ = 0;
   int shots_ = 0;
+  HitOutcome lastHit_;
+  double lastHitTime_ = -1.0;
+  int enemyHits_ = 0;
 };
 
 }  // namespace eng
