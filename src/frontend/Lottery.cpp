@@ -93,11 +93,11 @@ void Lottery::ApplyPrize(int r) {
       break;
     case 3:
       show(MedipackPopUp, true);
-      prefs.setInt("wAmmo13", prefs.getInt("wAmmo13", 0) + 2);
+      save::add(prefs, save::kMedkits, 2);
       break;
     case 4:
       show(GrenadesPopUp, true);
-      prefs.setInt("wAmmo12", prefs.getInt("wAmmo12", 0) + 3);
+      save::add(prefs, save::kGrenades, 3);
       break;
     default:
       break;

@@ -11,11 +11,24 @@
 #ifndef COMMANDO_CONTENT_DIR
 #define COMMANDO_CONTENT_DIR "content"
 #endif
+#ifndef COMMANDO_INSTALLED_CONTENT
+#define COMMANDO_INSTALLED_CONTENT "../share/commando"
+#endif
 
 namespace runner {
 
 std::string contentDirectory(const Options& options) {
-  return options.contentDir ? *options.contentDir : std::string(COMMANDO_CONTENT_DIR);
+  if (options.contentDir) return *options.contentDir;
+  // An installed game keeps its content at the same place relative to its
+  // executable, wherever the prefix is; a game run from its build folder
+  // finds none there and reads the source tree's.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = (exe.parent_path() / COMMANDO_INSTALLED_CONTENT).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed.string();
+  }
+  return COMMANDO_CONTENT_DIR;
 }
 
 Game::Game(const Options& options, std::ostream* echo)

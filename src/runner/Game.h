@@ -64,7 +64,8 @@ class Game {
   std::unique_ptr<PhysicsGroundProbe> groundProbe_;
 };
 
-// The directory of the content files: --content, else the one built in.
+// The directory of the content files: --content, else the installed game's
+// (beside its executable, as `cmake --install` lays it out), else the source tree's.
 std::string contentDirectory(const Options& options);
 
 }  // namespace runner

@@ -5,6 +5,7 @@
 #include "content/Missions.h"
 #include "mission/Autofire.h"
 #include "mission/ChangeWeapons.h"
+#include "mission/HeadShotRecord.h"
 #include "mission/Level.h"
 #include "mission/SmoothMouseLook.h"
 #include "platform/physics/CharacterController.h"
@@ -31,6 +32,7 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   player.add<eng::CharacterController>();
   eng::InputState& input = player.add<eng::InputState>();
   eng::ShooterPlayer& shooter = player.add<eng::ShooterPlayer>();
+  shooter.onHeadShot.add(player.add<game::HeadShotRecord>(), "CountHeadshot");
 
   eng::GameObject& cam = engine.create("MainCamera", &player);
   cam.setTag("MainCamera");

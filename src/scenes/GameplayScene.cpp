@@ -73,6 +73,8 @@ void buildGameplay(eng::Engine& engine, const SceneContext& ctx) {
   manager.Player_Controls = eng::Ref<eng::GameObject>(rig.controls);
   manager.Rate_Dlg = eng::Ref<eng::GameObject>(rig.rateDialog);
   manager.Comp_Dlg = eng::Ref<eng::GameObject>(rig.complete);
+  manager.Failed_Dlg = eng::Ref<eng::GameObject>(rig.failed);
+  rig.shooter->onDeath.add(manager, "PlayerDied");
   for (eng::TouchButton* b : rig.buttons) manager.UIButton_Handlers.emplace_back(b);
   manager.FpsCanvasControls = eng::Ref<eng::GameObject>(rig.fpsCanvas);
   manager.GreenSky = game::SkyMaterial{"green", kGreenSky};

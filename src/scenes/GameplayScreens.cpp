@@ -102,7 +102,6 @@ void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   rig.failed = failed;
   rig.pausePanel = paused;
   rig.rateDialog = &rate;
-  rig.shooter->failedScreen = eng::Ref<eng::GameObject>(failed);
   rig.shooter->onHeadShot.add(won, "CountHeadshot");
 }
 

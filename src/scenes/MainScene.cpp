@@ -21,6 +21,7 @@
 #include "scenes/MainScreens.h"
 #include "scenes/MenuParts.h"
 #include "state/MyCoinUI.h"
+#include "state/SaveKeys.h"
 
 namespace scenes {
 
@@ -94,6 +95,7 @@ eng::ui::Localization& addLocalization(eng::Engine& engine, const SceneContext& 
   eng::GameObject& o = engine.create("Localization");
   eng::ui::Localization& localization = o.add<eng::ui::Localization>();
   localization.fallbackLanguage = std::string(content::Texts::kFallbackLanguage);
+  localization.saveKey = std::string(game::save::kLanguage.name);
   for (const auto& [code, table] : ctx.content.texts.byLanguage)
     for (const auto& [key, text] : table) localization.texts[code][key] = text;
   return localization;

@@ -7,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/shooter/InputState.h"
-#include "platform/store/SaveStore.h"
 
 namespace eng {
 
@@ -36,9 +35,6 @@ void ShooterPlayer::applyDamage(const DamageInfo& info) {
 void ShooterPlayer::die() {
   dead_ = true;
   onDeath.invoke();
-  const SaveStore* store = engine().find<SaveStore>();
-  if (store && store->getInt("LevelComplete", 0) == 1) return;
-  if (GameObject* screen = failedScreen.get()) screen->setActive(true);
 }
 
 void ShooterPlayer::countHeadShot() {

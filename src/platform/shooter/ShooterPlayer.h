@@ -1,7 +1,7 @@
 // The player character: health out of 100, healing, invulnerability,
 // walking from the input state with collision against the level, crouch and
-// prone, and death. When it dies before the mission is complete (the saved
-// "LevelComplete" is not 1) it shows the mission-failed screen.
+// prone, and death. Its death and its head-shot kills are events: what
+// follows (the failed screen, the saved statistics) is the game's to decide.
 //
 // It also keeps what the fight did to it, for the screen's damage flash and
 // for the bot's figures: the last hit (how much, from where, when), the
@@ -40,7 +40,6 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   Ref<InputState> input;
   Ref<GameObject> view;  // the camera object: walking follows its heading, its height follows the posture
   Ref<LookControl> look;
-  Ref<GameObject> failedScreen;
   ui::UiEvent onDeath;
   ui::UiEvent onHeadShot;  // a head-shot kill by this player
 
