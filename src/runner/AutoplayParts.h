@@ -81,6 +81,7 @@ struct PilotSkill {
   float medkitBelow = 45.0f;
   bool takesCover = false;
   float coverBelow = 0.0f;        // hides when hurt under fire below this health
+  bool dodgesGrenades = false;    // runs from an enemy's grenade that lands near
 
   static PilotSkill strong() { return {}; }
   static PilotSkill human();
@@ -139,6 +140,7 @@ class Pilot {
   void takeCover();
   void leaveCover();
   bool wantsFire(glm::vec3 aim);
+  void watchGrenades();
   bool noticed(glm::vec3 at, float distance) const;
   void walk();
   void steer(glm::vec2 direction);
@@ -207,6 +209,8 @@ class Pilot {
   double coverSince_ = 0.0;
   double nextCoverAt_ = 0.0;
   int coverTaken_ = 0;
+  glm::vec2 dodgeAway_{0.0f};
+  double dodgeUntil_ = 0.0;
 
   std::vector<glm::vec2> route_;
   std::optional<glm::vec2> routeGoal_;

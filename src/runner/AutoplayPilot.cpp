@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/shooter/ArenaMap.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/ExplosiveFuse.h"
 #include "platform/shooter/HitZone.h"
 #include "platform/shooter/InputState.h"
 #include "platform/shooter/ShooterPlayer.h"
@@ -114,19 +115,20 @@ eng::TouchButton* touchAt(eng::Engine& engine, std::string_view path) {
 PilotSkill PilotSkill::human() {
   PilotSkill s;
   s.level = Level::Human;
-  s.sightLimit = 110.0f;
+  s.sightLimit = 150.0f;
   s.viewCone = 110.0f;
   s.reactionMin = 0.25;
   s.reactionMax = 0.45;
   s.turnRate = 220.0f;
   s.easing = 9.0f;
-  s.aimError = 0.5f;
-  s.errorPerMetre = 0.03f;
+  s.aimError = 0.45f;
+  s.errorPerMetre = 0.008f;
   s.errorPerSpeed = 0.45f;
   s.aimsAtHead = false;
   s.medkitBelow = 40.0f;
   s.takesCover = true;
   s.coverBelow = 60.0f;
+  s.dodgesGrenades = true;
   return s;
 }
 
@@ -175,6 +177,7 @@ void Pilot::act() {
   if (now + eng::kTimeEpsilon >= nextLookAt_) {
     nextLookAt_ = now + kLookInterval;
     perceive();
+    watchGrenades();
   }
   useMedkit();
   takeCover();
@@ -574,6 +577,21 @@ void Pilot::takeCover() {
   }
 }
 
+void Pilot::watchGrenades() {
+  if (!skill_.dodgesGrenades) return;
+  const glm::vec2 here = flat(player_->transform().position());
+  for (const eng::ExplosiveFuse* fuse : engine_.findObjectsOfType<eng::ExplosiveFuse>()) {
+    if (fuse->exploded() || fuse->thrower || !fuse->hurtsPlayer) continue;
+    const glm::vec2 away = here - flat(fuse->transform().position());
+    if (glm::length(away) > fuse->radius + 1.5f) continue;
+    // Off and away from it, whatever else it was doing.
+    dodgeAway_ = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(1, 0);
+    dodgeUntil_ = engine_.time().time + 1.4;
+    if (inCover_ || coverGoal_) leaveCover();
+    return;
+  }
+}
+
 void Pilot::leaveCover() {
   if (eng::ArenaMap* map = arenaMap_.get()) map->release(this);
   coverGoal_.reset();
@@ -586,6 +604,11 @@ void Pilot::walk() {
   const double now = engine_.time().time;
   const glm::vec2 here = flat(player_->transform().position());
   std::optional<glm::vec2> goal;
+  if (now < dodgeUntil_) {
+    steer(dodgeAway_);
+    walking_ = false;
+    return;
+  }
   if (inCover_) {
     steer({0, 0});
     walking_ = false;

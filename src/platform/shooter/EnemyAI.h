@@ -94,7 +94,7 @@ class EnemyAI : public Behaviour<EnemyAI> {
   float range = 150.0f;
   float shotReach = 45.0f;     // how far its shots are heard
   int grenades = 0;
-  float grenadeDamage = 140.0f;
+  float grenadeDamage = 80.0f;
   float grenadeRadius = 5.5f;
   Tactics tactics = Tactics::Cover;
 
