@@ -18,7 +18,7 @@ inline constexpr Color kButtonGrey{0.35f, 0.38f, 0.42f, 1.0f};
 inline constexpr Color kTextWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // The plate of an on-screen control or read-out over the 3D view: dark and
 // see-through, so that its white text reads on snow and on grass alike.
-inline constexpr Color kControlPlate{0.05f, 0.07f, 0.09f, 0.45f};
+inline constexpr Color kControlPlate{0.05f, 0.07f, 0.09f, 0.7f};
 
 // A screen-wide canvas at the root of the scene.
 eng::GameObject& canvas(eng::Engine& engine, const std::string& name, int sortOrder = 0);

@@ -28,7 +28,9 @@ constexpr Color kHitMark{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kHeadMark{1.0f, 0.8f, 0.15f, 1.0f};
 constexpr Color kKillMark{1.0f, 0.15f, 0.1f, 1.0f};
 
+// Bold white letters with a dark rim: they keep their shape over any ground.
 eng::ui::Text& rimmed(eng::ui::Text& t) {
+  t.bold = true;
   t.outline = {0, 0, 0, 0.85f};
   t.outlineWidth = 2.0f;
   return t;

@@ -69,7 +69,7 @@ bool WeaponInventory::fire() {
   // The flash at the muzzle of the weapon in hand; the tracer from there to what the view's ray struck.
   const Shape* gun = model.get();
   const glm::vec3 muzzle = gun ? gun->transform().position() +
-                                     gun->transform().forward() * (0.5f * gun->transform().lossyScale().z + 0.04f)
+                                     gun->transform().forward() * (0.5f * gun->transform().lossyScale().z + 0.16f)
                                : ray.origin + ray.direction * 0.6f;
   if (FightEffects* effects = field.effects()) {
     const bool flesh = struck && hit.object() && hit.object()->tag() == "Flesh";
