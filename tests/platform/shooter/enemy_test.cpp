@@ -169,6 +169,16 @@ TEST_F(Enemies, SightIsShorterAgainstACrouchingOrProneAndBlockedByWalls) {
     frames(1);
   }
   input->crouchHold = input->proneHold = false;
+  // Once alerted it looks harder: a fifth farther.
+  GameObject& alerted = enemy("Alerted", {0, 0, 33});
+  eng::EnemyAI& watcher = ai(alerted);
+  frames(15);
+  EXPECT_FALSE(watcher.seesTarget());
+  watcher.warn({0, 0, 0});
+  frames(60);
+  EXPECT_TRUE(watcher.seesTarget());
+  engine.destroy(&alerted);
+  frames(1);
   GameObject& e = enemy("BehindWall", {0, 0, 15});
   wall({0, 1.5f, 7}, {6, 3, 0.5f});
   eng::EnemyAI& brain = ai(e);
@@ -197,6 +207,24 @@ TEST_F(Enemies, AShotNearByAlarmsItAFarOneMakesItSuspiciousBeyondItsReachNothing
     engine.destroy(&screen);
     frames(1);
   }
+}
+
+TEST_F(Enemies, AComradesShotsWithinEarshotTellWhereTheFightIs) {
+  GameObject& near = enemy("Near", {30, 0, 60});
+  GameObject& far = enemy("Far", {30, 0, 140});
+  eng::EnemyAI& nearBy = ai(near);
+  eng::EnemyAI& farOff = ai(far);
+  frames(2);
+  eng::Noise n;
+  n.at = {0, 1.4f, 60};
+  n.reach = 45.0f;
+  n.byPlayer = false;
+  n.aimedAt = {-10, 0, 20};
+  eng::Battlefield::of(engine).makeNoise(n);
+  frames(15);
+  EXPECT_EQ(nearBy.state(), State::Alert);
+  EXPECT_LT(glm::length(nearBy.lastKnown() - glm::vec3(-10, 0, 20)), 0.1f);
+  EXPECT_EQ(farOff.state(), State::Idle);
 }
 
 TEST_F(Enemies, AHitAlarmsItAndItsSquadHearsItsCallAMomentLater) {
@@ -285,6 +313,7 @@ TEST_F(Enemies, HitsFallWithDistanceAndAgainstACrouchingProneOrMovingPlayer) {
   };
   const float near = rate(8, false, false, false);
   const float far = rate(40, false, false, false);
+
   EXPECT_GT(near, 0.6f);
   EXPECT_LT(far, near * 0.5f);
   EXPECT_LT(rate(8, true, false, false), near * 0.9f);
