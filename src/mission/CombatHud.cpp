@@ -47,7 +47,6 @@ void CombatHud::update() {
     const eng::GameObject* v = view.get();
     hurtSide_ = v ? sideOf(v->transform().position(), v->transform().forward(), hurt.origin) : Front;
     hurtStrength_ = std::clamp(0.45f + hurt.amount / 25.0f, 0.45f, 1.0f);
-    if (eng::AudioSource* s = sound.get(); s && hurtClip && !p->dead()) s->playOneShot(hurtClip);
   }
   const float fade = seenHurt_ >= 0 ? std::max(0.0f, 1.0f - static_cast<float>(now - seenHurt_) / flashTime) : 0.0f;
   float beat = 0.0f;

@@ -1,15 +1,14 @@
 // The fight on the player's screen: a hit marker round the crosshair when
 // the player's shot hits an enemy (white for a hit, gold for a head, red
 // for a kill), a red glow at the edge of the screen on the side a hit came
-// from (ahead at the top, behind at the bottom), with a sound, and all four
-// edges beating red while health is low.
+// from (ahead at the top, behind at the bottom), and all four edges beating
+// red while health is low.
 #pragma once
 
 #include <array>
 
 #include <glm/vec3.hpp>
 
-#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/shooter/ShooterPlayer.h"
@@ -28,8 +27,6 @@ class CombatHud : public eng::Behaviour<CombatHud> {
   eng::Ref<eng::GameObject> hitMarker;
   eng::Ref<eng::GameObject> headMarker;
   eng::Ref<eng::GameObject> killMarker;
-  eng::Ref<eng::AudioSource> sound;
-  eng::ClipRef hurtClip;
   float flashTime = 0.7f;     // seconds a hit's glow takes to fade
   float markerTime = 0.3f;    // seconds a hit marker shows
   float lowHealth = 35.0f;    // below this the edges beat

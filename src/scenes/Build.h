@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/input/TouchControls.h"
 #include "platform/ui/Widgets.h"
 
 namespace scenes {
@@ -19,6 +20,17 @@ inline constexpr Color kTextWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // The plate of an on-screen control or read-out over the 3D view: dark and
 // see-through, so that its white text reads on snow and on grass alike.
 inline constexpr Color kControlPlate{0.05f, 0.07f, 0.09f, 0.7f};
+
+// The mission scenes' canvases by sort order, bottom first. What a player
+// must read (the pause and settings panels, the result screens and their
+// dialogs) lies above every fade and overlay that an intro or a set piece
+// puts over the view, whenever either is shown.
+namespace layer {
+inline constexpr int kReadouts = 5;    // read-outs, consumables, pause button, minimap
+inline constexpr int kControls = 10;   // the touch controls
+inline constexpr int kIntro = 20;      // an intro's fades and overlays, its briefing and Skip
+inline constexpr int kScreens = 30;    // pause, settings, complete, failed, rating
+}  // namespace layer
 
 // A screen-wide canvas at the root of the scene.
 eng::GameObject& canvas(eng::Engine& engine, const std::string& name, int sortOrder = 0);
@@ -35,5 +47,7 @@ eng::ui::Text& label(eng::GameObject& parent, const std::string& name, const std
 eng::ui::Button& button(eng::GameObject& parent, const std::string& name, const std::string& text, Rect r,
                         Color color = kButtonGreen, float fontSize = 26.0f);
 eng::ui::UiRect& place(eng::GameObject& o, Rect r);
+// The on-screen stick ("Horizontal" and "Vertical") at the bottom left, with its knob.
+eng::TouchJoystick& joystick(eng::GameObject& parent, Color color);
 
 }  // namespace scenes

@@ -106,22 +106,18 @@ eng::GameObject& edge(eng::GameObject& parent, const std::string& name, Rect r, 
 
 }  // namespace
 
-void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
+void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   // The player's touch controls, shown when the level's intro is over.
-  eng::GameObject& controls = canvas(engine, "ControlCanvas", 10);
+  eng::GameObject& controls = canvas(engine, "ControlCanvas", layer::kControls);
   controls.setActive(false);
-  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControlPlate);
-  eng::GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.6f});
-  eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
-  joystick.range = 90.0f;
-  joystick.knob = eng::Ref<eng::ui::UiRect>(knob.get<eng::ui::UiRect>());
+  joystick(controls, kControlPlate);
   touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, rig);
   touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControlPlate, rig);
   touchButton(controls, "Crouch", "Crouch", "CROUCH", {960, 580, 120, 64}, kControlPlate, rig);
   touchButton(controls, "Prone", "Prone", "PRONE", {960, 650, 120, 56}, kControlPlate, rig);
 
   // The control canvas: child 0 is always shown, children 1 to 3 appear with the controls.
-  eng::GameObject& fps = canvas(engine, "FpsCanvas", 5);
+  eng::GameObject& fps = canvas(engine, "FpsCanvas", layer::kReadouts);
   eng::GameObject& hud = group(fps, "Hud");
   // Under everything else of the HUD: the edges that glow when the player is hit.
   game::CombatHud& fight = hud.add<game::CombatHud>();
@@ -149,8 +145,6 @@ void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   fight.player = eng::Ref<eng::ShooterPlayer>(rig.shooter);
   fight.weapons = eng::Ref<eng::WeaponInventory>(rig.weapons);
   fight.view = eng::Ref<eng::GameObject>(rig.camera);
-  fight.sound = eng::Ref<eng::AudioSource>(hud.add<eng::AudioSource>());
-  fight.hurtClip = ctx.clips.make("PlayerHurt", 0.25, eng::ClipLibrary::Voice::Noise, 180.0f);
 
   eng::GameObject& consumables = group(fps, "Consumables");
   // Grenade: the button's press (a touch, or a click on its button) throws

@@ -90,6 +90,18 @@ void formSquads(const std::vector<eng::EnemyAI*>& enemies, float radius) {
       if (i != j && root(i) == root(j)) enemies[i]->squad.emplace_back(enemies[j]);
 }
 
+// An enemy's sounds from its kind: its shot, the whiz of a miss, its cries,
+// and a player on its object for the head-shot sound of its hit zones.
+void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng::EnemyHealth& health,
+                    eng::EnemyAI& ai) {
+  ai.shotSound = ctx.clips.sound(kind.shotSound);
+  ai.missSound = ctx.clips.sound("Bullet.Whiz");
+  health.hurtSound = ctx.clips.sound("Enemy.Hurt");
+  health.deathSound = ctx.clips.sound("Enemy.Death");
+  // The player of the head-shot sound (HitZone).
+  health.object().add<eng::AudioSource>();
+}
+
 eng::EnemyAI& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
                          const content::EnemyPlacement& p, const content::Difficulty& difficulty, game::Level& level) {
   const content::EnemyKind& kind = ctx.content.missions.kind(p.kind);
@@ -106,8 +118,7 @@ eng::EnemyAI& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::Game
   blip.setEnabled(false);  // shown with the controls
   level.enemiesRadarBlips.emplace_back(&blip);
 
-  const eng::ClipRef headShot = ctx.clips.make("HeadShot", 0.3, eng::ClipLibrary::Voice::Click, 900.0f);
-  addBodyParts(e, kind, health, uniformColor(p.kind), headShot);
+  addBodyParts(e, kind, health, uniformColor(p.kind), ctx.clips.sound("Hit.Head"));
   return ai;
 }
 
@@ -136,8 +147,8 @@ eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind
   ai.tactics = kind.tactics == "hold"   ? eng::EnemyAI::Tactics::Hold
                : kind.tactics == "rush" ? eng::EnemyAI::Tactics::Rush
                                         : eng::EnemyAI::Tactics::Cover;
-  ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
-  ai.sound = eng::Ref<eng::AudioSource>(enemy.add<eng::AudioSource>());
+  ai.grenadeSound = ctx.clips.sound("Explosion.Grenade");
+  addEnemySounds(ctx, kind, *health, ai);
   return ai;
 }
 
@@ -177,7 +188,9 @@ game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, en
   level.RadarDistance = m.radarRange;
   level.IsSniperMission = m.sniper;
   level.CameraFar = m.viewDistance;
-  level.levelMusic = ctx.clips.make(m.music, 12.0, eng::ClipLibrary::Voice::Music, 180.0f + 12.0f * number);
+  // Played once when the level starts: the song's loop over and over for
+  // longer than a mission lasts.
+  level.levelMusic = ctx.clips.music(m.music, kLevelMusicSeconds);
   root.add<eng::AudioSource>();
   root.add<game::LevelStarter>();
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "content/Armory.h"
 #include "content/Missions.h"
 #include "mission/Level.h"
 #include "mission/LevelManager.h"
@@ -37,9 +38,16 @@ struct Rig {
   eng::GameObject* pausePanel = nullptr;
 };
 
-// Slot numbers of the weapon inventory: the swap partner, the armory's
-// weapons from this slot on, and the sniper missions' rifle.
-inline constexpr int kFirstArmorySlot = 2;
+// The weapon table fits the slots the level hands out: armory weapon n at
+// slot n + 2 stays below the sniper rifle's slot 13, and the sniper missions'
+// swap slot 7 is armory weapon 5, so the table holds at least six.
+static_assert(game::Level::armorySlot(static_cast<int>(content::Armory::kMostWeapons) - 1) <
+              game::Level::kSniperStartSlot);
+static_assert(game::Level::armorySlot(static_cast<int>(content::Armory::kFewestWeapons) - 1) ==
+              game::Level::kSniperSwapSlot);
+
+// How long the level music lasts (it is played once, as a one-shot).
+inline constexpr double kLevelMusicSeconds = 900.0;
 
 // In this order: the screens need the player, the controls need the screens.
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
@@ -50,7 +58,8 @@ void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
                   glm::vec4 uniform, const eng::ClipRef& headShot);
 // An enemy's fighting from its kind and its mission's difficulty: its hit
-// points and fall (on its EnemyHealth, which it must have) and its EnemyAI.
+// points, fall and cries (on its EnemyHealth, which it must have) and its
+// EnemyAI with its shot, miss and grenade sounds.
 eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind, const content::Difficulty& difficulty,
                           const SceneContext& ctx);
 // The template of level `number` (0 to 16) under `parent`, from mission `mission`.

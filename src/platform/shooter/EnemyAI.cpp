@@ -127,7 +127,8 @@ void EnemyAI::update() {
 // --- thinking ------------------------------------------------------------------
 
 bool EnemyAI::canSee(const ShooterPlayer& player) const {
-  if (player.dead() || !player.object().activeInHierarchy()) return false;
+  // A player not yet in play is no target: enemies neither turn to them nor fire.
+  if (!player.inPlay || player.dead() || !player.object().activeInHierarchy()) return false;
   const glm::vec3 from = eye();
   const glm::vec3 head = player.eyePosition();
   const glm::vec3 to = head - from;
@@ -497,7 +498,7 @@ void EnemyAI::leaveCover() {
 
 bool EnemyAI::shoot(double now, ShooterPlayer& player) {
   if (now + kTimeEpsilon < readyAt_ || now + kTimeEpsilon < nextShotAt_) return false;
-  if (player.dead() || !player.object().activeInHierarchy()) return false;
+  if (!player.inPlay || player.dead() || !player.object().activeInHierarchy()) return false;
   if (burstLeft_ <= 0) burstLeft_ = std::max(1, burst);
   --burstLeft_;
   nextShotAt_ = now + (burstLeft_ > 0 ? shotInterval : burstPause * engine().random().range(0.8f, 1.2f));
@@ -524,6 +525,7 @@ bool EnemyAI::shoot(double now, ShooterPlayer& player) {
   const glm::vec3 dir = glm::normalize(aim - from);
   RaycastHit hit;
   FightEffects* effects = Battlefield::of(engine()).effects();
+  bool struckPlayer = false;
   if (PhysicsWorld::of(engine()).raycast(Ray{from, dir}, hit, range, shotMask)) {
     bool body = false;
     if (GameObject* o = hit.object()) {
@@ -534,6 +536,7 @@ bool EnemyAI::shoot(double now, ShooterPlayer& player) {
       const HitOutcome outcome = applyDamageTo(*o, info);
       body = outcome.target == HitOutcome::Target::Player;
       if (body) ++hits_;
+      struckPlayer = body;
     }
     if (effects)
       effects->shot(from, hit.point, body ? FightEffects::Struck::Body : FightEffects::Struck::Surface, hit.normal,
@@ -541,6 +544,9 @@ bool EnemyAI::shoot(double now, ShooterPlayer& player) {
   } else if (effects) {
     effects->shot(from, from + dir * std::min(range, distance + 25.0f), FightEffects::Struck::Nothing, dir, false);
   }
+  AudioSystem* audio = engine().find<AudioSystem>();
+  if (audio && shotSound) audio->playAt(shotSound, from);
+  if (audio && missSound && !struckPlayer) audio->playAt(missSound, player.eyePosition(), 0.8f);
   Noise noise;
   noise.kind = Noise::Kind::Shot;
   noise.at = from;
@@ -548,7 +554,6 @@ bool EnemyAI::shoot(double now, ShooterPlayer& player) {
   noise.byPlayer = false;
   noise.aimedAt = lastKnown_;
   Battlefield::of(engine()).makeNoise(noise);
-  if (AudioSource* s = sound.get(); s && shotClip) s->playOneShot(shotClip);
   return true;
 }
 
@@ -576,6 +581,7 @@ bool EnemyAI::throwGrenade(double now, const ShooterPlayer& player) {
   spec.radius = grenadeRadius;
   spec.damage = grenadeDamage;
   spec.hurtsEnemies = false;
+  spec.sound = grenadeSound;
   spawnGrenade(engine(), spec);
   --grenades;
   ++grenadesThrown_;

@@ -24,7 +24,9 @@
 //
 // A shot is a ray from the muzzle: it hits with a chance that falls with
 // distance and when the player crouches, lies down or moves; a missed shot
-// goes wide, and cover between stops either.
+// goes wide (and whizzes past the player), and cover between stops either.
+// A player who is not in play (ShooterPlayer::inPlay) is never noticed, so
+// enemies hold their fire until the game hands the player control.
 //
 // It thinks every thinkInterval seconds (looking costs rays) and moves and
 // turns every frame; everything random comes from the engine's generator,
@@ -109,8 +111,9 @@ class EnemyAI : public Behaviour<EnemyAI> {
   LayerMask sightBlockers = kSolidLayers;
   LayerMask shotMask = kDefaultRaycastLayers & ~(layerBit(layers::Enemy) | layerBit(layers::Projectile));
   Ref<ShooterPlayer> target;  // the player; found in the scene when empty
-  Ref<AudioSource> sound;
-  ClipRef shotClip;
+  ClipRef shotSound;  // heard from where the enemy stands
+  ClipRef missSound;  // a shot that misses whizzes past the player
+  ClipRef grenadeSound;  // the blast of its grenades
 
   State state() const { return state_; }
   Pose pose() const;

@@ -18,13 +18,23 @@ void EnemyHealth::applyDamage(const DamageInfo& info) {
   hitPoints -= info.amount;
   if (hitPoints <= 0) {
     die(info);
-  } else if (EnemyAI* ai = object().get<EnemyAI>(); ai && ai->isActiveAndEnabled()) {
-    ai->takeHit(info);
+    return;
   }
+  if (engine().time().time >= quietUntil_) {
+    quietUntil_ = engine().time().time + kCryGap;
+    cry(hurtSound);
+  }
+  if (EnemyAI* ai = object().get<EnemyAI>(); ai && ai->isActiveAndEnabled()) ai->takeHit(info);
+}
+
+void EnemyHealth::cry(const ClipRef& sound) {
+  if (AudioSystem* audio = engine().find<AudioSystem>(); audio && sound)
+    audio->playAt(sound, transform().position() + glm::vec3(0.0f, 1.6f, 0.0f));
 }
 
 void EnemyHealth::die(const DamageInfo& info) {
   dead_ = true;
+  cry(deathSound);
   Ref<EnemyHealth> self(this);
   onDie.invoke();
   if (!self) return;

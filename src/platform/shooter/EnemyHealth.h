@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/shooter/Damage.h"
 #include "platform/ui/UiEvent.h"
@@ -22,6 +23,10 @@ class EnemyHealth : public Behaviour<EnemyHealth> {
   float fallTime = 0.5f;
   float restHeight = 0.3f;
   ui::UiEvent onDie;
+  // Cries, heard from where the enemy is; a hurt cry at most every kCryGap seconds.
+  ClipRef hurtSound;
+  ClipRef deathSound;
+  static constexpr double kCryGap = 0.6;
 
   void applyDamage(const DamageInfo& info);
   bool dead() const { return dead_; }
@@ -32,8 +37,10 @@ class EnemyHealth : public Behaviour<EnemyHealth> {
 
  private:
   void die(const DamageInfo& info);
+  void cry(const ClipRef& sound);
   void pose(float share);
   bool dead_ = false;
+  double quietUntil_ = -1.0;
   bool falling_ = false;
   float fallen_ = 0.0f;  // seconds of the fall so far
   glm::vec3 feet_{0.0f};

@@ -6,6 +6,7 @@
 // effects; the projectile is gone a moment later.
 #pragma once
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
@@ -24,12 +25,13 @@ class ExplosiveFuse : public Behaviour<ExplosiveFuse> {
   float reach = 120.0f;  // how far the blast is heard
   LayerMask mask = kAllLayers;
   Ref<ShooterPlayer> thrower;
+  ClipRef sound;  // the blast, heard from where it goes off
 
   ExplosiveFuse() = default;
   // A copy of a burning fuse is a fresh one: it lights when it is enabled.
   ExplosiveFuse(const ExplosiveFuse& o)
       : Behaviour(o), fuseTime(o.fuseTime), radius(o.radius), damage(o.damage), hurtsPlayer(o.hurtsPlayer),
-        hurtsEnemies(o.hurtsEnemies), reach(o.reach), mask(o.mask), thrower(o.thrower) {}
+        hurtsEnemies(o.hurtsEnemies), reach(o.reach), mask(o.mask), thrower(o.thrower), sound(o.sound) {}
 
   void onEnable() override;
   void Detonate();

@@ -181,7 +181,6 @@ void FightEffects::blast(glm::vec3 centre, float radius) {
   RaycastHit ground;
   if (PhysicsWorld::of(engine()).raycast(Ray{centre + glm::vec3(0, 0.5f, 0), {0, -1, 0}}, ground, 4.0f, kSolidLayers))
     mark(ground.point, ground.normal, radius * 0.45f, kMarkColour, markLife * 2.0f);
-  if (AudioSource* s = sound.get(); s && blastClip) s->playOneShot(blastClip);
   const ShooterPlayer* p = player.get();
   LookControl* view = look.get();
   if (p && view) {

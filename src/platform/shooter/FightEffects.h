@@ -1,7 +1,7 @@
 // What the fight looks like: a muzzle flash and a short tracer for every
 // shot, a mark where a shot strikes a surface (a puff on a body), and for a
-// blast a flash, smoke, a scorch mark, its sound and a push of the player's
-// view when it is near. Drawn with the renderer's shapes and lines from
+// blast a flash, smoke, a scorch mark and a push of the player's view when
+// it is near (its sound is the fuse's own). Drawn with the renderer's shapes and lines from
 // pools made once, so a busy fight makes no objects; the oldest mark gives
 // way to a new one. The scene has one; the battlefield hands shots and
 // blasts to it, and without one they are simply not shown.
@@ -11,7 +11,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Visuals.h"
@@ -35,8 +34,6 @@ class FightEffects : public Behaviour<FightEffects> {
   float pushDistance = 4.0f;    // blasts within this many radii push the view
   Ref<ShooterPlayer> player;
   Ref<LookControl> look;
-  Ref<AudioSource> sound;
-  ClipRef blastClip;
 
   // A shot from `muzzle` that ends at `end`, having struck what `struck` says
   // (a surface facing `normal`, a body, or nothing within its reach).
@@ -54,7 +51,7 @@ class FightEffects : public Behaviour<FightEffects> {
   FightEffects(const FightEffects& o)
       : Behaviour(o), tracerCount(o.tracerCount), flashCount(o.flashCount), markCount(o.markCount),
         puffCount(o.puffCount), markLife(o.markLife), tracerSpeed(o.tracerSpeed), tracerLength(o.tracerLength),
-        pushDistance(o.pushDistance), player(o.player), look(o.look), sound(o.sound), blastClip(o.blastClip) {}
+        pushDistance(o.pushDistance), player(o.player), look(o.look) {}
 
   void awake() override;
   void onEnable() override;

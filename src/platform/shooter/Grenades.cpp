@@ -42,6 +42,7 @@ GameObject& spawnGrenade(Engine& engine, const GrenadeSpec& spec) {
     f.damage = spec.damage;
     f.hurtsEnemies = spec.hurtsEnemies;
     f.thrower = spec.thrower;
+    f.sound = spec.sound;
   });
   return g;
 }
@@ -55,6 +56,7 @@ GameObject& GrenadeThrower::throwGrenade() {
   spec.radius = radius;
   spec.damage = damage;
   spec.thrower = owner;
+  spec.sound = explosionSound;
   return spawnGrenade(engine(), spec);
 }
 

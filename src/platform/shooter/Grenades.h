@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
@@ -41,6 +42,7 @@ struct GrenadeSpec {
   float damage = 220.0f;
   bool hurtsEnemies = true;     // an enemy's grenade spares its comrades
   Ref<ShooterPlayer> thrower;   // the player, for the player's own
+  ClipRef sound;                // its blast
 };
 GameObject& spawnGrenade(Engine& engine, const GrenadeSpec& spec);
 
@@ -53,6 +55,7 @@ class GrenadeThrower : public Behaviour<GrenadeThrower> {
   float radius = 6.0f;
   float damage = 220.0f;
   Ref<ShooterPlayer> owner;
+  ClipRef explosionSound;
 
   // Throws one now, from this object along its forward axis.
   GameObject& throwGrenade();

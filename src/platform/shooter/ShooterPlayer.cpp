@@ -29,11 +29,19 @@ void ShooterPlayer::applyDamage(const DamageInfo& info) {
   damageTaken_ += before - hitPoints;
   ++hitsTaken_;
   lastHurt_ = {info.amount, info.origin, info.kind, engine().time().time};
-  if (hitPoints <= 0) die();
+  if (hitPoints <= 0) {
+    die();
+    return;
+  }
+  if (AudioSource* v = voice.get(); v && hurtSound && engine().time().time >= quietUntil_) {
+    quietUntil_ = engine().time().time + kCryGap;
+    v->playOneShot(hurtSound);
+  }
 }
 
 void ShooterPlayer::die() {
   dead_ = true;
+  if (AudioSource* v = voice.get(); v && deathSound) v->playOneShot(deathSound);
   onDeath.invoke();
 }
 

@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/shooter/Damage.h"
@@ -28,6 +29,11 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   float hitPoints = 100.0f;
   float maximumHitPoints = 100.0f;
   bool invulnerable = false;
+  // Whether the game has handed the player control. Until it does (a
+  // mission's intro: the level not yet started, the controls not yet the
+  // player's), enemies hold their fire and the consumables are not used.
+  // The kit's one gate for that: every enemy's firing checks it.
+  bool inPlay = true;
 
   float walkSpeed = 4.5f;
   float crouchSpeed = 2.2f;
@@ -42,6 +48,11 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   Ref<LookControl> look;
   ui::UiEvent onDeath;
   ui::UiEvent onHeadShot;  // a head-shot kill by this player
+  // The player's own cries, on `voice`; a hurt cry at most every kCryGap seconds.
+  Ref<AudioSource> voice;
+  ClipRef hurtSound;
+  ClipRef deathSound;
+  static constexpr double kCryGap = 0.5;
 
   struct Hurt {
     float amount = 0.0f;
@@ -81,6 +92,7 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   bool dead_ = false;
   int headShots_ = 0;
   float verticalSpeed_ = 0.0f;
+  double quietUntil_ = -1.0;
   glm::vec3 velocity_{0.0f};
   int shotsAt_ = 0;
   int hitsTaken_ = 0;

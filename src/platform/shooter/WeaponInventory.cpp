@@ -14,6 +14,11 @@
 
 namespace eng {
 
+namespace {
+// The hit marker's sound sits under the shot it follows, which is still sounding.
+constexpr float kMarkerVolume = 0.45f;
+}  // namespace
+
 const Weapon* WeaponInventory::current() const {
   auto it = weapons.find(currentSlot_);
   return it == weapons.end() ? nullptr : &it->second;
@@ -30,6 +35,7 @@ Sequence WeaponInventory::selectWeapon(int slot, bool /*offhandThrow*/, bool /*o
   currentSlot_ = slot;
   ready_ = false;
   if (Shape* m = model.get()) m->color = weapons[slot].color;
+  if (AudioSource* s = sound.get(); s && drawSound) s->playOneShot(drawSound);
   co_await wait(drawTime);
   if (!self || selection_ != mine) co_return;
   ready_ = true;
@@ -52,17 +58,23 @@ bool WeaponInventory::fire() {
     info.origin = ray.origin;
     info.kind = DamageKind::Shot;
     info.attacker = owner;
-    outcome = applyDamageTo(*hit.object(), info);
+    GameObject& target = *hit.object();
+    const ClipRef& landed = target.tag() == "Flesh"     ? impactSounds.flesh
+                            : hit.normal.y > 0.7f       ? impactSounds.ground
+                                                        : impactSounds.hard;
+    if (AudioSystem* audio = engine().find<AudioSystem>(); audio && landed) audio->playAt(landed, hit.point);
+    outcome = applyDamageTo(target, info);
   }
   if (LookControl* l = look.get()) l->recoilY += w->recoil;
   AudioSource* s = sound.get();
-  if (s && shotClip) s->playOneShot(shotClip);
+  if (s && !w->shotSounds.empty())
+    s->playOneShot(w->shotSounds[static_cast<std::size_t>(shots_) % w->shotSounds.size()]);
   if (outcome.target == HitOutcome::Target::Enemy) {
     lastHit_ = outcome;
     lastHitTime_ = time.time;
     ++enemyHits_;
     const ClipRef& marker = outcome.killed ? killClip : outcome.head ? headHitClip : hitClip;
-    if (s && marker) s->playOneShot(marker);
+    if (s && marker) s->playOneShot(marker, kMarkerVolume);
   }
 
   Battlefield& field = Battlefield::of(engine());
@@ -89,7 +101,11 @@ bool WeaponInventory::fire() {
 }
 
 void WeaponInventory::update() {
-  if (const InputState* in = input.get(); in && in->firePress) fire();
+  const InputState* in = input.get();
+  const bool pulled = in && in->firePress;
+  if (pulled && !fire() && !triggerHeld_ && !ready_ && currentSlot_ >= 0)
+    if (AudioSource* s = sound.get(); s && emptySound) s->playOneShot(emptySound);
+  triggerHeld_ = pulled;
 }
 
 }  // namespace eng

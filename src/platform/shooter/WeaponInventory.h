@@ -5,11 +5,15 @@
 // heard by the enemies within its weapon's loudness and shown by the scene's
 // effects (flash at the muzzle, tracer, impact); a hit on an enemy is kept
 // for the hit marker, with its sound (its own for a head and for a kill).
+// Its other sounds: each weapon's shot (takes in turn), the draw of a weapon,
+// the click of the trigger pulled while no weapon is ready, and where a shot
+// lands.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -33,7 +37,15 @@ struct Weapon {
   float range = 150.0f;
   float recoil = 1.0f;         // degrees of upward kick per shot
   glm::vec4 color{0.15f, 0.15f, 0.15f, 1.0f};
+  std::vector<ClipRef> shotSounds = {};  // played in turn, so that fast fire does not repeat one take
   float loudness = 70.0f;      // how far enemies hear it
+};
+
+// What a shot sounds like where it lands: on an enemy, on a wall, on the ground.
+struct ImpactSounds {
+  ClipRef flesh;
+  ClipRef hard;
+  ClipRef ground;
 };
 
 class WeaponInventory : public Behaviour<WeaponInventory> {
@@ -46,8 +58,10 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   Ref<LookControl> look;
   Ref<Shape> model;  // the weapon in hand, coloured as its weapon
   Ref<AudioSource> sound;
-  ClipRef shotClip;
-  ClipRef hitClip;      // a hit on an enemy
+  ClipRef drawSound;
+  ClipRef emptySound;
+  ImpactSounds impactSounds;
+  ClipRef hitClip;      // the hit marker's: a hit on an enemy
   ClipRef headHitClip;  // on its head
   ClipRef killClip;     // the hit that killed it
   LayerMask hitMask = kDefaultRaycastLayers & ~layerBit(layers::Player);
@@ -76,6 +90,7 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   double nextShotAt_ = 0.0;
   std::uint64_t selection_ = 0;
   int shots_ = 0;
+  bool triggerHeld_ = false;
   HitOutcome lastHit_;
   double lastHitTime_ = -1.0;
   int enemyHits_ = 0;
