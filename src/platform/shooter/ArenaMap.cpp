@@ -144,6 +144,7 @@ std::optional<std::size_t> ArenaMap::choose(const CoverQuery& q) {
     const float travel = glm::length(flat(s.at - q.from));
     const glm::vec3 toThreat = flat(q.threat - s.at);
     if (travel > q.searchRadius || glm::length(toThreat) < q.keepAway) continue;
+    if (q.nearerThan && glm::length(toThreat) > *q.nearerThan) continue;
     if (glm::dot(s.toward, toThreat) <= 0.0f) continue;  // the block is not between it and the threat
     near.push_back({i, travel});
   }

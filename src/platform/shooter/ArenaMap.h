@@ -49,6 +49,7 @@ struct CoverQuery {
   bool mustFire = false;   // only spots from which the threat can be shot at
   const void* holder = nullptr;  // who asks: spots held by others are passed over
   float detour = 2.0f;     // the way there may be this many times the straight line
+  std::optional<float> nearerThan;  // only spots this near the threat (moving up on it)
 };
 
 class ArenaMap : public Behaviour<ArenaMap> {

@@ -36,6 +36,8 @@ constexpr double kCoverRetry = 3.0;
 constexpr double kPlanInterval = 3.0;    // between two plans to flank or advance
 constexpr double kLookAround = 1.6;
 constexpr float kRushStop = 12.0f;       // a rushing enemy stops advancing this near
+constexpr float kMoveUp = 10.0f;         // an alerted enemy moves up on the threat by about this much
+constexpr float kCloseIn = 22.0f;        // and this near goes to look for it
 
 float yawOf(glm::vec3 d) { return glm::degrees(std::atan2(d.x, d.z)); }
 float wrap180(float a) {
@@ -437,6 +439,22 @@ void EnemyAI::fightInTheOpen(double now, float dt, ShooterPlayer& player) {
 }
 
 void EnemyAI::outOfSight(double now, float /*dt*/, ShooterPlayer& player) {
+  if (state_ == State::Alert) {
+    // Told of a threat it has not seen: it moves up on it from cover to
+    // cover, and once near goes to look.
+    if (tactics == Tactics::Hold || !peekedInVain_ || now < nextPlanAt_) return;
+    nextPlanAt_ = now + kPlanInterval;
+    peekedInVain_ = false;
+    const float distance = flatDistance(here(), lastKnown_);
+    if (distance < kCloseIn) {
+      changeState(State::Searching, now);
+      return;
+    }
+    leaveCover();
+    seekCover(now, distance - kMoveUp);
+    if (!coverSpot_) goal_ = here() + flat(lastKnown_ - here()) * (kMoveUp / distance);
+    return;
+  }
   if (state_ != State::Engaging) return;
   if (throwGrenade(now, player)) return;
   if (tactics == Tactics::Hold || !peekedInVain_ || now - lastSeen_ < 2.5 || now < nextPlanAt_) return;
@@ -469,7 +487,7 @@ void EnemyAI::actSearching(double now, float dt) {
 
 // --- fighting ------------------------------------------------------------------
 
-void EnemyAI::seekCover(double now) {
+void EnemyAI::seekCover(double now, std::optional<float> nearerThan) {
   nextCoverLook_ = now + kCoverRetry;
   ArenaMap* map = arena.get();
   if (!map) return;
@@ -477,7 +495,8 @@ void EnemyAI::seekCover(double now) {
   q.from = here();
   q.threat = lastKnown_ + kUp * 1.5f;
   if (const ShooterPlayer* p = target.get(); p && sees_) q.threat = p->eyePosition();
-  q.advance = tactics == Tactics::Rush;
+  q.advance = tactics == Tactics::Rush || nearerThan.has_value();
+  q.nearerThan = nearerThan;
   q.holder = this;
   if (std::optional<std::size_t> spot = map->choose(q)) {
     map->take(*spot, this);

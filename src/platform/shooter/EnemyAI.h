@@ -7,7 +7,8 @@
 //              that lasts (or comes near) makes it engage.
 //  Alert       knows of a threat it cannot see (it was hit, heard a shot
 //              near by, saw a comrade fall, was called by its squad):
-//              turns to it and takes cover.
+//              turns to it, takes cover and moves up on it from cover to
+//              cover until it is near enough to go and look.
 //  Engaging    has seen the player lately: fires bursts from cover (or
 //              from where it stands), advances or flanks when it cannot
 //              see them, and throws a grenade at a player who stays put
@@ -94,7 +95,7 @@ class EnemyAI : public Behaviour<EnemyAI> {
   float burstPause = 1.5f;
   float aimTolerance = 10.0f;  // degrees off the player at which it may fire
   float range = 150.0f;
-  float shotReach = 45.0f;     // how far its shots are heard
+  float shotReach = 30.0f;     // how far its shots are heard (by its comrades)
   int grenades = 0;
   float grenadeDamage = 80.0f;
   float grenadeRadius = 5.5f;
@@ -155,7 +156,8 @@ class EnemyAI : public Behaviour<EnemyAI> {
   void outOfSight(double now, float dt, ShooterPlayer& player);
   bool shoot(double now, ShooterPlayer& player);
   bool throwGrenade(double now, const ShooterPlayer& player);
-  void seekCover(double now);
+  // A spot hidden from the threat; `nearerThan`: only one this near the threat (moving up on it).
+  void seekCover(double now, std::optional<float> nearerThan = std::nullopt);
   void leaveCover();
   std::optional<glm::vec3> flankPoint() const;
   std::optional<glm::vec3> reachableToward(glm::vec3 goal) const;

@@ -38,7 +38,7 @@ struct Weapon {
   float recoil = 1.0f;         // degrees of upward kick per shot
   glm::vec4 color{0.15f, 0.15f, 0.15f, 1.0f};
   std::vector<ClipRef> shotSounds = {};  // played in turn, so that fast fire does not repeat one take
-  float loudness = 70.0f;      // how far enemies hear it
+  float loudness = 55.0f;      // how far enemies hear it
 };
 
 // What a shot sounds like where it lands: on an enemy, on a wall, on the ground.
