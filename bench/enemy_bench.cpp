@@ -11,17 +11,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "mission/Level.h"
-#include "mission/LevelManager.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "runner/Game.h"
@@ -85,8 +85,8 @@ class CrowdedContent {
         placements.push_back({{"kind", kinds[placements.size() % 4]}, {"at", {x, 0, z}}, {"yaw", 0}});
       }
     }
+    // The kill total stays as it was (the briefing speaks of it): only the crowd grows.
     m["enemyPlacements"] = placements;
-    m["enemies"] = kCrowd;
     std::ofstream(dir_ / "missions.json") << missions.dump(1);
   }
   ~CrowdedContent() {
@@ -124,13 +124,20 @@ std::unique_ptr<runner::Game> fight(int mission, const std::string& content, boo
 
 void run(benchmark::State& state, int mission, const std::string& content, bool enemiesThink) {
   auto game = fight(mission, content, enemiesThink);
-  for (auto _ : state) game->step();
-  const auto* manager = game->engine().findObjectOfType<game::LevelManager>();
+  // Also the slowest frame: when many plan a way or choose cover at once.
+  double slowest = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    game->step();
+    slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["slowest_frame_us"] = slowest;
   // What the enemies were doing at the end: idle, suspicious, alert, engaging, searching.
   int states[5] = {};
-  for (const eng::EnemyAI* ai : game->engine().findObjectsOfType<eng::EnemyAI>())
+  const std::vector<eng::EnemyAI*> enemies = game->engine().findObjectsOfType<eng::EnemyAI>();
+  for (const eng::EnemyAI* ai : enemies)
     if (ai->isActiveAndEnabled()) ++states[static_cast<int>(ai->state())];
-  state.SetLabel("mission " + std::to_string(mission) + ", " + std::to_string(manager->level()->numberOfEnemies) +
+  state.SetLabel("mission " + std::to_string(mission) + ", " + std::to_string(enemies.size()) +
                  " enemies; at the end " + std::to_string(states[0]) + " idle, " + std::to_string(states[1]) +
                  " suspicious, " + std::to_string(states[2]) + " alert, " + std::to_string(states[3]) +
                  " engaging, " + std::to_string(states[4]) + " searching");

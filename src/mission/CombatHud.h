@@ -30,7 +30,7 @@ class CombatHud : public eng::Behaviour<CombatHud> {
   float flashTime = 0.7f;     // seconds a hit's glow takes to fade
   float markerTime = 0.3f;    // seconds a hit marker shows
   float lowHealth = 35.0f;    // below this the edges beat
-  float edgeAlpha = 0.6f;     // the strongest glow
+  float edgeAlpha = 0.75f;    // the strongest glow
 
   // Where a hit from `origin` lands for a player at `eye` looking along `forward`.
   static Side sideOf(glm::vec3 eye, glm::vec3 forward, glm::vec3 origin);

@@ -2,8 +2,12 @@
 // back from the frames drawn: the read-outs and the buttons' captions stand
 // out from what is behind them by a contrast of at least 4.5 to 1 on a snow
 // and on a grass mission; the muzzle flash of the player's shot and of an
-// enemy's is in the very frame of the shot; and a killed enemy falls over
-// across several frames and comes to rest lying on the ground, not in it.
+// enemy's is in the very frame of the shot; a killed enemy falls over
+// across several frames and comes to rest lying on the ground, not in it;
+// and a fight played by the human-like bot shows an enemy firing from cover
+// while the edge of the screen glows with a hit, and the hit marker on an
+// enemy shot (with COMMANDO_SCREENSHOT_DIR set, at 960x540, the pictures of
+// the documentation).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,10 +15,12 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GameRun.h"
+#include "mission/CombatHud.h"
 #include "mission/Level.h"
 #include "mission/LevelManager.h"
 #include "mission/SmoothMouseLook.h"
@@ -28,6 +34,7 @@
 #include "platform/ui/Widgets.h"
 #include "render/SceneView.h"
 #include "render/WindowGame.h"
+#include "runner/Autoplay.h"
 
 namespace render {
 namespace {
@@ -47,8 +54,8 @@ double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 class FightWindowTest : public ::testing::Test {
  protected:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 360;
+  int kWidth = 640;  // the window's size; a fixture may set another before SetUp
+  int kHeight = 360;
 
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("commando-fightwindow-" + std::to_string(getpid()));
@@ -286,6 +293,71 @@ TEST_F(FightWindowTest, AKilledEnemyFallsOverSeveralFramesAndComesToRestOnTheGro
   EXPECT_NEAR(lying.x, project(feet + glm::vec3(1.0f, 0.6f, 0)).y, 4) << "the top of the lying body";
   EXPECT_NEAR(lying.y, project(feet + glm::vec3(0.3f, 0.0f, 0)).y, 4) << "resting on the ground";
   EXPECT_FLOAT_EQ(enemy.deathFall(), 1.0f);
+}
+
+// The documentation's pictures are taken at 960x540.
+class FightPictures : public FightWindowTest {
+ protected:
+  void SetUp() override {
+    kWidth = 960;
+    kHeight = 540;
+    FightWindowTest::SetUp();
+  }
+  void keepPicture(const PixelImage& image, const std::string& as) {
+    const char* dir = std::getenv("COMMANDO_SCREENSHOT_DIR");
+    if (dir == nullptr || *dir == '\0') return;
+    std::string error;
+    EXPECT_TRUE(writePng((fs::path(dir) / as).string(), image, error)) << error;
+  }
+};
+
+TEST_F(FightPictures, TheHumanLikeBotsFightShowsFireFromCoverHitsTakenAndTheHitMarker) {
+  game_->store().setInt("gdpr", 1);
+  game_->store().setInt("LevelNumber", 8);
+  engine().loadScene("Gameplay");
+  frames(1);
+  std::ostringstream out;
+  runner::Autoplay::Settings settings;
+  settings.missionsToWin = 1;
+  settings.skill = runner::BotSkill::Human;
+  runner::Autoplay bot(*game_, out, settings);
+  bool underFire = false, marked = false;
+  // Only the frames that may show what is looked for are drawn: the rest only step.
+  for (int step = 0; step < 60 * 120 && !(underFire && marked) && !bot.finished(); ++step) {
+    bot.beforeFrame();
+    eng::ShooterPlayer* p = engine().findObjectOfType<eng::ShooterPlayer>(true);
+    const bool inFight = p && p->inPlay && shown("ControlCanvas");
+    window_->setDrawing(inFight);
+    game_->step(1.0 / 60.0);
+    window_->finishFrame();
+    if (!inFight) continue;
+    p->heal(100, false);  // it plays on until both pictures are taken
+    const game::CombatHud* hud = engine().findPath("FpsCanvas/Hud")->get<game::CombatHud>();
+    float glow = 0.0f;
+    for (int side = 0; side < 4; ++side) glow = std::max(glow, hud->glow(static_cast<game::CombatHud::Side>(side)));
+    if (!underFire && glow > 0.45f) {
+      for (eng::EnemyAI* ai : engine().findObjectsOfType<eng::EnemyAI>()) {
+        if (!ai->pose().firing || !ai->coverSpot()) continue;
+        const glm::vec3 muzzle = ai->transform().position() + glm::vec3(0, 1.4f, 0) + ai->transform().forward() * 0.55f;
+        const glm::ivec2 at = project(muzzle);
+        const float metres = glm::length(muzzle - camera().transform().position());
+        if (at.x < 40 || at.y < 40 || at.x > kWidth - 200 || at.y > kHeight - 120 || metres > 20.0f) continue;
+        const PixelImage image = frame();
+        auto flashy = [](glm::ivec4 c) { return c.r > 200 && c.g > 150 && c.b < 170 && c.r > c.b + 60; };
+        if (testing::shareOf(image, testing::around(at, 3), flashy) < 0.2) continue;
+        keepPicture(image, "fight-cover.png");
+        underFire = true;
+        break;
+      }
+    }
+    if (!marked && (shown("FpsCanvas/Hud/HitMarker") || shown("FpsCanvas/Hud/KillMarker") ||
+                    shown("FpsCanvas/Hud/HeadMarker"))) {
+      keepPicture(frame(), "fight-hit.png");
+      marked = true;
+    }
+  }
+  EXPECT_TRUE(underFire) << "no enemy fired from cover in view while a hit glowed";
+  EXPECT_TRUE(marked) << "no hit marker";
 }
 
 }  // namespace

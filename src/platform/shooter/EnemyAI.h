@@ -18,7 +18,7 @@
 //              post when the search is over.
 //
 // Sight: within its range (shorter against a crouching or prone player),
-// inside its field of view (all round once alerted, and always near by),
+// inside its field of view (wider once alerted, and all round near by),
 // with nothing solid in the way. Hearing: a noise of the battlefield within
 // its reach times the enemy's hearing; near shots alarm, far ones make it
 // suspicious. Whatever alerts it is passed on to its squad.

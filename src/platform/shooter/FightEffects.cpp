@@ -133,7 +133,7 @@ void FightEffects::puff(glm::vec3 at, glm::vec3 drift, float size0, float size1,
 }
 
 void FightEffects::shot(glm::vec3 muzzle, glm::vec3 end, Struck struck, glm::vec3 normal, bool byPlayer) {
-  flash(muzzle, byPlayer ? 0.13f : 0.32f, kFlashColour, kMuzzleFlash, false);
+  flash(muzzle, byPlayer ? 0.08f : 0.32f, kFlashColour, kMuzzleFlash, false);
   // An enemy's tracer ends short of the player's eye rather than across the whole view.
   glm::vec3 tracerEnd = end;
   if (const ShooterPlayer* p = player.get(); p && !byPlayer) {

@@ -48,14 +48,6 @@ class Cover : public ShooterWorld {
       a.burstPause = 1.0f;
     });
   }
-  double until(double seconds, const std::function<bool()>& done) {
-    const double start = engine.time().time;
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (done()) return engine.time().time - start;
-      frames(1);
-    }
-    return done() ? engine.time().time - start : -1.0;
-  }
 };
 
 TEST_F(Cover, SpotsLineLowFacesAndTallCornersAndNothingTooLowOrAfloat) {

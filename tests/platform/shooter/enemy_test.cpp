@@ -44,15 +44,6 @@ class Enemies : public ShooterWorld {
     w.addWith<eng::BoxCollider>([&](eng::BoxCollider& b) { b.size = size; });
     return w;
   }
-  // Steps until `done` holds; the game time it took, or a negative number after `seconds`.
-  double until(double seconds, const std::function<bool()>& done) {
-    const double start = engine.time().time;
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (done()) return engine.time().time - start;
-      frames(1);
-    }
-    return done() ? engine.time().time - start : -1.0;
-  }
   void playerShotNoise(glm::vec3 at, float reach) {
     eng::Noise n;
     n.at = at;
@@ -125,6 +116,18 @@ TEST_F(Enemies, SeenNearByItEngagesAndFiresAfterItsReaction) {
   EXPECT_EQ(brain.hits(), 1);
   EXPECT_EQ(shooter->shotsAt(), 1);
   EXPECT_TRUE(brain.pose().aiming);
+}
+
+TEST_F(Enemies, APlayerNotYetInPlayIsNeverNoticedNorFiredAt) {
+  GameObject& e = enemy("Enemy", {0, 0, 10});
+  eng::EnemyAI& brain = ai(e);
+  shooter->inPlay = false;
+  frames(120);
+  EXPECT_FALSE(brain.seesTarget());
+  EXPECT_EQ(brain.state(), State::Idle);
+  EXPECT_EQ(brain.shotsFired(), 0);
+  shooter->inPlay = true;
+  EXPECT_GE(until(2, [&] { return brain.shotsFired() > 0; }), 0.0);
 }
 
 TEST_F(Enemies, AFarGlimpseMakesItSuspiciousAndEngagesOnlyIfItLasts) {
