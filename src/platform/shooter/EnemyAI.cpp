@@ -12,7 +12,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldPose.h"
 #include "platform/shooter/Battlefield.h"
 #include "platform/shooter/Damage.h"
 #include "platform/shooter/EnemyHealth.h"
@@ -73,9 +72,6 @@ bool calm(EnemyAI::State s) { return s == EnemyAI::State::Idle || s == EnemyAI::
 
 void EnemyAI::start() {
   if (!target) target = Ref<ShooterPlayer>(engine().findObjectOfType<ShooterPlayer>(true));
-  std::vector<Collider*> list;
-  object().getAllInChildren<Collider>(list, true);
-  for (Collider* c : list) parts_.emplace_back(c);
   home_ = here();
   homeYaw_ = yawOf(transform().forward());
   yaw_ = homeYaw_;
@@ -104,7 +100,7 @@ EnemyAI::Pose EnemyAI::pose() const {
   return p;
 }
 
-glm::vec3 EnemyAI::here() const { return worldPose(transform()).position; }
+glm::vec3 EnemyAI::here() const { return transform().position(); }
 
 glm::vec3 EnemyAI::eye() const { return here() + kUp * (eyeHeight * (1.0f - kCrouchSquash * crouch_)); }
 
@@ -706,9 +702,8 @@ void EnemyAI::applyPose(float dt) {
   // Upright on its yaw, leaning back while it flinches; squashed as it crouches.
   const glm::quat heading = glm::angleAxis(glm::radians(yaw_), kUp);
   transform().setRotation(heading * glm::angleAxis(glm::radians(-kFlinchLean * flinch_), glm::vec3(1, 0, 0)));
-  transform().localScale.y = 1.0f - kCrouchSquash * crouch_;
-  for (const Ref<Collider>& p : parts_)
-    if (Collider* c = p.get()) c->syncTransform();
+  const glm::vec3 scale = transform().localScale;
+  transform().localScale = glm::vec3(scale.x, 1.0f - kCrouchSquash * crouch_, scale.z);
 }
 
 }  // namespace eng

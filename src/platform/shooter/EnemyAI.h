@@ -175,7 +175,6 @@ class EnemyAI : public Behaviour<EnemyAI> {
   glm::vec3 eye() const;
   glm::vec3 muzzle() const;
 
-  std::vector<Ref<Collider>> parts_;
   State state_ = State::Idle;
   double stateSince_ = 0.0;
   double nextThink_ = 0.0;
