@@ -44,12 +44,21 @@ bool walkClear(const PhysicsWorld& world, glm::vec3 a, glm::vec3 b, LayerMask ma
          lineClear(world, a + knee - side, to + knee - side, mask);
 }
 
-std::vector<glm::vec2> ArenaMap::path(glm::vec3 from, glm::vec3 to) {
+void ArenaMap::start() {
+  spots();
+  grid();
+}
+
+NavGrid& ArenaMap::grid() {
   if (!gridBuilt_) {
     gridBuilt_ = true;
     grid_.build(PhysicsWorld::of(engine()), walkerClearance);
   }
-  return grid_.path({from.x, from.z}, {to.x, to.z}, pathBudget);
+  return grid_;
+}
+
+std::vector<glm::vec2> ArenaMap::path(glm::vec3 from, glm::vec3 to) {
+  return grid().path({from.x, from.z}, {to.x, to.z}, pathBudget);
 }
 
 std::optional<float> ArenaMap::pathLength(glm::vec3 from, glm::vec3 to) {

@@ -1,5 +1,5 @@
-// What fighters know of an arena's ground, found from its colliders at
-// first use: the ways to walk around its blocks (a walking grid), and the
+// What fighters know of an arena's ground, found from its colliders when
+// the arena starts (or at first use, before that): the ways to walk around its blocks (a walking grid), and the
 // places to fight from, spots beside the blocks where a body is hidden from
 // one side. Every still, upright box under the map's object that stands on
 // the ground and is tall enough to hide a crouching body gives spots along
@@ -85,6 +85,9 @@ class ArenaMap : public Behaviour<ArenaMap> {
   void take(std::size_t spot, const void* holder);
   void release(const void* holder);
 
+  // Finds the spots and the walking grid before the fight needs them.
+  void start() override;
+
   ArenaMap() = default;
   // A copy finds its own spots, among its own colliders.
   ArenaMap(const ArenaMap& o)
@@ -94,6 +97,7 @@ class ArenaMap : public Behaviour<ArenaMap> {
 
  private:
   void build();
+  NavGrid& grid();
   bool built_ = false;
   std::vector<CoverSpot> spots_;
   std::vector<const void*> holders_;
