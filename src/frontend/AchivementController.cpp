@@ -1,5 +1,6 @@
 #include "frontend/AchivementController.h"
 
+#include "state/Balances.h"
 #include "state/Prefs.h"
 
 namespace game {
@@ -25,23 +26,26 @@ void AchivementController::showReward(std::size_t firstBadge) {
 
 void AchivementController::ShowAchivement() {
   eng::SaveStore& prefs = Prefs(*this);
-  if (LevelNumber == 1 && prefs.getInt("WPrice0", 3000) != 0) {
-    show(Canvasdialgues, false);
-    show(OtherCanvas, false);
-    prefs.setInt("WPrice0", 0);
-    prefs.setInt("Equiped", 0);
-    showReward(0);
-    prefs.setInt("LoadWeapons", 1);
-    prefs.setInt("Equipment", 1);
-  }
-  if (LevelNumber == 2 && prefs.getInt("Grenade", 3000) != 0) {
-    show(Canvasdialgues, false);
-    show(OtherCanvas, false);
-    prefs.setInt("Grenade", 0);
-    showReward(2);
-    prefs.setInt("LoadWeapons", 1);
-    prefs.setInt("wAmmo12", prefs.getInt("wAmmo12", 0) + 1);
-  }
+  // Each reward's marker and what it gives are saved together.
+  prefs.transaction([&] {
+    if (LevelNumber == 1 && prefs.getInt("WPrice0", 3000) != 0) {
+      show(Canvasdialgues, false);
+      show(OtherCanvas, false);
+      prefs.setInt("WPrice0", 0);
+      prefs.setInt("Equiped", 0);
+      showReward(0);
+      prefs.setInt("LoadWeapons", 1);
+      prefs.setInt("Equipment", 1);
+    }
+    if (LevelNumber == 2 && prefs.getInt("Grenade", 3000) != 0) {
+      show(Canvasdialgues, false);
+      show(OtherCanvas, false);
+      prefs.setInt("Grenade", 0);
+      showReward(2);
+      prefs.setInt("LoadWeapons", 1);
+      addToCount(prefs, "wAmmo12", 1);
+    }
+  });
 }
 
 const eng::MethodTable& AchivementController::methodTable() {

@@ -1,10 +1,14 @@
 #include "frontend/Lottery.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "frontend/FrontServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "state/Balances.h"
 #include "state/MyCoinManager.h"
 #include "state/Prefs.h"
 
@@ -48,7 +52,12 @@ void Lottery::Spin() {
     showInterstitialAd();
     SpinCount = 1;
   }
-  wallet->SetGold(g - kSpinGold);
+  // The gold and the promise of a prize are saved together, and the prize with the
+  // promise's end, so that the save never holds a spin paid and not rewarded.
+  Prefs(*this).transaction([&] {
+    wallet->AddGold(-kSpinGold);
+    Prefs(*this).setInt(kSpinningKey, 1);
+  });
   for (const auto* popUp : {&EnergyPopUp, &CashPopUp, &GoldPopUp, &MedipackPopUp, &GrenadesPopUp}) show(*popUp, false);
   show(PopupParticle, false);
   // Every spin starts from the configured speed, so every spin turns and pays.
@@ -69,39 +78,53 @@ eng::Sequence Lottery::Rotate() {
       roationFactor = 0.0f;
       Spin_now = false;
       show(PopupParticle, true);
-      ApplyPrize(drawLotteryPrize(engine().random()));
+      Prefs(*this).transaction([&] {
+        ApplyPrize(drawLotteryPrize(engine().random()));
+        Prefs(*this).setInt(kSpinningKey, 0);
+      });
       setControlsUsable(true);
     }
   }
 }
 
 void Lottery::ApplyPrize(int r) {
+  const eng::Ref<eng::GameObject>* popUps[] = {&EnergyPopUp, &CashPopUp, &GoldPopUp, &MedipackPopUp, &GrenadesPopUp};
+  if (r >= 0 && r < static_cast<int>(std::size(popUps))) show(*popUps[r], true);
+  PayPrize(Prefs(*this), r);
+}
+
+void Lottery::PayPrize(eng::SaveStore& prefs, int r) {
   MyCoinManager* wallet = MyCoinManager::Instance;
-  eng::SaveStore& prefs = Prefs(*this);
   switch (r) {
     case 0:
-      show(EnergyPopUp, true);
-      if (wallet) wallet->SetEnergy(wallet->GetEnergy() + 70);
+      if (wallet) wallet->AddEnergy(70);
       break;
     case 1:
-      show(CashPopUp, true);
-      if (wallet) wallet->SetCoins(wallet->GetCoins() + 500);
+      if (wallet) wallet->AddCoins(500);
       break;
     case 2:
-      show(GoldPopUp, true);
-      if (wallet) wallet->SetGold(wallet->GetGold() + 10);
+      if (wallet) wallet->AddGold(10);
       break;
     case 3:
-      show(MedipackPopUp, true);
-      prefs.setInt("wAmmo13", prefs.getInt("wAmmo13", 0) + 2);
+      addToCount(prefs, "wAmmo13", 2);
       break;
     case 4:
-      show(GrenadesPopUp, true);
-      prefs.setInt("wAmmo12", prefs.getInt("wAmmo12", 0) + 3);
+      addToCount(prefs, "wAmmo12", 3);
       break;
     default:
       break;
   }
+}
+
+void Lottery::PayUnfinishedSpin(const eng::Component& from) {
+  eng::SaveStore& prefs = Prefs(from);
+  if (prefs.getInt(kSpinningKey, 0) != 1) return;
+  const int r = drawLotteryPrize(from.engine().random());
+  from.engine().log().write("Lottery: the prize of a spin the game did not finish: " + std::to_string(r));
+  prefs.transaction([&] {
+    PayPrize(prefs, r);
+    prefs.setInt(kSpinningKey, 0);
+  });
 }
 
 void Lottery::Destroy() {

@@ -1,6 +1,7 @@
 #include "frontend/Menu.h"
 
 #include "frontend/FrontServices.h"
+#include "frontend/Lottery.h"
 #include "frontend/SoundsManager.h"
 #include "platform/core/Engine.h"
 #include "state/Prefs.h"
@@ -17,6 +18,7 @@ void show(const eng::Ref<eng::GameObject>& o, bool on) {
 
 void Menu::start() {
   EquipeExplosives();
+  Lottery::PayUnfinishedSpin(*this);
   eng::SaveStore& prefs = Prefs(*this);
   prefs.setInt("SelectionPannelIsOpened", 0);
   if (prefs.getInt("LoadWeapons", 0) == 1) {
@@ -42,9 +44,11 @@ void Menu::start() {
 void Menu::EquipeExplosives() {
   eng::SaveStore& prefs = Prefs(*this);
   if (prefs.getInt("GM_Equiped", 0) == 1) return;
-  prefs.setInt("wAmmo12", 2);
-  prefs.setInt("wAmmo13", 2);
-  prefs.setInt("GM_Equiped", 1);
+  prefs.transaction([&] {
+    prefs.setInt("wAmmo12", 2);
+    prefs.setInt("wAmmo13", 2);
+    prefs.setInt("GM_Equiped", 1);
+  });
 }
 
 void Menu::ActivePlayer() { show(Player, true); }

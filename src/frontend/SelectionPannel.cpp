@@ -5,6 +5,7 @@
 #include "frontend/FrontServices.h"
 #include "frontend/SoundsManager.h"
 #include "state/MyCoinManager.h"
+#include "state/Balances.h"
 #include "state/Prefs.h"
 
 namespace game {
@@ -43,8 +44,10 @@ void SelectionPannel::OpenWeapons() {
 void SelectionPannel::Play() {
   if (MyCoinManager* wallet = MyCoinManager::Instance) {
     const int e = wallet->GetEnergy();
-    wallet->SetEnergy(e - kMissionEnergy);
-    if (e <= kRefillAtOrBelow) wallet->SetEnergy(kRefilledEnergy);
+    Prefs(*this).transaction([&] {
+      wallet->AddEnergy(-kMissionEnergy);
+      if (e <= kRefillAtOrBelow) wallet->SetEnergy(kRefilledEnergy);
+    });
   }
   if (auto* o = EnergyLoss.get()) o->setActive(true);
   startSequence(LoadingWait());
@@ -64,9 +67,11 @@ void SelectionPannel::buyWithGold(int cost, int amount, const char* key) {
   if (!wallet) return;
   const int g = wallet->GetGold();
   if (g < cost) return;
-  wallet->SetGold(g - cost);
   eng::SaveStore& prefs = Prefs(*this);
-  prefs.setInt(key, prefs.getInt(key, 0) + amount);
+  prefs.transaction([&] {
+    wallet->AddGold(-cost);
+    addToCount(prefs, key, amount);
+  });
 }
 
 void SelectionPannel::BuyGrenadesWithGold() { buyWithGold(kGrenadePackGold, kGrenadePack, "wAmmo12"); }

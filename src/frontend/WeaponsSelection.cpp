@@ -83,9 +83,11 @@ void WeaponsSelection::EquipeExplosives() {
   eng::SaveStore& prefs = Prefs(*this);
   if (prefs.getInt("GM_Equiped", 0) == 1) return;
   log("Explosive Assigned");
-  prefs.setInt("wAmmo12", GrenadeAmount);
-  prefs.setInt("wAmmo13", MediKitAmmount);
-  prefs.setInt("GM_Equiped", 1);
+  prefs.transaction([&] {
+    prefs.setInt("wAmmo12", GrenadeAmount);
+    prefs.setInt("wAmmo13", MediKitAmmount);
+    prefs.setInt("GM_Equiped", 1);
+  });
 }
 
 void WeaponsSelection::UpdateWeapon() {
@@ -143,9 +145,18 @@ void WeaponsSelection::BuyWeapon() {
   const int c = wallet->GetCoins();
   const int g = wallet->GetGold();
   if (c >= p) {
-    wallet->SetCoins(c - p);
-    w.SetPrice(prefs, 0);
-    EquipeWeapon();
+    // Paying, owning and equipping are one action; bought with gold bricks, it is part
+    // of that purchase's transaction.
+    auto pay = [&] {
+      wallet->AddCoins(-std::int64_t{p});
+      w.SetPrice(prefs, 0);
+      EquipeWeapon();
+    };
+    if (prefs.inTransaction()) {
+      pay();
+    } else {
+      prefs.transaction(pay);
+    }
     if (const eng::GameObject* effect = BuyParticle.get()) {
       eng::GameObject& copy = engine().instantiate(*effect, weaponsParent.get());
       copy.setName("BuyEffect");
@@ -170,9 +181,12 @@ void WeaponsSelection::BuyWithGold() {
   MyCoinManager* wallet = MyCoinManager::Instance;
   if (!wallet) return;
   eng::SaveStore& prefs = Prefs(*this);
-  wallet->SetCoins(wallet->GetCoins() + kCoinsPerBrick * prefs.getInt("GoldConversion", 0));
-  BuyWeapon();
-  wallet->SetGold(wallet->GetGold() - prefs.getInt("GoldConversion", 0));
+  prefs.transaction([&] {
+    const std::int64_t bricks = prefs.getInt("GoldConversion", 0);
+    wallet->AddCoins(kCoinsPerBrick * bricks);
+    BuyWeapon();
+    wallet->AddGold(-bricks);
+  });
   show(BuyWithGoldDlg, false);
   show(weaponsParent, true);
 }

@@ -3,6 +3,7 @@
 #include "mission/ChangeWeapons.h"
 #include "mission/LevelManager.h"
 #include "mission/SetPosition.h"
+#include "state/Balances.h"
 #include "state/Prefs.h"
 
 namespace game {
@@ -55,7 +56,7 @@ void Level::DisableControls() { showControls(false); }
 
 void Level::AddEnemyKills() {
   ++enemyKills;
-  Prefs(*this).setInt("KillsStat", Prefs(*this).getInt("KillsStat", 0) + 1);
+  addToCount(Prefs(*this), "KillsStat", 1);
 }
 
 void Level::EnemyDied() {

@@ -1,6 +1,7 @@
 #include "state/MyCoinManager.h"
 
 #include "platform/core/Engine.h"
+#include "state/Balances.h"
 #include "state/Prefs.h"
 
 namespace game {
@@ -11,6 +12,9 @@ int MyCoinManager::GetGold() const { return Prefs(*this).getInt("TotalGold", Gol
 void MyCoinManager::SetGold(int value) { Prefs(*this).setInt("TotalGold", value); }
 int MyCoinManager::GetEnergy() const { return Prefs(*this).getInt("TotalEnergy", Energy); }
 void MyCoinManager::SetEnergy(int value) { Prefs(*this).setInt("TotalEnergy", value); }
+void MyCoinManager::AddCoins(std::int64_t delta) { SetCoins(saturatingSum(GetCoins(), delta)); }
+void MyCoinManager::AddGold(std::int64_t delta) { SetGold(saturatingSum(GetGold(), delta)); }
+void MyCoinManager::AddEnergy(std::int64_t delta) { SetEnergy(saturatingSum(GetEnergy(), delta)); }
 
 void MyCoinManager::awake() {
   if (Instance && Instance != this) {
