@@ -14,6 +14,20 @@
 
 namespace runner {
 
+namespace {
+
+// A whole number from a test hook's environment variable, if set.
+std::optional<std::uint64_t> testNumber(const char* name) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return std::nullopt;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 std::string contentDirectory(const Options& options) {
   return options.contentDir ? *options.contentDir : std::string(COMMANDO_CONTENT_DIR);
 }
@@ -29,6 +43,9 @@ Game::Game(const Options& options, std::ostream* echo)
   logFile_ = std::make_unique<std::ofstream>(logPath, std::ios::trunc);
   if (!*logFile_) logFile_.reset();
 
+  // For crash tests: COMMANDO_TEST_CRASH_AT_WRITE=N kills the game with SIGKILL just
+  // before its N-th write to the save (opening it included).
+  if (const auto n = testNumber("COMMANDO_TEST_CRASH_AT_WRITE")) eng::SaveStore::simulateCrashAtWrite(*n);
   const std::string savePath = options_.savePath.empty() ? defaultSavePath() : options_.savePath;
   store_ = std::make_unique<eng::SaveStore>(savePath, [this](const std::string& line) { writeLog(line); });
   // Without --seed each run plays differently; the seed is logged so that a
@@ -72,17 +89,9 @@ Game::~Game() {
 // COMMANDO_TEST_FAIL_WRITES_FOR_FRAMES=M (optional) lets them work again
 // after M failing frames.
 void Game::failWritesForTests() {
-  auto frames = [](const char* name) -> std::optional<std::uint64_t> {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return std::nullopt;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (*end != '\0') return std::nullopt;
-    return value;
-  };
-  const std::optional<std::uint64_t> after = frames("COMMANDO_TEST_FAIL_WRITES_AFTER_FRAMES");
+  const std::optional<std::uint64_t> after = testNumber("COMMANDO_TEST_FAIL_WRITES_AFTER_FRAMES");
   if (!after) return;
-  const std::optional<std::uint64_t> lasting = frames("COMMANDO_TEST_FAIL_WRITES_FOR_FRAMES");
+  const std::optional<std::uint64_t> lasting = testNumber("COMMANDO_TEST_FAIL_WRITES_FOR_FRAMES");
   const std::uint64_t from = *after + 1;
   engine_->addHook(eng::FrameStep::Input, [this, from, lasting] {
     const std::uint64_t frame = engine_->time().frameCount;
