@@ -6,6 +6,8 @@
 #include <iostream>
 #include <random>
 
+#include "runner/AdsCommands.h"
+#include "runner/Arguments.h"
 #include "state/MyCoinManager.h"
 
 #ifndef COMMANDO_CONTENT_DIR
@@ -72,7 +74,7 @@ Game::Game(const Options& options, std::ostream* echo)
   engine_->addHook(eng::FrameStep::Input, [this] { audio_.advance(engine_->time().unscaledDeltaTime); });
   failWritesForTests();
   for (const auto& words : options_.adsCommands) {
-    const auto result = ads_.command(words);
+    const auto result = adsCommand(&ads_, words);
     if (!result.ok) writeLog("Advert simulator setting refused: " + result.text);
   }
   sceneContext_ = std::make_unique<scenes::SceneContext>(scenes::SceneContext{content_, clips_});
@@ -107,7 +109,9 @@ void Game::writeLog(std::string_view line) {
 }
 
 void Game::boot() {
-  engine_->loadSceneNow(options_.startScene.value_or(scenes::kBootScene));
+  const std::string first = options_.startScene.value_or(scenes::kBootScene);
+  if (!engine_->hasScene(first)) throw UsageError("commando: no scene named " + quoteWord(first) + " (see --start-scene)");
+  engine_->loadSceneNow(first);
   if (options_.clearGameData) {
     // The wallet erases the store when it first runs; a run that starts
     // elsewhere has no wallet, so the host erases it now.

@@ -28,7 +28,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // Loads the first scene: "Boot", or the --start-scene one.
+  // Loads the first scene: "Boot", or the --start-scene one (throws UsageError when
+  // there is no scene of that name).
   void boot();
   void step();
   void step(double dt);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/Arguments.h"
 #include "runner/Game.h"
 #include "runner/Script.h"
 
@@ -71,8 +73,15 @@ class ScriptRunner {
   bool quit_ = false;
 };
 
-// Reads a script from a file, or from standard input for "-"; false when it cannot.
-bool readScriptFile(const std::string& path, std::string& text);
+// Checks of a command's words before the script runs; each throws ScriptError naming
+// the line, the limits and a cut piece of the bad word.
+void needNumber(const std::string& word, const NumberRange& range, int line);
+void needChoice(const std::string& word, int line, std::initializer_list<std::string_view> choices);
+
+// Reads a script from a regular file of at most kLongestScript bytes, or from standard
+// input for "-"; on failure returns false and says why in `error`.
+inline constexpr std::size_t kLongestScript = 64 << 20;
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Every command of the script language; each module adds its own in a
 // register function of its own, listed in registerAllCommands.
