@@ -80,7 +80,7 @@ void needChoice(const std::string& word, int line, std::initializer_list<std::st
 
 // Reads a script from a regular file of at most kLongestScript bytes, or from standard
 // input for "-"; on failure returns false and says why in `error`.
-inline constexpr std::size_t kLongestScript = 64 << 20;
+inline constexpr std::size_t kLongestScript = 16 << 20;
 bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Every command of the script language; each module adds its own in a
