@@ -1,8 +1,8 @@
 #include "runner/Game.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -42,8 +42,8 @@ Game::Game(const Options& options, std::ostream* echo)
   const std::string logPath = defaultLogPath();
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(logPath).parent_path(), ec);
-  logFile_ = std::make_unique<std::ofstream>(logPath, std::ios::trunc);
-  if (!*logFile_) logFile_.reset();
+  // Close-on-exec ("e"), so that no program the game starts (the browser) inherits it.
+  logFile_.reset(std::fopen(logPath.c_str(), "we"));
 
   // For crash tests: COMMANDO_TEST_CRASH_AT_WRITE=N kills the game with SIGKILL just
   // before its N-th write to the save (opening it included).
@@ -71,7 +71,10 @@ Game::Game(const Options& options, std::ostream* echo)
   groundProbe_ = std::make_unique<PhysicsGroundProbe>(*engine_);
   engine_->provide<eng::InputQuery>(*inputQuery_);
   engine_->provide<eng::GroundProbe>(*groundProbe_);
-  engine_->addHook(eng::FrameStep::Input, [this] { audio_.advance(engine_->time().unscaledDeltaTime); });
+  engine_->addHook(eng::FrameStep::Input, [this] {
+    audio_.advance(engine_->time().unscaledDeltaTime);
+    device_.reapLaunchers();
+  });
   failWritesForTests();
   for (const auto& words : options_.adsCommands) {
     const auto result = adsCommand(&ads_, words);
@@ -105,7 +108,10 @@ void Game::failWritesForTests() {
 
 void Game::writeLog(std::string_view line) {
   if (echo_) *echo_ << line << '\n';
-  if (logFile_) *logFile_ << line << '\n';
+  if (logFile_) {
+    std::fwrite(line.data(), 1, line.size(), logFile_.get());
+    std::fputc('\n', logFile_.get());
+  }
 }
 
 void Game::boot() {
@@ -129,7 +135,7 @@ void Game::step(double dt) { engine_->step(dt); }
 
 void Game::flush() {
   if (store_) store_->checkpoint();
-  if (logFile_) logFile_->flush();
+  if (logFile_) std::fflush(logFile_.get());
 }
 
 }  // namespace runner

@@ -3,6 +3,7 @@
 // scripts, the window and tests all drive the game through this.
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -52,7 +53,10 @@ class Game {
 
   Options options_;
   std::ostream* echo_;
-  std::unique_ptr<std::ofstream> logFile_;
+  struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> logFile_;
   content::GameContent content_;
   eng::ClipLibrary clips_;
   std::unique_ptr<eng::SaveStore> store_;
