@@ -63,7 +63,7 @@ AdsResult adsCommand(eng::AdNetwork* network, const std::vector<std::string>& ar
   const std::size_t extra = args.size() - 1;
   auto usage = [&](const char* form) { return fail("usage: ads " + name + " " + form); };
   auto noMoreWords = [&] { return fail("ads " + name + " takes no more words, got " + quoteWord(args[1])); };
-  // A setting in seconds: its value, or the failure to report.
+  // A setting in seconds: its value, or (without one) the failure to report.
   auto secondsArg = [&](const NumberRange& range, const char* form) -> std::pair<std::optional<double>, AdsResult> {
     if (extra != 1) return {std::nullopt, usage(form)};
     const std::optional<double> value = readNumber(args[1], range);
@@ -86,22 +86,22 @@ AdsResult adsCommand(eng::AdNetwork* network, const std::vector<std::string>& ar
     });
   }
   if (name == "latency") {
-    const auto [value, problem] = secondsArg(limits::kAdvertLatency, "S");
-    if (!value) return problem;
-    return act([&](eng::AdNetwork& net) { return AdsResult{net.setLatency(*value), {}}; });
+    const auto arg = secondsArg(limits::kAdvertLatency, "S");
+    if (!arg.first) return arg.second;
+    return act([&](eng::AdNetwork& net) { return AdsResult{net.setLatency(*arg.first), {}}; });
   }
   if (name == "expire-after") {
     if (extra == 1 && args[1] == "never") {
       return act([&](eng::AdNetwork& net) { return AdsResult{net.setExpireAfter(std::nullopt), {}}; });
     }
-    const auto [value, problem] = secondsArg(limits::kAdvertExpiry, "S|never");
-    if (!value) return problem;
-    return act([&](eng::AdNetwork& net) { return AdsResult{net.setExpireAfter(*value), {}}; });
+    const auto arg = secondsArg(limits::kAdvertExpiry, "S|never");
+    if (!arg.first) return arg.second;
+    return act([&](eng::AdNetwork& net) { return AdsResult{net.setExpireAfter(*arg.first), {}}; });
   }
   if (name == "video-length") {
-    const auto [value, problem] = secondsArg(limits::kVideoLength, "S");
-    if (!value) return problem;
-    return act([&](eng::AdNetwork& net) { return AdsResult{net.setVideoLength(*value), {}}; });
+    const auto arg = secondsArg(limits::kVideoLength, "S");
+    if (!arg.first) return arg.second;
+    return act([&](eng::AdNetwork& net) { return AdsResult{net.setVideoLength(*arg.first), {}}; });
   }
   if (name == "rewarded") {
     if (extra < 1 || extra > 2) return usage("normal|not-shown|fail [once]");

@@ -61,6 +61,10 @@ void ScriptRunner::attachLog() {
 
 void ScriptRunner::runFrames(std::uint64_t n) {
   for (std::uint64_t i = 0; i < n && !quit_; ++i) {
+    if (frameBudget_) {
+      if (*frameBudget_ == 0) return;
+      --*frameBudget_;
+    }
     game_->step();
     if (afterFrame_) afterFrame_(*game_);
     if (game_->device().quitRequested()) quit_ = true;
@@ -119,6 +123,17 @@ eng::GameObject& ScriptRunner::require(std::string_view path, bool forClick) {
   return *o;
 }
 
+void ScriptRunner::report(int line, std::string_view message) {
+  out_ << "script:" << line << ": ";
+  if (message.size() <= kLongestMessage) {
+    out_ << message << '\n';
+    return;
+  }
+  std::size_t cut = kLongestMessage;
+  while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+  out_ << message.substr(0, cut) << "...\n";
+}
+
 int ScriptRunner::run(std::string_view text) {
   std::vector<ScriptLine> lines;
   try {
@@ -135,7 +150,7 @@ int ScriptRunner::run(std::string_view text) {
       if (c.check) c.check(Words(line.words.begin() + 1, line.words.end()), line.number);
     }
   } catch (const ScriptError& e) {
-    out_ << "script:" << e.line << ": " << e.message << '\n';
+    report(e.line, e.message);
     return 2;
   }
 
@@ -148,11 +163,11 @@ int ScriptRunner::run(std::string_view text) {
     try {
       c.run(*this, Words(line.words.begin() + 1, line.words.end()));
     } catch (const ScriptFailure& e) {
-      out_ << "script:" << line.number << ": " << e.what() << '\n';
+      report(line.number, e.what());
       game_.reset();
       return 1;
     } catch (const ScriptError& e) {
-      out_ << "script:" << line.number << ": " << e.message << '\n';
+      report(line.number, e.message);
       game_.reset();
       return 2;
     }

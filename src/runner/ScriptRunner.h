@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,15 +62,23 @@ class ScriptRunner {
   // Called after each frame a script runs; the window draws and presents
   // the frame there. Unset, frames are only stepped.
   void setAfterFrame(std::function<void(Game&)> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  // At most this many frames in the whole run (for fuzzing); the commands after the
+  // last one still run, on the game as it then stands.
+  void setFrameBudget(std::uint64_t frames) { frameBudget_ = frames; }
+
+  // A message line is cut to this length, whatever the words it repeats.
+  static constexpr std::size_t kLongestMessage = 400;
 
  private:
   void attachLog();
+  void report(int line, std::string_view message);
   GameFactory factory_;
   std::ostream& out_;
   std::unique_ptr<Game> game_;
   CommandTable commands_;
   std::vector<std::string> logLines_;
   std::function<void(Game&)> afterFrame_;
+  std::optional<std::uint64_t> frameBudget_;
   bool quit_ = false;
 };
 

@@ -252,7 +252,7 @@ void SaveStore::deleteAll() {
 
 void SaveStore::begin() {
   if (group_) throw NestedTransaction();
-  group_.emplace();
+  group_ = Group{};
 }
 
 void SaveStore::commit() {
