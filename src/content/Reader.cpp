@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Files.h"
+#include "content/Files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -446,7 +446,7 @@ Document Document::parse(std::string file, std::string_view text) {
 Document Document::open(const std::string& dir, std::string_view name) {
   std::string file = (std::filesystem::path(dir) / std::string(name)).string();
   std::string text;
-  if (const eng::FileRead read = eng::readRegularFile(file, kLongestFile, text); read.problem != eng::FileRead::Problem::None) {
+  if (const FileRead read = readRegularFile(file, kLongestFile, text); read.problem != FileRead::Problem::None) {
     throw Error(file, "", read.error);
   }
   return parse(std::move(file), text);

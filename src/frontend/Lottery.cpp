@@ -1,5 +1,6 @@
 #include "frontend/Lottery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -8,7 +9,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "state/Balances.h"
 #include "state/MyCoinManager.h"
 #include "state/Prefs.h"
 
@@ -32,7 +32,7 @@ void Lottery::awake() { startingFactor_ = roationFactor; }
 void Lottery::update() {
   if (!Spin_now) return;
   if (eng::GameObject* board = RoationBoard.get()) {
-    const float degrees = roationFactor * -10.0f * static_cast<float>(engine().time().deltaTime);
+    const float degrees = roationFactor * -kDegreesPerFactor * static_cast<float>(engine().time().deltaTime);
     board->transform().rotateLocal({0.0f, 0.0f, 1.0f}, degrees);
   }
 }
@@ -40,6 +40,23 @@ void Lottery::update() {
 void Lottery::setControlsUsable(bool usable) {
   if (eng::ui::Button* b = SpinButton.get()) b->interactable = usable;
   if (eng::ui::Button* b = CloseButton.get()) b->interactable = usable;
+}
+
+double Lottery::spinSeconds(float startFactor) {
+  return kStepSeconds * std::ceil(std::max(0.0f, startFactor) / kSlowdown);
+}
+
+std::vector<double> Lottery::edgeTimes(float startFactor, float degreesApart) {
+  std::vector<double> times;
+  if (degreesApart <= 0) return times;
+  double turned = 0.0, next = degreesApart, t = 0.0;
+  for (float factor = startFactor; factor > 0.0f; factor -= kSlowdown, t += kStepSeconds) {
+    const double speed = factor * kDegreesPerFactor;
+    const double end = turned + speed * kStepSeconds;
+    for (; next <= end; next += degreesApart) times.push_back(t + (next - turned) / speed);
+    turned = end;
+  }
+  return times;
 }
 
 void Lottery::Spin() {
@@ -56,7 +73,7 @@ void Lottery::Spin() {
   // promise's end, so that the save never holds a spin paid and not rewarded.
   Prefs(*this).transaction([&] {
     wallet->AddGold(-kSpinGold);
-    Prefs(*this).setInt(kSpinningKey, 1);
+    save::set(Prefs(*this), save::kLotterySpinning, 1);
   });
   for (const auto* popUp : {&EnergyPopUp, &CashPopUp, &GoldPopUp, &MedipackPopUp, &GrenadesPopUp}) show(*popUp, false);
   show(PopupParticle, false);
@@ -70,8 +87,8 @@ void Lottery::Spin() {
 eng::Sequence Lottery::Rotate() {
   while (roationFactor > 0.0f) {
     Spin_now = true;
-    co_await eng::wait(2.0);
-    roationFactor -= 20.0f;
+    co_await eng::wait(kStepSeconds);
+    roationFactor -= kSlowdown;
     // A factor that is not a multiple of 20 would pass 0 without touching
     // it; stopping at or below 0 keeps such a wheel from turning forever.
     if (roationFactor <= 0.0f) {
@@ -80,7 +97,7 @@ eng::Sequence Lottery::Rotate() {
       show(PopupParticle, true);
       Prefs(*this).transaction([&] {
         ApplyPrize(drawLotteryPrize(engine().random()));
-        Prefs(*this).setInt(kSpinningKey, 0);
+        save::set(Prefs(*this), save::kLotterySpinning, 0);
       });
       setControlsUsable(true);
     }
@@ -106,10 +123,10 @@ void Lottery::PayPrize(eng::SaveStore& prefs, int r) {
       if (wallet) wallet->AddGold(10);
       break;
     case 3:
-      addToCount(prefs, "wAmmo13", 2);
+      save::add(prefs, save::kMedkits, 2);
       break;
     case 4:
-      addToCount(prefs, "wAmmo12", 3);
+      save::add(prefs, save::kGrenades, 3);
       break;
     default:
       break;
@@ -118,12 +135,12 @@ void Lottery::PayPrize(eng::SaveStore& prefs, int r) {
 
 void Lottery::PayUnfinishedSpin(const eng::Component& from) {
   eng::SaveStore& prefs = Prefs(from);
-  if (prefs.getInt(kSpinningKey, 0) != 1) return;
+  if (save::get(prefs, save::kLotterySpinning) != 1) return;
   const int r = drawLotteryPrize(from.engine().random());
   from.engine().log().write("Lottery: the prize of a spin the game did not finish: " + std::to_string(r));
   prefs.transaction([&] {
     PayPrize(prefs, r);
-    prefs.setInt(kSpinningKey, 0);
+    save::set(prefs, save::kLotterySpinning, 0);
   });
 }
 

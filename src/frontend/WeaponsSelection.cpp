@@ -43,13 +43,13 @@ int goldBricksFor(int shortfall) {
 }
 
 int WeaponsSelection::Weapons::Price(const eng::SaveStore& store) {
-  weaponPrice = store.getInt(priceKey(), weaponPrice);
+  weaponPrice = save::get(store, save::kWeaponPrice.at(weaponID).orElse(weaponPrice));
   return weaponPrice;
 }
 
 void WeaponsSelection::Weapons::SetPrice(eng::SaveStore& store, int value) {
   weaponPrice = value;
-  store.setInt(priceKey(), value);
+  save::set(store, save::kWeaponPrice.at(weaponID), value);
 }
 
 int WeaponsSelection::count() const {
@@ -61,7 +61,7 @@ void WeaponsSelection::showModel(int index, bool on) {
 }
 
 void WeaponsSelection::start() {
-  WeaponID = Prefs(*this).getInt("Equiped", 0);
+  WeaponID = save::get(Prefs(*this), save::kEquippedWeapon);
   // An "Equiped" outside the table (a damaged save) starts on weapon 0, the
   // weapon an empty save equips; the key itself is left for the player to change.
   if (WeaponID < 0 || WeaponID >= count()) WeaponID = 0;
@@ -81,12 +81,12 @@ eng::Sequence WeaponsSelection::wait_CP() {
 
 void WeaponsSelection::EquipeExplosives() {
   eng::SaveStore& prefs = Prefs(*this);
-  if (prefs.getInt("GM_Equiped", 0) == 1) return;
+  if (save::get(prefs, save::kFirstRunGrantGiven) == 1) return;
   log("Explosive Assigned");
   prefs.transaction([&] {
-    prefs.setInt("wAmmo12", GrenadeAmount);
-    prefs.setInt("wAmmo13", MediKitAmmount);
-    prefs.setInt("GM_Equiped", 1);
+    save::set(prefs, save::kGrenades, GrenadeAmount);
+    save::set(prefs, save::kMedkits, MediKitAmmount);
+    save::set(prefs, save::kFirstRunGrantGiven, 1);
   });
 }
 
@@ -111,7 +111,7 @@ void WeaponsSelection::UpdateWeapon() {
   }
   setText(WeaponPrice, "0000");
   showWidget(BuyButton, false);
-  const bool equipped = prefs.getInt("Equiped", 0) == WeaponID;
+  const bool equipped = save::get(prefs, save::kEquippedWeapon) == WeaponID;
   showWidget(EquipeButton, !equipped);
   showWidget(PlayButton, equipped);
 }
@@ -123,7 +123,7 @@ void WeaponsSelection::OnNext() {
   WeaponID = WeaponID < count() - 1 ? WeaponID + 1 : 0;
   showModel(WeaponID, true);
   UpdateWeapon();
-  Prefs(*this).setInt("LastWeaponID", WeaponID);
+  save::set(Prefs(*this), save::kLastWeaponShown, WeaponID);
 }
 
 void WeaponsSelection::OnPrevious() {
@@ -167,7 +167,7 @@ void WeaponsSelection::BuyWeapon() {
   } else if (static_cast<std::int64_t>(c) + std::int64_t{kCoinsPerBrick} * g >= p) {
     const int shortfall = p - c;
     const int bricks = goldBricksFor(shortfall);
-    prefs.setInt("GoldConversion", bricks);
+    save::set(prefs, save::kGoldConversion, bricks);
     show(BuyWithGoldDlg, true);
     show(weaponsParent, false);
     setText(GoldNeeded_Text, goldQuestion(*this, bricks));
@@ -182,7 +182,7 @@ void WeaponsSelection::BuyWithGold() {
   if (!wallet) return;
   eng::SaveStore& prefs = Prefs(*this);
   prefs.transaction([&] {
-    const std::int64_t bricks = prefs.getInt("GoldConversion", 0);
+    const std::int64_t bricks = save::get(prefs, save::kGoldConversion);
     wallet->AddCoins(kCoinsPerBrick * bricks);
     BuyWeapon();
     wallet->AddGold(-bricks);
@@ -194,16 +194,16 @@ void WeaponsSelection::BuyWithGold() {
 void WeaponsSelection::EquipeWeapon() {
   PlayButtonSound();
   eng::SaveStore& prefs = Prefs(*this);
-  prefs.setInt("Equiped", WeaponID);
-  prefs.setInt("Equipment", 1);
+  save::set(prefs, save::kEquippedWeapon, WeaponID);
+  save::set(prefs, save::kArmoryWeaponEquipped, 1);
   UpdateWeapon();
 }
 
 void WeaponsSelection::OpenNextScreen() {
   PlayButtonSound();
   eng::SaveStore& prefs = Prefs(*this);
-  if (prefs.getInt("SelectionPannelIsOpened", 0) == 1) {
-    prefs.setInt("SelectionPannelIsOpened", 0);
+  if (save::get(prefs, save::kBriefingOpen) == 1) {
+    save::set(prefs, save::kBriefingOpen, 0);
     show(SelectionPannel, true);
   } else {
     show(MissionScreen, true);

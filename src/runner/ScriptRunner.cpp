@@ -4,7 +4,7 @@
 #include <iostream>
 #include <ostream>
 
-#include "platform/core/Files.h"
+#include "content/Files.h"
 #include "platform/ui/Widgets.h"
 
 namespace runner {
@@ -18,9 +18,9 @@ void registerAllCommands(ScriptRunner::CommandTable& table) {
 
 bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
   if (path != "-") {
-    const eng::FileRead read = eng::readRegularFile(path, kLongestScript, text);
+    const content::FileRead read = content::readRegularFile(path, kLongestScript, text);
     error = read.error;
-    return read.problem == eng::FileRead::Problem::None;
+    return read.problem == content::FileRead::Problem::None;
   }
   // Standard input may be a pipe that never ends: it is read up to the same limit.
   text.clear();

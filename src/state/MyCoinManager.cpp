@@ -1,20 +1,19 @@
 #include "state/MyCoinManager.h"
 
 #include "platform/core/Engine.h"
-#include "state/Balances.h"
 #include "state/Prefs.h"
 
 namespace game {
 
-int MyCoinManager::GetCoins() const { return Prefs(*this).getInt("TotalCoins", Coins); }
-void MyCoinManager::SetCoins(int value) { Prefs(*this).setInt("TotalCoins", value); }
-int MyCoinManager::GetGold() const { return Prefs(*this).getInt("TotalGold", Gold); }
-void MyCoinManager::SetGold(int value) { Prefs(*this).setInt("TotalGold", value); }
-int MyCoinManager::GetEnergy() const { return Prefs(*this).getInt("TotalEnergy", Energy); }
-void MyCoinManager::SetEnergy(int value) { Prefs(*this).setInt("TotalEnergy", value); }
-void MyCoinManager::AddCoins(std::int64_t delta) { SetCoins(saturatingSum(GetCoins(), delta)); }
-void MyCoinManager::AddGold(std::int64_t delta) { SetGold(saturatingSum(GetGold(), delta)); }
-void MyCoinManager::AddEnergy(std::int64_t delta) { SetEnergy(saturatingSum(GetEnergy(), delta)); }
+int MyCoinManager::GetCoins() const { return save::get(Prefs(*this), save::kCoins); }
+void MyCoinManager::SetCoins(int value) { save::set(Prefs(*this), save::kCoins, value); }
+int MyCoinManager::GetGold() const { return save::get(Prefs(*this), save::kGold); }
+void MyCoinManager::SetGold(int value) { save::set(Prefs(*this), save::kGold, value); }
+int MyCoinManager::GetEnergy() const { return save::get(Prefs(*this), save::kEnergy); }
+void MyCoinManager::SetEnergy(int value) { save::set(Prefs(*this), save::kEnergy, value); }
+void MyCoinManager::AddCoins(std::int64_t delta) { save::add(Prefs(*this), save::kCoins, delta); }
+void MyCoinManager::AddGold(std::int64_t delta) { save::add(Prefs(*this), save::kGold, delta); }
+void MyCoinManager::AddEnergy(std::int64_t delta) { save::add(Prefs(*this), save::kEnergy, delta); }
 
 void MyCoinManager::awake() {
   if (Instance && Instance != this) {

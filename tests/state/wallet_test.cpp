@@ -4,7 +4,7 @@
 #include "platform/ui/Widgets.h"
 #include "runner/Game.h"
 #include "scenes/Build.h"
-#include "state/Balances.h"
+#include "state/SaveKeys.h"
 #include "state/MyCoinManager.h"
 #include "state/MyCoinUI.h"
 
@@ -102,6 +102,6 @@ TEST(Balances, SumsStopAtThe32BitLimitsWhateverTheDelta) {
       {-7, 1000LL * kMax, kMax}, {kMax, -1, kMax - 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(game::saturatingSum(c.value, c.delta), c.sum) << c.value << " + " << c.delta;
+    EXPECT_EQ(game::save::saturatingSum(c.value, c.delta), c.sum) << c.value << " + " << c.delta;
   }
 }

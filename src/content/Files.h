@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace eng {
+namespace content {
 
 struct FileRead {
   enum class Problem { None, Missing, Folder, NotRegular, TooLarge, Unreadable };
@@ -19,4 +19,4 @@ struct FileRead {
 // Reads the file at `path` into `text` when it is a regular file of at most `limit` bytes.
 FileRead readRegularFile(const std::string& path, std::size_t limit, std::string& text);
 
-}  // namespace eng
+}  // namespace content

@@ -1,4 +1,4 @@
-#include "platform/core/Files.h"
+#include "content/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace eng {
+namespace content {
 
 namespace {
 
@@ -60,4 +60,4 @@ FileRead readRegularFile(const std::string& path, std::size_t limit, std::string
   return {};
 }
 
-}  // namespace eng
+}  // namespace content
