@@ -163,8 +163,10 @@ void Game::step(double dt) {
 
 void Game::fillClipLibrary() {
   static_assert(content::synth::kSampleRate == eng::kAudioSampleRate, "the synthesiser renders at the clip rate");
-  for (const auto& [name, design] : content_.sounds.effects) {
+  for (const auto& [name, designed] : content_.sounds.effects) {
     const std::uint32_t seed = content::synth::seedOf(name);
+    // A copy of its own for the render function (clang 14 cannot capture a structured binding).
+    const auto design = designed;
     clips_.addSound(name, content::synth::designSeconds(design), design.variants,
                     [design, seed](int take) { return content::synth::render(design, take, seed); });
   }
