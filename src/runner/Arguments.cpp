@@ -53,6 +53,15 @@ std::optional<std::uint64_t> readUnsigned(std::string_view word) {
   return value;
 }
 
+std::optional<WindowSize> readWindowSize(std::string_view word) {
+  const auto cross = word.find_first_of("xX");
+  if (cross == std::string_view::npos) return std::nullopt;
+  const auto width = readNumber(word.substr(0, cross), limits::kWindowSide);
+  const auto height = readNumber(word.substr(cross + 1), limits::kWindowSide);
+  if (!width || !height) return std::nullopt;
+  return WindowSize{static_cast<int>(*width), static_cast<int>(*height)};
+}
+
 std::string describe(const NumberRange& range) {
   std::string what = range.whole ? "a whole number" : range.unit.empty() ? "a number" : std::string(range.unit) + ",";
   if (range.minIncluded) return what + " from " + bound(range.min) + " to " + bound(range.max);

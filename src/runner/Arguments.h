@@ -68,6 +68,13 @@ std::optional<double> readNumber(std::string_view word, const NumberRange& range
 // A whole number of 64 bits without a sign (a seed), written as digits only.
 std::optional<std::uint64_t> readUnsigned(std::string_view word);
 
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+// "WxH" (or "WXH"), each side a whole number within limits::kWindowSide.
+std::optional<WindowSize> readWindowSize(std::string_view word);
+
 // What a range accepts: "a whole number from 1 to 16", "seconds, from 0 to 600",
 // "seconds, above 0 and at most 86400", "a number from -1 to 1".
 std::string describe(const NumberRange& range);

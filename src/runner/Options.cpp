@@ -15,17 +15,6 @@ namespace runner {
 
 namespace {
 
-// --- values --------------------------------------------------------------
-
-std::optional<WindowSize> toWindowSize(std::string_view text) {
-  auto cross = text.find_first_of("xX");
-  if (cross == std::string_view::npos) return std::nullopt;
-  auto width = readNumber(text.substr(0, cross), limits::kWindowSide);
-  auto height = readNumber(text.substr(cross + 1), limits::kWindowSide);
-  if (!width || !height) return std::nullopt;
-  return WindowSize{static_cast<int>(*width), static_cast<int>(*height)};
-}
-
 // --- the option table --------------------------------------------------------
 
 // Applies a value to the options; returns what was expected when the value
@@ -112,7 +101,7 @@ const std::vector<OptionSpec>& optionTable() {
        text(&Options::startScene, "a scene name")},
       {"window", "WxH", "window size in pixels, such as 1280x720",
        [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto size = toWindowSize(v);
+         auto size = readWindowSize(v);
          if (!size) return "WIDTHxHEIGHT such as 1280x720, each " + describe(limits::kWindowSide);
          o.window = *size;
          return std::nullopt;

@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "runner/Arguments.h"
+
 namespace runner {
 
 // The fixed step of headless runs when --dt is not given, in seconds (its
 // bounds are limits::kStep, whose upper bound the window also applies).
 inline constexpr double kDefaultStep = 1.0 / 60.0;
-
-struct WindowSize {
-  int width = 0;
-  int height = 0;
-};
 
 // Everything one run of the game was asked to do on its command line. Unset
 // optionals mean the option was not given; the runner chooses then.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -309,3 +310,35 @@ TEST(Options, HelpHasOneLinePerOption) {
 
 }  // namespace
 }  // namespace runner
+
+namespace {
+
+struct SizeCase {
+  std::string text;
+  std::optional<runner::WindowSize> expected;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+
+class WindowSizes : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(WindowSizes, OnlyWidthByHeightWithinTheLimits) {
+  const std::optional<runner::WindowSize> got = runner::readWindowSize(GetParam().text);
+  ASSERT_EQ(got.has_value(), GetParam().expected.has_value()) << GetParam().text;
+  if (got) {
+    EXPECT_EQ(got->width, GetParam().expected->width);
+    EXPECT_EQ(got->height, GetParam().expected->height);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WindowSizes,
+    ::testing::Values(SizeCase{"1280x720", runner::WindowSize{1280, 720}}, SizeCase{"640X360", runner::WindowSize{640, 360}},
+                      SizeCase{"16x16", runner::WindowSize{16, 16}}, SizeCase{"16384x16384", runner::WindowSize{16384, 16384}},
+                      SizeCase{"15x720", std::nullopt}, SizeCase{"16385x10", std::nullopt}, SizeCase{"0x720", std::nullopt},
+                      SizeCase{"-1x720", std::nullopt}, SizeCase{"1280x", std::nullopt}, SizeCase{"x720", std::nullopt},
+                      SizeCase{"1280", std::nullopt}, SizeCase{"12x34x5", std::nullopt}, SizeCase{" 1280x720", std::nullopt},
+                      SizeCase{"1280x720 ", std::nullopt}, SizeCase{"", std::nullopt}, SizeCase{"1e3x720", std::nullopt},
+                      SizeCase{"99999999999x1", std::nullopt}));
+
+}  // namespace
