@@ -26,6 +26,7 @@
 #include "content/GameContent.h"
 #include "reliability/ChildGame.h"
 #include "reliability/SaveFile.h"
+#include "reliability/TempDir.h"
 
 namespace {
 
@@ -33,22 +34,7 @@ namespace fs = std::filesystem;
 using reliability::ChildGame;
 using reliability::SaveSnapshot;
 
-class TempDir {
- public:
-  explicit TempDir(const std::string& name) {
-    path_ = fs::temp_directory_path() / ("commando-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using reliability::TempDir;
 
 // One state of the save, as the next start of the game would find it.
 class State {

@@ -20,6 +20,7 @@
 
 #include "reliability/ChildGame.h"
 #include "reliability/SaveFile.h"
+#include "reliability/TempDir.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ using reliability::ChildGame;
 
 class SaveFaults : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("commando-save-faults-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  std::string file(const std::string& name) const { return (dir_ / name).string(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
 
   // A save with progress: 4321 coins and six missions open.
   std::string savedGame(const std::string& name) {
@@ -94,7 +85,7 @@ class SaveFaults : public ::testing::Test {
   }
 
   void expectUntouched(const std::string& save, const std::string& before) {
-    EXPECT_EQ(storetestRead(save), before) << "the save was changed";
+    EXPECT_EQ(bytesOf(save), before) << "the save was changed";
     EXPECT_FALSE(fs::exists(save + ".broken-1")) << "the save was moved aside";
     const reliability::SaveSnapshot after = reliability::openSave(save);
     EXPECT_EQ(after.integrity, "ok");
@@ -102,18 +93,18 @@ class SaveFaults : public ::testing::Test {
     EXPECT_EQ(after.getInt("TotalCoins", 0), 4321);
   }
 
-  static std::string storetestRead(const std::string& path) {
+  static std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path dir_;
+  reliability::TempDir dir_{"save-faults"};
 };
 
 TEST_F(SaveFaults, ADiskTooFullForAnyWriteAtStartKeepsTheSaveAndPlaysFromIt) {
   if (!canMount()) GTEST_SKIP() << "cannot mount a small file system here (needs root and mount namespaces)";
   const std::string save = savedGame("save.db");
-  const std::string before = storetestRead(save);
+  const std::string before = bytesOf(save);
   fs::create_directories(file("full"));
   fs::create_directories(file("after"));
   // The save is copied onto a 256 KB file system, which is then filled to the last byte;
@@ -132,7 +123,7 @@ TEST_F(SaveFaults, ADiskTooFullForAnyWriteAtStartKeepsTheSaveAndPlaysFromIt) {
 
 TEST_F(SaveFaults, ALockHeldByAnotherProgramKeepsTheSaveAndPlaysFromACopy) {
   const std::string save = savedGame("save.db");
-  const std::string before = storetestRead(save);
+  const std::string before = bytesOf(save);
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(save.c_str(), &other), SQLITE_OK);
   // The other program keeps the whole file to itself, as a game of its own would.
@@ -149,7 +140,7 @@ TEST_F(SaveFaults, ALockHeldByAnotherProgramKeepsTheSaveAndPlaysFromACopy) {
 TEST_F(SaveFaults, AReadOnlySaveInAReadOnlyFileSystemIsReadAndPlayedInMemory) {
   if (!canMount()) GTEST_SKIP() << "cannot mount a read-only file system here (needs root and mount namespaces)";
   const std::string save = savedGame("ro/save.db");
-  const std::string before = storetestRead(save);
+  const std::string before = bytesOf(save);
   const Run r = inMountNamespace("mount --bind -o ro " + file("ro") + " " + file("ro") + "\n" + COMMANDO_BINARY +
                                  " --headless --save " + save + " --script " + playOnTheSave());
   EXPECT_EQ(r.status, 0) << r.out;
