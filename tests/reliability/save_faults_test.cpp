@@ -153,7 +153,7 @@ TEST_F(SaveFaults, AReadOnlySaveInAReadOnlyFileSystemIsReadAndPlayedInMemory) {
 // Whichever opens it first owns it; the other waits for it or says that it is in use,
 // and the save is a sound one with the owner's progress.
 TEST_F(SaveFaults, TwoGamesStartedTogetherOnANewSaveNeverDamageIt) {
-  constexpr int kRounds = 10;
+  constexpr int kRounds = 20;
   int waited = 0, inUse = 0;
   for (int round = 0; round < kRounds; ++round) {
     const std::string save = file("new-" + std::to_string(round) + ".db");

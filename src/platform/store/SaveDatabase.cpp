@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <random>
+#include <thread>
 
 #include "platform/store/WriteFaultVfs.h"
 
@@ -16,8 +21,10 @@ namespace {
 
 // How long a write waits for another connection's lock before it counts as failed.
 constexpr int kBusyTimeoutMs = 250;
-// How long opening waits for another game or program to let go of the file.
-constexpr int kOpenWaitMs = 2000;
+// How long opening waits for another game or program to let go of the file, and how
+// long each attempt waits before it lets go of everything and tries again.
+constexpr auto kOpenWait = std::chrono::milliseconds(2000);
+constexpr int kAttemptWaitMs = 20;
 
 constexpr const char* kTypeNames[] = {"int", "float", "string"};
 
@@ -118,28 +125,40 @@ SaveDatabase::Problem problemOf(int code) {
 
 }  // namespace
 
+// A connection in exclusive locking mode keeps every lock it took, also after a failed
+// attempt at more: two games that each took the shared lock on the way to the exclusive
+// one would wait for each other until both gave up. So an attempt that finds the file
+// held waits only briefly, then closes (letting go of all it holds) and tries again
+// after a pause of random length, until the file is free or the wait is over.
 SaveDatabase::Opened SaveDatabase::open(const std::string& path) {
-  Opened result;
-  sqlite3* handle = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, WriteFaultVfs::name());
-  if (rc != SQLITE_OK) {
-    result.problem = problemOf(rc);
-    result.error = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
-    sqlite3_close(handle);
-    return result;
+  const auto deadline = std::chrono::steady_clock::now() + kOpenWait;
+  std::minstd_rand jitter(static_cast<std::uint32_t>(::getpid()) ^
+                          static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  for (;;) {
+    Opened result;
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, WriteFaultVfs::name());
+    if (rc != SQLITE_OK) {
+      result.problem = problemOf(rc);
+      result.error = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+      sqlite3_close(handle);
+      return result;
+    }
+    std::unique_ptr<SaveDatabase> db(new SaveDatabase(handle));
+    result.problem = db->checkAndPrepare(result.error);
+    if (result.problem == Problem::None) result.db = std::move(db);
+    if (result.problem != Problem::InUse || std::chrono::steady_clock::now() >= deadline) return result;
+    db.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + jitter() % 40));
   }
-  std::unique_ptr<SaveDatabase> db(new SaveDatabase(handle));
-  result.problem = db->checkAndPrepare(result.error);
-  if (result.problem == Problem::None) result.db = std::move(db);
-  return result;
 }
 
 SaveDatabase::Problem SaveDatabase::checkAndPrepare(std::string& error) {
   sqlite3* handle = db_;
   // Until the file has passed its checks, closing it must not write into it.
   sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(handle, kOpenWaitMs);
+  sqlite3_busy_timeout(handle, kAttemptWaitMs);
   auto failure = [&](Problem problem, std::string why) {
     error = std::move(why);
     if (!sqlite3_get_autocommit(handle)) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -101,7 +101,8 @@ void SaveStore::openFile() {
     opened.error = db_->lastError();
     db_.reset();
   }
-  if (!existed) {
+  // (A file this game made itself may be another game's by now: that is a save in use.)
+  if (!existed && opened.problem != SaveDatabase::Problem::InUse) {
     say("save store: cannot create \"" + path_ + "\" (" + opened.error + "); progress is kept in memory only");
     return;
   }
