@@ -59,6 +59,13 @@ std::string speechDirectory() { return COMMANDO_SPEECH_DIR; }
 Game::Game(const Options& options, std::ostream* echo)
     : options_(options),
       echo_(echo),
+      readableLog_([this](std::string_view line) {
+        if (echo_) *echo_ << line << '\n';
+        if (logFile_) {
+          std::fwrite(line.data(), 1, line.size(), logFile_.get());
+          std::fputc('\n', logFile_.get());
+        }
+      }),
       content_(content::load(contentDirectory(options))),
       clips_(/*withSamples=*/!options.headless || options.audioOut.has_value()) {
   const std::string logPath = defaultLogPath();
@@ -131,13 +138,7 @@ void Game::failWritesForTests() {
   if (*after == 0) store_->simulateWriteFailure(true);
 }
 
-void Game::writeLog(std::string_view line) {
-  if (echo_) *echo_ << line << '\n';
-  if (logFile_) {
-    std::fwrite(line.data(), 1, line.size(), logFile_.get());
-    std::fputc('\n', logFile_.get());
-  }
-}
+void Game::writeLog(std::string_view line) { readableLog_.write(line); }
 
 void Game::boot() {
   const std::string first = options_.startScene.value_or(scenes::kBootScene);
@@ -206,6 +207,7 @@ void Game::finishRecording() {
 }
 
 void Game::flush() {
+  readableLog_.flush();
   if (store_) store_->checkpoint();
   if (logFile_) std::fflush(logFile_.get());
 }
