@@ -14,19 +14,23 @@ constexpr double kNoiseKept = 2.0;  // seconds a noise stays to be heard
 
 Battlefield& Battlefield::of(Engine& engine) {
   if (Battlefield* b = engine.find<Battlefield>()) return *b;
-  // A hook owns it, so it lives exactly as long as its engine; the hook
-  // itself has nothing to do each frame.
+  // A hook owns it, so it lives exactly as long as its engine; each frame
+  // it lets go of the noises no one can hear any more.
   auto field = std::make_shared<Battlefield>(engine);
   engine.provide(*field);
-  engine.addHook(FrameStep::Physics, [field] {});
+  engine.addHook(FrameStep::Physics, [field] { field->forgetOldNoises(); });
   return *field;
 }
 
-void Battlefield::makeNoise(Noise noise) {
+void Battlefield::forgetOldNoises() {
+  if (noises_.empty()) return;
   const double now = engine_.time().time;
   std::erase_if(noises_, [&](const Noise& n) { return n.time < now - kNoiseKept; });
+}
+
+void Battlefield::makeNoise(Noise noise) {
   noise.serial = ++serial_;
-  noise.time = now;
+  noise.time = engine_.time().time;
   noises_.push_back(noise);
 }
 

@@ -52,6 +52,7 @@ class Battlefield {
   void setEffects(FightEffects* effects) { effects_ = effects; }
 
  private:
+  void forgetOldNoises();
   Engine& engine_;
   std::vector<Noise> noises_;
   std::uint64_t serial_ = 0;
