@@ -54,8 +54,8 @@ double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 class FightWindowTest : public ::testing::Test {
  protected:
-  int kWidth = 640;  // the window's size; a fixture may set another before SetUp
-  int kHeight = 360;
+  int width_ = 640;  // the window's size; a fixture may set another before SetUp
+  int height_ = 360;
 
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("commando-fightwindow-" + std::to_string(getpid()));
@@ -66,7 +66,7 @@ class FightWindowTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", testing::testDriver().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     options_.savePath = ":memory:";
-    options_.window = runner::WindowSize{kWidth, kHeight};
+    options_.window = runner::WindowSize{width_, height_};
     options_.scriptPath = "-";  // frames as fast as they come
     options_.seed = 3;
     std::string error;
@@ -148,11 +148,11 @@ class FightWindowTest : public ::testing::Test {
   }
   glm::ivec2 project(glm::vec3 world) {
     const Camera view = SceneView::viewFrom(*SceneView::activeCamera(engine()));
-    const testing::Screen screen{kWidth, kHeight};
+    const testing::Screen screen{width_, height_};
     return screen.project(view, world);
   }
   // A reference-canvas rectangle in window pixels.
-  testing::Box box(const eng::ui::Rect& r) { return testing::Screen{kWidth, kHeight}.box(r.x, r.y, r.w, r.h); }
+  testing::Box box(const eng::ui::Rect& r) { return testing::Screen{width_, height_}.box(r.x, r.y, r.w, r.h); }
 
   // The contrast between a label's letters and what is behind them: the
   // brightest half percent of its rectangle's pixels (the letters' cores)
@@ -187,7 +187,7 @@ TEST_F(FightWindowTest, ReadOutsAndButtonsStandOutOnSnowAndOnGrass) {
     frames(2);
     const PixelImage image = frame();
     keep(image, "hud" + std::to_string(mission));
-    const glm::ivec4 ground = rgba(image, kWidth / 2, kHeight - 60);
+    const glm::ivec4 ground = rgba(image, width_ / 2, height_ - 60);
     if (mission == 0) {
       EXPECT_GT(luminance(ground), 0.6) << "the snow";
     } else {
@@ -299,8 +299,8 @@ TEST_F(FightWindowTest, AKilledEnemyFallsOverSeveralFramesAndComesToRestOnTheGro
 class FightPictures : public FightWindowTest {
  protected:
   void SetUp() override {
-    kWidth = 960;
-    kHeight = 540;
+    width_ = 960;
+    height_ = 540;
     FightWindowTest::SetUp();
   }
   void keepPicture(const PixelImage& image, const std::string& as) {
@@ -341,7 +341,7 @@ TEST_F(FightPictures, TheHumanLikeBotsFightShowsFireFromCoverHitsTakenAndTheHitM
         const glm::vec3 muzzle = ai->transform().position() + glm::vec3(0, 1.4f, 0) + ai->transform().forward() * 0.55f;
         const glm::ivec2 at = project(muzzle);
         const float metres = glm::length(muzzle - camera().transform().position());
-        if (at.x < 40 || at.y < 40 || at.x > kWidth - 200 || at.y > kHeight - 120 || metres > 20.0f) continue;
+        if (at.x < 40 || at.y < 40 || at.x > width_ - 200 || at.y > height_ - 120 || metres > 20.0f) continue;
         const PixelImage image = frame();
         auto flashy = [](glm::ivec4 c) { return c.r > 200 && c.g > 150 && c.b < 170 && c.r > c.b + 60; };
         if (testing::shareOf(image, testing::around(at, 3), flashy) < 0.2) continue;
