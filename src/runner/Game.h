@@ -11,6 +11,7 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/services/DesktopSettings.h"
 #include "platform/services/Services.h"
 #include "platform/store/SaveStore.h"
 #include "runner/Options.h"
@@ -38,6 +39,10 @@ class Game {
   eng::Engine& engine() { return *engine_; }
   eng::SaveStore& store() { return *store_; }
   eng::DeviceServices& device() { return device_; }
+  // The desktop settings the game reads: its own defaults, unless the window
+  // hands it those of the settings file (useSettings).
+  eng::DesktopSettings& settings() { return *settings_; }
+  void useSettings(eng::DesktopSettings& settings);
   eng::AudioSystem& audio() { return audio_; }
   eng::AdNetwork& ads() { return ads_; }
   eng::ClipLibrary& clips() { return clips_; }
@@ -57,6 +62,8 @@ class Game {
   std::unique_ptr<eng::SaveStore> store_;
   eng::AudioSystem audio_;
   eng::DeviceServices device_;
+  eng::DesktopSettings ownSettings_;
+  eng::DesktopSettings* settings_ = &ownSettings_;
   eng::AdNetwork ads_;
   std::unique_ptr<scenes::SceneContext> sceneContext_;
   std::unique_ptr<eng::Engine> engine_;  // destroyed before the services above

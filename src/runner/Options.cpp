@@ -329,6 +329,7 @@ std::string helpText() {
       "Values are given as --opt VALUE or --opt=VALUE.\n"
       "Save:  $XDG_DATA_HOME/commando/save.db, else ~/.local/share/commando/save.db\n"
       "Log:   $XDG_STATE_HOME/commando/log.txt, else ~/.local/state/commando/log.txt\n"
+      "Settings (window only): $XDG_CONFIG_HOME/commando/settings.json, else ~/.config/commando/settings.json\n"
       "Exit status: 0 on success, 1 when a script expectation fails,\n"
       "2 on a usage, script or content error.\n";
   return text;
@@ -337,5 +338,7 @@ std::string helpText() {
 std::string defaultSavePath() { return xdgBase("XDG_DATA_HOME", ".local/share") + "/commando/save.db"; }
 
 std::string defaultLogPath() { return xdgBase("XDG_STATE_HOME", ".local/state") + "/commando/log.txt"; }
+
+std::string defaultSettingsPath() { return xdgBase("XDG_CONFIG_HOME", ".config") + "/commando/settings.json"; }
 
 }  // namespace runner

@@ -74,5 +74,7 @@ std::string helpText();
 std::string defaultSavePath();
 // $XDG_STATE_HOME/commando/log.txt, else ~/.local/state/commando/log.txt.
 std::string defaultLogPath();
+// $XDG_CONFIG_HOME/commando/settings.json, else ~/.config/commando/settings.json.
+std::string defaultSettingsPath();
 
 }  // namespace runner
