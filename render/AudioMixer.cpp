@@ -50,10 +50,15 @@ void AudioMixer::sync(const std::vector<eng::AudioSystem::Voice>& voices, double
       p.cursor = static_cast<std::size_t>(std::max(0.0, v.position) * kSampleRate + 0.5);
     }
     p.gamePosition = v.position;
-    p.gain = gainOf(v);
+    p.gain = gainOf(v) * (v.clip->music ? musicVolume_ : effectsVolume_);
     next.push_back(std::move(p));
   }
   voices_ = std::move(next);
+}
+
+void AudioMixer::setVolumes(float music, float effects) {
+  musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+  effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
 }
 
 void AudioMixer::mix(float* out, std::size_t frames) {

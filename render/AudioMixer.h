@@ -29,6 +29,9 @@ class AudioMixer {
   // samples, clamped to -1..1.
   void mix(float* out, std::size_t frames);
   void clear() { voices_.clear(); }
+  // The player's volumes for music and for every other sound (0..1), applied
+  // at the next sync.
+  void setVolumes(float music, float effects);
 
   std::size_t voiceCount() const { return voices_.size(); }
   // Voices that still have samples to play.
@@ -47,6 +50,8 @@ class AudioMixer {
     bool matched = false;
   };
   std::vector<Playing> voices_;
+  float musicVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
 };
 
 }  // namespace render

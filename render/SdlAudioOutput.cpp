@@ -67,9 +67,10 @@ void SdlAudioOutput::callback(void* self, std::uint8_t* stream, int bytes) {
   out->mixer_.mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
 }
 
-void SdlAudioOutput::sync(const eng::AudioSystem& audio, double advanced) {
+void SdlAudioOutput::sync(const eng::AudioSystem& audio, double advanced, float musicVolume, float effectsVolume) {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
+  mixer_.setVolumes(musicVolume, effectsVolume);
   mixer_.sync(audio.voices(), advanced);
   SDL_UnlockAudioDevice(device_);
 }

@@ -23,8 +23,9 @@ class SdlAudioOutput {
   bool playing() const { return device_ != 0; }
   const std::string& driver() const { return driver_; }
 
-  // Once a frame, after the game's step: what sounds now (see AudioMixer::sync).
-  void sync(const eng::AudioSystem& audio, double advanced);
+  // Once a frame, after the game's step: what sounds now (see AudioMixer::sync),
+  // at the player's volumes for music and for the other sounds.
+  void sync(const eng::AudioSystem& audio, double advanced, float musicVolume = 1.0f, float effectsVolume = 1.0f);
   // Forgets every voice: the game it came from is gone.
   void clear();
 

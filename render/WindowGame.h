@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/DesktopSettings.h"
 #include "platform/ui/PointerInput.h"
 #include "render/AdOverlay.h"
 #include "render/MissionControls.h"
@@ -57,10 +58,13 @@ namespace render {
 
 class WindowGame {
  public:
-  // Opens the window (--window WxH, else 1280x720) with its renderers and
-  // the sound output. The video driver is SDL_VIDEODRIVER when set, else
-  // wayland (then x11) with WAYLAND_DISPLAY, else x11; the one in use is
-  // logged. Null and a reason in error when no window can be had.
+  // Opens the window with its renderers and the sound output, after reading
+  // the desktop settings file (runner::defaultSettingsPath()): --window WxH,
+  // else the size and place the window had last time, else 1280x720; full
+  // screen and vertical sync as the settings say. The video driver is
+  // SDL_VIDEODRIVER when set, else wayland (then x11) with WAYLAND_DISPLAY,
+  // else x11; the one in use is logged. Null and a reason in error when no
+  // window can be had.
   static std::unique_ptr<WindowGame> open(const runner::Options& options, std::string& error);
   ~WindowGame();
   WindowGame(const WindowGame&) = delete;
@@ -76,6 +80,13 @@ class WindowGame {
 
   // Call after every game.step().
   void finishFrame();
+  // Writes the settings file now if anything changed (the window's place
+  // too); also done on its own a moment after each change, and on closing.
+  void saveSettings();
+  eng::DesktopSettings& settings() { return settings_; }
+  // Whether the view holds the pointer (no cursor; the mouse looks and fires):
+  // only while a mission is played with no panel up.
+  bool viewHoldsPointer() const { return relativeMouse_; }
 
   // The frame last drawn, as PNG. False (with a reason) before any frame.
   bool saveScreenshot(const std::string& path, std::string& error) const;
@@ -120,6 +131,14 @@ class WindowGame {
   void letGoOfTouches();
   void drawGuiLabels(const eng::ImmediateGui& gui);
   void key(const SDL_Event& e);
+  void mouseButton(const SDL_Event& e);
+  void windowEvent(const SDL_Event& e);
+  void pressBack();
+  bool panelUp() const;
+  bool wantsPointer() const;
+  void holdPointer(bool hold);
+  void applySettings();
+  void rememberPlace();
   void takeF12Screenshot();
   Rect visibleCanvas() const;
 
@@ -130,7 +149,12 @@ class WindowGame {
   SceneView scene_;
   UiView ui_;
   AdOverlay ads_;
-  MissionControls controls_;
+  eng::DesktopSettings settings_;
+  std::string settingsPath_;
+  std::uint64_t savedRevision_ = 0;
+  std::uint64_t changeSeenAt_ = 0;  // SDL ticks of the last change not yet written
+  std::uint64_t changeRevision_ = 0;
+  MissionControls controls_{settings_};
   MissionControls::Frame lastControls_;
   std::vector<std::function<void(Renderer2D&)>> overlays_;
 
@@ -149,6 +173,7 @@ class WindowGame {
   bool mouseInside_ = false;
   bool textInput_ = false;
   bool relativeMouse_ = false;
+  bool minimised_ = false;
 
   int listener_ = 0;
   bool drawing_ = true;
@@ -157,6 +182,8 @@ class WindowGame {
   bool presentPending_ = false;
   bool screenshotRequested_ = false;
   bool launchBrowser_ = false;
+  bool followVsync_ = false;
+  bool rememberPlace_ = false;
 };
 
 // The windowed game from the command line: --window, --frames N (stop after

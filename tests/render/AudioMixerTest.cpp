@@ -1,5 +1,6 @@
 // The sound mixer: voices carried on from frame to frame, restarts, live
-// volume and mute, overlapping one-shots, loops and stopping.
+// volume and mute, overlapping one-shots, loops and stopping, and the
+// player's music and effects volumes.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -92,6 +93,20 @@ TEST_F(AudioMixerTest, LoopsWrapAndStoppedVoicesFallSilent) {
   mixer.sync({}, kStep);
   EXPECT_EQ(mix(5), std::vector<float>(5, 0.0f));
   EXPECT_EQ(mixer.voiceCount(), 0u);
+}
+
+TEST_F(AudioMixerTest, MusicAndEffectsFollowTheirOwnVolume) {
+  const eng::ClipRef effect = ramp(1000);
+  auto music = std::make_shared<eng::AudioClip>(*ramp(1000));
+  music->music = true;
+  mixer.setVolumes(0.5f, 0.25f);
+  mixer.sync({voice(music, 0.0)}, 0.0);
+  EXPECT_FLOAT_EQ(mix(1)[0], 0.0005f);
+  mixer.sync({voice(effect, 0.0, true)}, kStep);
+  EXPECT_FLOAT_EQ(mix(1)[0], 0.00025f);
+  mixer.setVolumes(0.0f, 0.0f);  // a minimised window
+  mixer.sync({voice(effect, kStep, true)}, kStep);
+  EXPECT_FLOAT_EQ(mix(1)[0], 0.0f);
 }
 
 TEST_F(AudioMixerTest, LoudSumsAreClamped) {

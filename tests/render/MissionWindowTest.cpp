@@ -15,6 +15,7 @@
 #include <string>
 
 #include "OffscreenFixture.h"
+#include "mission/SmoothMouseLook.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/shooter/InputState.h"
 #include "platform/shooter/ShooterPlayer.h"
@@ -40,6 +41,7 @@ class MissionWindowTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     setenv("SDL_VIDEODRIVER", testing::testDriver().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -119,6 +121,7 @@ class MissionWindowTest : public ::testing::Test {
   eng::InputState* state() { return engine().findObjectOfType<eng::InputState>(); }
   eng::ShooterPlayer& player() { return *engine().findObjectOfType<eng::ShooterPlayer>(); }
   eng::VirtualInput& input() { return *engine().find<eng::VirtualInput>(); }
+  game::SmoothMouseLook& look() { return *engine().findObjectOfType<game::SmoothMouseLook>(); }
   bool shown(const std::string& path) {
     eng::GameObject* o = engine().findPath(path);
     return o && o->activeInHierarchy();
@@ -244,9 +247,10 @@ TEST_F(MissionWindowTest, FingersWorkTheTouchControlsAndLookOnTheViewsRightHalf)
 }
 
 TEST_F(MissionWindowTest, TheHeldPointerLooksByMovingAndFiresWithItsButtonUntilThePause) {
-  // In play the mission holds the pointer: no cursor, so the mouse's button
-  // fires wherever it is (even over a control) and its movement turns the view.
-  ASSERT_TRUE(game_->device().pointerLocked());
+  // In play the view holds the pointer: no cursor, so the mouse's button
+  // fires wherever it is (even over a control) and its movement turns the
+  // view, at once (raw mouse look, the default).
+  ASSERT_TRUE(window_->viewHoldsPointer());
   mouse(SDL_MOUSEBUTTONDOWN, kMedkit);
   frames(1);
   EXPECT_TRUE(state()->firePress);
@@ -256,9 +260,12 @@ TEST_F(MissionWindowTest, TheHeldPointerLooksByMovingAndFiresWithItsButtonUntilT
   move.motion.xrel = -20;
   move.motion.yrel = 10;
   SDL_PushEvent(&move);
+  const float yaw = look().rotationX;
   frames(1);
-  EXPECT_LT(state()->lookX, 0.0f);
-  EXPECT_LT(state()->lookY, 0.0f);  // the mouse moved down: the view turns down
+  EXPECT_EQ(state()->mouseLookX, -20.0f);
+  EXPECT_EQ(state()->mouseLookY, -10.0f);  // the mouse moved down: the view turns down
+  EXPECT_EQ(state()->lookX, 0.0f) << "not a touch";
+  EXPECT_FLOAT_EQ(look().rotationX, yaw - 20.0f * window_->settings().mouseSensitivity());
   EXPECT_TRUE(state()->firePress);
   mouse(SDL_MOUSEBUTTONUP, kMedkit);
   frames(1);
@@ -268,7 +275,7 @@ TEST_F(MissionWindowTest, TheHeldPointerLooksByMovingAndFiresWithItsButtonUntilT
   tap(SDLK_ESCAPE);
   frames(1);
   ASSERT_TRUE(shown("MissionCanvas/PausePanel"));
-  EXPECT_FALSE(game_->device().pointerLocked());
+  EXPECT_FALSE(window_->viewHoldsPointer());
   eng::GameObject* resume = engine().findPath("MissionCanvas/PausePanel/ResumeButton");
   ASSERT_NE(resume, nullptr);
   const eng::ui::Rect r = resume->get<eng::ui::UiRect>()->rect();
@@ -281,6 +288,7 @@ TEST_F(MissionWindowTest, TheHeldPointerLooksByMovingAndFiresWithItsButtonUntilT
   EXPECT_FALSE(shown("MissionCanvas/PausePanel"));
   EXPECT_EQ(engine().time().timeScale, 1.0);
   EXPECT_FALSE(state()->firePress);
+  EXPECT_TRUE(window_->viewHoldsPointer()) << "playing again";
 }
 
 TEST_F(MissionWindowTest, FocusLossLetsGoOfEverythingAndPausesTheMission) {

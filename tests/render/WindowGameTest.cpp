@@ -31,6 +31,7 @@ class WindowGameTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     setenv("SDL_VIDEODRIVER", testing::testDriver().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -88,6 +88,7 @@ ClipRef ClipLibrary::make(const std::string& name, double seconds, Voice voice, 
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->length = seconds;
+  clip->music = voice == Voice::Music;
   if (withSamples_) {
     const auto n = static_cast<std::size_t>(seconds * kAudioSampleRate);
     clip->samples.resize(n);

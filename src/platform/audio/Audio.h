@@ -17,6 +17,8 @@ struct AudioClip {
   std::string name;
   double length = 0.0;
   std::vector<float> samples;
+  // Music rather than an effect: the two have their own volume settings.
+  bool music = false;
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 

@@ -151,6 +151,8 @@ void VirtualInput::step() {
   for (auto& [name, a] : axes_) a.value = a.raw;
   look_ = pendingLook_;
   pendingLook_ = glm::vec2(0.0f);
+  mouseLook_ = pendingMouseLook_;
+  pendingMouseLook_ = glm::vec2(0.0f);
 }
 
 void VirtualInput::addControl(TouchControl& c) {
