@@ -4,8 +4,11 @@
 // opening of the helicopter layout, a mission timer).
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -13,11 +16,16 @@ namespace content {
 class Value;
 
 struct Briefing {
-  int layout = 1;                  // 1 to 9: the level script and intro it uses
-  std::vector<std::string> lines;  // as many as the layout's briefing can show
+  int layout = 1;  // 1 to 9: the level script and intro it uses
+  // By language: as many lines as the layout's briefing can show, the same
+  // number in every language.
+  std::map<std::string, std::vector<std::string>, std::less<>> lines;
   int fighterPlanes = 3;           // layout 4: the planes to shoot down
   bool airdrop = false;            // layout 1: the player jumps from the helicopter
   std::optional<int> timerSeconds; // a countdown that freezes the game when it runs out
+
+  // The lines in `language`; in English when it has none.
+  const std::vector<std::string>& linesIn(std::string_view language) const;
 };
 
 struct Briefings {
@@ -32,8 +40,9 @@ struct Briefings {
 int briefingRuns(int layout);
 
 // Reads briefings.json: {"missions": [{"mission": 1, "layout": 1,
-// "lines": [...], "fighterPlanes"?, "airdrop"?, "timer"?}, ...]}, the
-// missions 1 to 16 in order.
-Briefings readBriefings(const Value& root);
+// "lines": {"en": [...], "fr": [...]}, "fighterPlanes"?, "airdrop"?,
+// "timer"?}, ...]}, the missions 1 to 16 in order, with lines in exactly
+// the `languages` the game offers.
+Briefings readBriefings(const Value& root, const std::vector<std::string>& languages);
 
 }  // namespace content

@@ -12,7 +12,8 @@ GameContent load(const std::string& dir) {
   content.missions = readFile(dir, "missions.json", readMissions);
   content.armory = readFile(dir, "weapons.json", readArmory);
   content.menu = readFile(dir, "menu.json", readMenu);
-  content.briefings = readFile(dir, "briefings.json", readBriefings);
+  content.briefings = readFile(dir, "briefings.json",
+                               [&](const Value& v) { return readBriefings(v, content.texts.languages()); });
   return content;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/shooter/CameraRig.h"
 #include "scenes/Build.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/MainBuild.h"
 
 namespace scenes::gameplay {
 
@@ -21,9 +22,9 @@ constexpr Color kFire{0.85f, 0.2f, 0.15f, 0.55f};
 constexpr Color kAim{0.95f, 0.1f, 0.1f, 1.0f};
 
 eng::TouchButton& touchButton(eng::GameObject& parent, const std::string& name, const std::string& buttonName,
-                              const std::string& text, Rect r, Color color, Rig& rig) {
+                              const SceneContext& ctx, std::string_view text, Rect r, Color color, Rig& rig) {
   eng::GameObject& o = panel(parent, name, r, color);
-  label(o, "Text", text, {0, 0, r.w, r.h}, 22);
+  textLabel(o, "Text", ctx, text, {0, 0, r.w, r.h}, 22);
   eng::TouchButton& b = o.add<eng::TouchButton>();
   b.buttonName = buttonName;
   rig.buttons.push_back(&b);
@@ -36,7 +37,7 @@ eng::GameObject& group(eng::GameObject& parent, const std::string& name) {
 
 }  // namespace
 
-void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
+void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   // The player's touch controls, shown when the level's intro is over.
   eng::GameObject& controls = canvas(engine, "ControlCanvas", 10);
   controls.setActive(false);
@@ -45,10 +46,10 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
   joystick.range = 90.0f;
   joystick.knob = eng::Ref<eng::ui::UiRect>(knob.get<eng::ui::UiRect>());
-  touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, rig);
-  touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControl, rig);
-  touchButton(controls, "Crouch", "Crouch", "CROUCH", {960, 580, 120, 64}, kControl, rig);
-  touchButton(controls, "Prone", "Prone", "PRONE", {960, 650, 120, 56}, kControl, rig);
+  touchButton(controls, "Fire", "Fire", ctx, "hud.fire", {1100, 480, 150, 150}, kFire, rig);
+  touchButton(controls, "NextWeapon", "Next Weapon", ctx, "hud.swap", {1120, 360, 120, 90}, kControl, rig);
+  touchButton(controls, "Crouch", "Crouch", ctx, "hud.crouch", {960, 580, 120, 64}, kControl, rig);
+  touchButton(controls, "Prone", "Prone", ctx, "hud.prone", {960, 650, 120, 56}, kControl, rig);
 
   // The control canvas: child 0 is always shown, children 1 to 3 appear with the controls.
   eng::GameObject& fps = canvas(engine, "FpsCanvas", 5);
@@ -56,7 +57,7 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   game::PlayerHud& readouts = hud.add<game::PlayerHud>();
   readouts.player = eng::Ref<eng::ShooterPlayer>(rig.shooter);
   readouts.weapons = eng::Ref<eng::WeaponInventory>(rig.weapons);
-  label(hud, "HealthCaption", "HP", {20, 660, 50, 44}, 24, TextAlign::Left);
+  textLabel(hud, "HealthCaption", ctx, "hud.health", {20, 660, 50, 44}, 24, TextAlign::Left);
   readouts.health = eng::Ref<eng::ui::Text>(label(hud, "Health", "100", {70, 656, 100, 50}, 34, TextAlign::Left));
   readouts.weapon = eng::Ref<eng::ui::Text>(label(hud, "Weapon", "", {180, 660, 300, 44}, 24, TextAlign::Left));
   panel(hud, "Crosshair", {637, 357, 6, 6}, {1, 1, 1, 0.8f});
@@ -68,7 +69,7 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   // Grenade: the button's press (a touch, or a click on its button) throws
   // one through the kit's "Throw Grenade" input and counts it off.
   eng::GameObject& grenade = panel(consumables, "Grenade", {1150, 200, 100, 100}, kControl);
-  label(grenade, "Caption", "GRENADE", {0, 4, 100, 24}, 16);
+  textLabel(grenade, "Caption", ctx, "hud.grenade", {0, 4, 100, 24}, 16);
   eng::ui::Button& grenadeGate = grenade.add<eng::ui::Button>();
   grenadeGate.targetGraphic = eng::Ref<eng::ui::Graphic>(grenade.get<eng::ui::Image>());
   eng::TouchButton& throwButton = grenade.add<eng::TouchButton>();
@@ -83,7 +84,7 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   throwButton.onDown.add(*grenadeCount.get<game::My_G_M_Helper>(), "UseAmmo");
 
   eng::GameObject& medkit = panel(consumables, "Medkit", {1150, 90, 100, 100}, kControl);
-  label(medkit, "Caption", "MEDKIT", {0, 4, 100, 24}, 16);
+  textLabel(medkit, "Caption", ctx, "hud.medkit", {0, 4, 100, 24}, 16);
   eng::ui::Button& medkitButton = medkit.add<eng::ui::Button>();
   medkitButton.targetGraphic = eng::Ref<eng::ui::Graphic>(medkit.get<eng::ui::Image>());
   eng::GameObject& medkitCount = scenes::group(medkit, "Count", {0, 30, 100, 66});

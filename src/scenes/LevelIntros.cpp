@@ -16,7 +16,9 @@
 #include "mission/TypingText.h"
 #include "platform/physics/Collider.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/ui/Localization.h"
 #include "scenes/Build.h"
+#include "scenes/MainBuild.h"
 
 namespace scenes {
 
@@ -222,12 +224,16 @@ void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds) {
     t.typingSound = in.ctx.clips.make("TypingClick", 0.03, eng::ClipLibrary::Voice::Click, 1800.0f);
   });
   script._typingText = typing;
-  script.Instructions = in.briefing.lines;
+  // Typed in the player's language, chosen before the mission started.
+  const eng::ui::Localization* localization = in.engine.findObjectOfType<eng::ui::Localization>(true);
+  const std::vector<std::string>& lines =
+      in.briefing.linesIn(localization ? localization->language() : content::Texts::kFallbackLanguage);
+  script.Instructions = lines;
   // A voice line lasts about as long as its line takes to type.
   const double hold = in.briefing.layout >= 8 ? 4.0 : 3.0;
   double briefingSeconds = 0;
-  for (std::size_t i = 0; i < in.briefing.lines.size(); ++i) {
-    const std::string& line = in.briefing.lines[i];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     const double seconds = 0.5 + 0.08 * static_cast<double>(line.size());
     const std::string name = "Briefing_" + std::to_string(in.number) + "_" + std::to_string(i + 1);
     script.InstructionsVoices.push_back(
@@ -236,7 +242,7 @@ void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds) {
   }
 
   // Skip: ends the intro and goes away; unpressed, it goes when intro and briefing are over.
-  eng::ui::Button& skip = button(*in.canvas, "Skip", "SKIP", {1120, 24, 136, 56}, kButtonGrey, 26);
+  eng::ui::Button& skip = textButton(*in.canvas, "Skip", in.ctx, "hud.skip", {1100, 24, 156, 56}, kButtonGrey, 26);
   skip.onClick.add(script, "Skip");
   skip.onClick.addSetActive(skip.object(), false);
   eng::GameObject& skipObject = skip.object();

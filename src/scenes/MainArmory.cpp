@@ -127,7 +127,8 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
   back.onClick.add(armory, "OpenNextScreen");
 
   // The gold-brick offer: Yes buys with bricks, No closes and brings the stage back.
-  eng::GameObject& dialog = panel(screen, "BuyWithGoldDlg", {390, 190, 500, 320}, kPanelBlue);
+  eng::GameObject& dialog = group(screen, "BuyWithGoldDlg", {});
+  scenes::dialog(dialog, {390, 190, 500, 320});
   textLabel(dialog, "Title", ctx, "armory.goldTitle", {0, 16, 500, 56}, 34, TextAlign::Center, kTextGold);
   armory.GoldNeeded_Text = label(dialog, "Question", "", {30, 90, 440, 100}, 28);
   eng::ui::Button& yes = textButton(dialog, "Yes", ctx, "common.yes", {40, 220, 190, 70}, kButtonGreen);

@@ -15,7 +15,7 @@
 namespace scenes {
 
 inline constexpr Color kOverlayDim{0.0f, 0.0f, 0.0f, 0.72f};
-inline constexpr Color kPanelBlue{0.10f, 0.16f, 0.24f, 0.96f};
+inline constexpr Color kPanelBlue{0.10f, 0.16f, 0.24f, 1.0f};
 inline constexpr Color kButtonOrange{0.85f, 0.50f, 0.12f, 1.0f};
 inline constexpr Color kButtonBlue{0.18f, 0.40f, 0.70f, 1.0f};
 inline constexpr Color kButtonRed{0.70f, 0.20f, 0.18f, 1.0f};
@@ -36,6 +36,9 @@ eng::ui::Text& textLabel(eng::GameObject& parent, const std::string& name, const
 // A button whose child "Text" shows the text of `key`.
 eng::ui::Button& textButton(eng::GameObject& parent, const std::string& name, const SceneContext& ctx,
                             std::string_view key, Rect r, Color color = kButtonGreen, float fontSize = 26.0f);
+// Makes `o` a dialog at `r`: a panel in `color` over the dimmed screen,
+// which it holds while it is up (nothing beneath can be pressed).
+void dialog(eng::GameObject& o, Rect r, Color color = kPanelBlue);
 // An image with a named sprite of the given pixel size.
 eng::ui::Image& picture(eng::GameObject& parent, const std::string& name, const std::string& sprite, Rect r,
                         Color color = eng::ui::kWhite);

@@ -65,8 +65,7 @@ void buildMissionMap(MainScreens& s, const SceneContext& ctx) {
 
 void buildBriefing(MainScreens& s, const SceneContext& ctx) {
   eng::GameObject& panelObject = *s.briefing;
-  place(panelObject, {240, 84, 800, 600});
-  panelObject.add<eng::ui::Image>().color = kPanelBlue;
+  dialog(panelObject, {240, 84, 800, 600});
   game::SelectionPannel& briefing = panelObject.add<game::SelectionPannel>();
   textLabel(panelObject, "Title", ctx, "briefing.title", {0, 12, 800, 64}, 42, TextAlign::Center, kTextGold);
   textLabel(panelObject, "EnemiesCaption", ctx, "briefing.enemies", {50, 100, 400, 60}, 30, TextAlign::Left);

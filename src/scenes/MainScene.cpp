@@ -165,8 +165,7 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
 
   // Settings: look sensitivity, music, and the way to the language panel.
   eng::GameObject& settings = *s.settings;
-  place(settings, {340, 110, 600, 500});
-  settings.add<eng::ui::Image>().color = kPanelBlue;
+  dialog(settings, {340, 110, 600, 500});
   guardModels(settings, s);
   game::SettingsPanel& options = settings.add<game::SettingsPanel>();
   textLabel(settings, "Title", ctx, "menu.settings", {0, 16, 600, 60}, 40);
@@ -196,8 +195,7 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
 
   // Profile: name, lifetime statistics, renaming.
   eng::GameObject& profile = *s.profile;
-  place(profile, {340, 100, 600, 520});
-  profile.add<eng::ui::Image>().color = kPanelBlue;
+  dialog(profile, {340, 100, 600, 520});
   guardModels(profile, s);
   game::PlayerStats& stats = profile.add<game::PlayerStats>();
   textLabel(profile, "Title", ctx, "profile.title", {0, 16, 600, 60}, 40);
@@ -222,8 +220,7 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::GameObject& languages = *s.languages;
   const std::vector<std::string> codes = ctx.content.texts.languages();
   const float height = 180.0f + 80.0f * static_cast<float>(codes.size());
-  place(languages, {440, 360 - height / 2, 400, height});
-  languages.add<eng::ui::Image>().color = kPanelBlue;
+  dialog(languages, {440, 360 - height / 2, 400, height});
   guardModels(languages, s);
   textLabel(languages, "Title", ctx, "language.title", {0, 16, 400, 56}, 36);
   eng::ui::Localization* localization = languages.engine().findObjectOfType<eng::ui::Localization>(true);
@@ -240,8 +237,7 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
 
   // Consent and privacy: shown on the very first start and from the menu.
   eng::GameObject& consent = *s.consent;
-  place(consent, {290, 120, 700, 480});
-  consent.add<eng::ui::Image>().color = kPanelBlue;
+  dialog(consent, {290, 120, 700, 480});
   guardModels(consent, s);
   textLabel(consent, "Title", ctx, "consent.title", {0, 20, 700, 60}, 40);
   textLabel(consent, "Body", ctx, "consent.body", {40, 100, 620, 200}, 24, TextAlign::TopLeft);

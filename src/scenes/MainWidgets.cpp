@@ -29,6 +29,12 @@ Button& textButton(eng::GameObject& parent, const std::string& name, const Scene
   return b;
 }
 
+void dialog(eng::GameObject& o, Rect r, Color color) {
+  place(o, r);
+  o.add<Image>().color = color;
+  o.add<Modal>();
+}
+
 Image& picture(eng::GameObject& parent, const std::string& name, const std::string& sprite, Rect r, Color color) {
   eng::GameObject& o = group(parent, name, r);
   Image& image = o.add<Image>();

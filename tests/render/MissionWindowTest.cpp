@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "OffscreenFixture.h"
+#include "WindowFixture.h"
 #include "mission/SmoothMouseLook.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/shooter/InputState.h"
@@ -25,8 +25,6 @@
 namespace render {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Reference-canvas points of the mission's controls (the window is half size).
 const glm::vec2 kFire{1175, 555};
 const glm::vec2 kJoystick{170, 550};
@@ -34,105 +32,24 @@ const glm::vec2 kMedkit{1200, 140};
 const glm::vec2 kOpenLeft{400, 250};    // the 3D view, left half
 const glm::vec2 kOpenRight{800, 250};   // the 3D view, right half
 
-class MissionWindowTest : public ::testing::Test {
+class MissionWindowTest : public testing::WindowFixture {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("commando-missionwindow-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", testing::testDriver().c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    options_.savePath = ":memory:";
-    options_.window = runner::WindowSize{640, 360};
-    options_.scriptPath = "-";  // frames as fast as they come: no vertical sync
-    std::string error;
-    window_ = WindowGame::open(options_, error);
-    ASSERT_TRUE(window_) << error;
-    game_ = std::make_unique<runner::Game>(options_, nullptr);
-    window_->attach(*game_);
-    game_->boot();
+    open();
     frames(2);
     game_->store().setInt("LevelNumber", 0);  // mission 1 with the plain starter: no scripted intro
-    game_->engine().loadScene("Gameplay");
+    engine().loadScene("Gameplay");
     frames(150);  // past the level's intro: the controls are up
     ASSERT_NE(state(), nullptr);
     ASSERT_TRUE(shown("ControlCanvas"));
     player().invulnerable = true;
   }
-  void TearDown() override {
-    if (window_) window_->detach();
-    game_.reset();
-    window_.reset();
-    fs::remove_all(dir_);
-  }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      game_->step(1.0 / 60.0);
-      window_->finishFrame();
-    }
-  }
-  Uint32 windowId() { return SDL_GetWindowID(window_->window().sdlWindow()); }
-  void mouse(Uint32 type, glm::vec2 canvas, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = windowId();
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(canvas.x * 0.5f);
-    e.button.y = static_cast<int>(canvas.y * 0.5f);
-    SDL_PushEvent(&e);
-  }
-  void mouseTo(glm::vec2 canvas) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = windowId();
-    e.motion.x = static_cast<int>(canvas.x * 0.5f);
-    e.motion.y = static_cast<int>(canvas.y * 0.5f);
-    SDL_PushEvent(&e);
-  }
-  void finger(Uint32 type, int id, glm::vec2 canvas) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = canvas.x / 1280.0f;
-    e.tfinger.y = canvas.y / 720.0f;
-    e.tfinger.windowID = windowId();
-    SDL_PushEvent(&e);
-  }
-  void key(SDL_Keycode k, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = windowId();
-    e.key.keysym.sym = k;
-    SDL_PushEvent(&e);
-  }
-  void tap(SDL_Keycode k) {
-    key(k, true);
-    key(k, false);
-    frames(1);
-  }
-
-  eng::Engine& engine() { return game_->engine(); }
   eng::InputState* state() { return engine().findObjectOfType<eng::InputState>(); }
   eng::ShooterPlayer& player() { return *engine().findObjectOfType<eng::ShooterPlayer>(); }
   eng::VirtualInput& input() { return *engine().find<eng::VirtualInput>(); }
   game::SmoothMouseLook& look() { return *engine().findObjectOfType<game::SmoothMouseLook>(); }
-  bool shown(const std::string& path) {
-    eng::GameObject* o = engine().findPath(path);
-    return o && o->activeInHierarchy();
-  }
   int slot() { return engine().findObjectOfType<eng::WeaponInventory>()->currentSlot(); }
-  int saved(const char* key) { return game_->store().getInt(key, -1); }
-
-  fs::path dir_;
-  runner::Options options_;
-  std::unique_ptr<WindowGame> window_;
-  std::unique_ptr<runner::Game> game_;
 };
 
 TEST_F(MissionWindowTest, KeysMoveFireSwapThrowHealCrouchAndPause) {
@@ -254,12 +171,7 @@ TEST_F(MissionWindowTest, TheHeldPointerLooksByMovingAndFiresWithItsButtonUntilT
   mouse(SDL_MOUSEBUTTONDOWN, kMedkit);
   frames(1);
   EXPECT_TRUE(state()->firePress);
-  SDL_Event move{};
-  move.type = SDL_MOUSEMOTION;
-  move.motion.windowID = windowId();
-  move.motion.xrel = -20;
-  move.motion.yrel = 10;
-  SDL_PushEvent(&move);
+  mouseTo({0, 0}, {-20, 10});
   const float yaw = look().rotationX;
   frames(1);
   EXPECT_EQ(state()->mouseLookX, -20.0f);
@@ -297,11 +209,7 @@ TEST_F(MissionWindowTest, FocusLossLetsGoOfEverythingAndPausesTheMission) {
   frames(1);
   ASSERT_TRUE(state()->firePress);
   ASSERT_EQ(state()->moveY, 1.0f);
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = windowId();
-  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  SDL_PushEvent(&e);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   frames(2);
   EXPECT_TRUE(shown("MissionCanvas/PausePanel"));
   EXPECT_EQ(engine().time().timeScale, 0.0);

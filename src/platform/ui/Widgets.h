@@ -35,6 +35,14 @@ class Canvas : public Behaviour<Canvas> {
   int sortOrder = 0;
 };
 
+// A panel that holds the screen while it is up (a dialog): everything drawn
+// before it is dimmed by `shade`, and a pointer anywhere outside the panel
+// reaches nothing beneath it.
+class Modal : public Behaviour<Modal> {
+ public:
+  Color shade{0.0f, 0.0f, 0.0f, 0.6f};
+};
+
 class UiRect : public Behaviour<UiRect> {
  public:
   glm::vec2 anchorMin{0.5f, 0.5f};

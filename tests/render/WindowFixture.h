@@ -1,0 +1,145 @@
+// A game in a window of this process, on the offscreen driver, with a save,
+// settings and log folders of its own, driven by real window events: the
+// mouse, fingers and keys arrive as SDL events at window pixels, as a
+// player's would. The window is 640x360, half the reference canvas.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "OffscreenFixture.h"
+#include "render/WindowGame.h"
+
+namespace render::testing {
+
+class WindowFixture : public ::testing::Test {
+ protected:
+  static constexpr float kScale = 0.5f;  // window pixels per canvas unit
+
+  // Opens the window and boots a game in it; `options` may name a start
+  // scene or other settings of the run.
+  void open(runner::Options options = {}) {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("commando-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    unsetenv("XDG_PICTURES_DIR");
+    setenv("SDL_VIDEODRIVER", testDriver().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (options.savePath.empty()) options.savePath = ":memory:";
+    options.window = runner::WindowSize{640, 360};
+    options.scriptPath = "-";  // frames as fast as they come: no vertical sync
+    options_ = options;
+    std::string error;
+    window_ = WindowGame::open(options_, error);
+    ASSERT_TRUE(window_) << error;
+    game_ = std::make_unique<runner::Game>(options_, nullptr);
+    window_->attach(*game_);
+    game_->boot();
+  }
+  void TearDown() override {
+    if (window_) window_->detach();
+    game_.reset();
+    window_.reset();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      game_->step(1.0 / 60.0);
+      window_->finishFrame();
+    }
+  }
+  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+
+  Uint32 windowId() { return SDL_GetWindowID(window_->window().sdlWindow()); }
+  static glm::ivec2 pixel(glm::vec2 canvas) {
+    return {static_cast<int>(canvas.x * kScale), static_cast<int>(canvas.y * kScale)};
+  }
+  void mouse(Uint32 type, glm::vec2 canvas, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = windowId();
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = pixel(canvas).x;
+    e.button.y = pixel(canvas).y;
+    SDL_PushEvent(&e);
+  }
+  void mouseTo(glm::vec2 canvas, glm::ivec2 relative = {0, 0}) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId();
+    e.motion.x = pixel(canvas).x;
+    e.motion.y = pixel(canvas).y;
+    e.motion.xrel = relative.x;
+    e.motion.yrel = relative.y;
+    SDL_PushEvent(&e);
+  }
+  // The mouse moved there, pressed and let go, a frame each.
+  void click(glm::vec2 canvas) {
+    mouseTo(canvas);
+    mouse(SDL_MOUSEBUTTONDOWN, canvas);
+    frames(1);
+    mouse(SDL_MOUSEBUTTONUP, canvas);
+    frames(1);
+  }
+  void finger(Uint32 type, int id, glm::vec2 canvas) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = canvas.x / 1280.0f;
+    e.tfinger.y = canvas.y / 720.0f;
+    e.tfinger.windowID = windowId();
+    SDL_PushEvent(&e);
+  }
+  void key(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = windowId();
+    e.key.keysym.sym = k;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+    SDL_PushEvent(&e);
+  }
+  void tap(SDL_Keycode k) {
+    key(k, true);
+    key(k, false);
+    frames(1);
+  }
+  void windowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = windowId();
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+  PixelImage frame() { return window_->window().readBackBuffer(); }
+
+  eng::Engine& engine() { return game_->engine(); }
+  eng::GameObject* find(const std::string& path) { return engine().findPath(path); }
+  bool shown(const std::string& path) {
+    eng::GameObject* o = find(path);
+    return o && o->activeInHierarchy();
+  }
+  int saved(const char* key) { return game_->store().getInt(key, -1); }
+
+  std::filesystem::path dir_;
+  runner::Options options_;
+  std::unique_ptr<WindowGame> window_;
+  std::unique_ptr<runner::Game> game_;
+};
+
+}  // namespace render::testing
