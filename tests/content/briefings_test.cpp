@@ -41,7 +41,9 @@ TEST(Briefings, ShippedMissionsEachFitTheirLayout) {
     for (const std::string& language : load(COMMANDO_CONTENT_DIR).texts.languages()) {
       ASSERT_TRUE(mission->lines.contains(language)) << "mission " << m << " in " << language;
       EXPECT_LE(static_cast<int>(mission->linesIn(language).size()), briefingRuns(mission->layout)) << "mission " << m;
-      if (language != "en") EXPECT_NE(mission->linesIn(language), mission->linesIn("en")) << "mission " << m << " in " << language;
+      if (language != "en") {
+        EXPECT_NE(mission->linesIn(language), mission->linesIn("en")) << "mission " << m << " in " << language;
+      }
     }
   }
   EXPECT_EQ(b.mission(0), nullptr);
