@@ -16,12 +16,16 @@ namespace {
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr Color kGold{1.0f, 0.84f, 0.2f, 1.0f};
 
+constexpr Rect kFrame{340, 90, 600, 540};
+constexpr Rect kSettingsFrame{190, 60, 900, 600};
+
 game::MissionEnd& screen(eng::GameObject& parent, const std::string& name, const SceneContext& ctx,
-                         std::string_view title, game::MissionEndTypes type, eng::GameObject*& out) {
+                         std::string_view title, game::MissionEndTypes type, eng::GameObject*& out,
+                         Rect frame = kFrame) {
   eng::GameObject& panelObject = panel(parent, name, {0, 0, 1280, 720}, kShade);
   panelObject.setActive(false);
-  panel(panelObject, "Frame", {340, 90, 600, 540}, kPanelDark);
-  textLabel(panelObject, "Title", ctx, title, {340, 110, 600, 60}, 44);
+  panel(panelObject, "Frame", frame, kPanelDark);
+  textLabel(panelObject, "Title", ctx, title, {frame.x, frame.y + 20, frame.w, 60}, 44);
   game::MissionEnd& end = panelObject.add<game::MissionEnd>();
   end._MissionEndTypes = type;
   out = &panelObject;
@@ -75,7 +79,8 @@ void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   eng::GameObject* paused = nullptr;
   game::MissionEnd& pause = screen(root, "PausePanel", ctx, "mission.paused", game::MissionEndTypes::paused, paused);
   eng::GameObject* settings = nullptr;
-  game::MissionEnd& options = screen(root, "SettingsPanel", ctx, "menu.settings", game::MissionEndTypes::settings, settings);
+  game::MissionEnd& options =
+      screen(root, "SettingsPanel", ctx, "menu.settings", game::MissionEndTypes::settings, settings, kSettingsFrame);
   eng::ui::Button& resume = actionButton(*paused, "ResumeButton", ctx, "mission.resume", 550, 220);
   resume.onClick.add(pause, "Resume");
   resume.onClick.addSetActive(*paused, false);
@@ -84,18 +89,27 @@ void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   actionButton(*paused, "HomeButton", ctx, "mission.missions", 550, 460).onClick.add(pause, "NextLevel");
   actionButton(*paused, "QuitButton", ctx, "mission.quit", 550, 540).onClick.add(pause, "ExitGame");
 
-  textLabel(*settings, "SensitivityCaption", ctx, "settings.sensitivity", {400, 220, 480, 40}, 28, TextAlign::Left);
-  eng::GameObject& sliderObject = panel(*settings, "Sensitivity", {400, 270, 480, 40}, kButtonGrey);
+  // The settings: the game's own page (touch-look sensitivity, music), then
+  // the desktop's sound, mouse, display and controls pages.
+  const Rect& f = kSettingsFrame;
+  eng::ui::Text& sensitivityCaption = textLabel(*settings, "SensitivityCaption", ctx, "settings.sensitivity",
+                                                {f.x + 40, f.y + 160, 414, 48}, 24, TextAlign::Left);
+  eng::GameObject& sliderObject = panel(*settings, "Sensitivity", {f.x + 470, f.y + 168, 296, 32}, kButtonGrey);
   eng::ui::Slider& slider = sliderObject.add<eng::ui::Slider>();
   slider.minValue = 0.01f;
   slider.maxValue = 1.0f;
+  slider.targetGraphic = eng::Ref<eng::ui::Graphic>(sliderObject.get<eng::ui::Image>());
   slider.onValueChanged.addValue(options, "OnSliderValueChanged");
   slider.onValueChanged.addValue(*rig.look, "OnSliderValueChanged");
   options._Slider = eng::Ref<eng::ui::Slider>(slider);
-  textLabel(*settings, "MusicCaption", ctx, "settings.music", {400, 350, 300, 40}, 28, TextAlign::Left);
-  eng::GameObject& toggleObject = panel(*settings, "Music", {800, 350, 80, 40}, kButtonGreen);
-  toggleObject.add<eng::ui::Toggle>().onValueChanged.addValue(options, "SetMusic");
-  actionButton(*settings, "BackButton", ctx, "common.back", 550, 540).onClick.addSetActive(*settings, false);
+  eng::ui::Text& musicCaption = textLabel(*settings, "MusicCaption", ctx, "settings.music",
+                                          {f.x + 40, f.y + 230, 414, 48}, 24, TextAlign::Left);
+  eng::GameObject& toggleObject = panel(*settings, "Music", {f.x + 470, f.y + 234, 72, 40}, kButtonGreen);
+  eng::ui::Toggle& music = toggleObject.add<eng::ui::Toggle>();
+  music.targetGraphic = eng::Ref<eng::ui::Graphic>(toggleObject.get<eng::ui::Image>());
+  music.onValueChanged.addValue(options, "SetMusic");
+  buildSettingsPages(*settings, ctx, f, {&sensitivityCaption.object(), &sliderObject, &musicCaption.object(), &toggleObject});
+  actionButton(*settings, "BackButton", ctx, "common.back", f.x + 350, f.y + 534, 200).onClick.addSetActive(*settings, false);
 
   // The rating dialog, shown with the complete screen after even missions.
   eng::GameObject& rate = buildRatingDialog(root, ctx).object();

@@ -1,9 +1,10 @@
-// Helpers shared by the builders of the menu scene and its parts: widgets
-// whose texts follow the display language, and simple 3D bodies.
+// Helpers shared by the scene builders: widgets whose texts follow the
+// display language, dialogs, the settings pages, and simple 3D bodies.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -39,6 +40,11 @@ eng::ui::Button& textButton(eng::GameObject& parent, const std::string& name, co
 // Makes `o` a dialog at `r`: a panel in `color` over the dimmed screen,
 // which it holds while it is up (nothing beneath can be pressed).
 void dialog(eng::GameObject& o, Rect r, Color color = kPanelBlue);
+// The tabs and the sound, mouse, display and controls pages of a settings
+// panel under `parent`: `frame` is where the panel's frame lies in the
+// parent's rectangle; `gamePage` (the scene's own widgets) is the first tab.
+void buildSettingsPages(eng::GameObject& parent, const SceneContext& ctx, Rect frame,
+                        const std::vector<eng::GameObject*>& gamePage);
 // An image with a named sprite of the given pixel size.
 eng::ui::Image& picture(eng::GameObject& parent, const std::string& name, const std::string& sprite, Rect r,
                         Color color = eng::ui::kWhite);
