@@ -2,6 +2,7 @@
 // the control canvas with its groups (read-outs; grenade and medkit; pause;
 // frame rate) and the minimap.
 #include "diagnostics/showFPS.h"
+#include "mission/ControlsHint.h"
 #include "mission/GamePause.h"
 #include "mission/MinimapView.h"
 #include "mission/My_G_M_Helper.h"
@@ -50,6 +51,22 @@ void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   touchButton(controls, "NextWeapon", "Next Weapon", ctx, "hud.swap", {1120, 360, 120, 90}, kControl, rig);
   touchButton(controls, "Crouch", "Crouch", ctx, "hud.crouch", {960, 580, 120, 64}, kControl, rig);
   touchButton(controls, "Prone", "Prone", ctx, "hud.prone", {960, 650, 120, 56}, kControl, rig);
+  // Their keys beside them, on a desktop.
+  using eng::Action;
+  keyHint(controls, "MoveKeys", {60, 410, 220, 26}, {Action::Forward, Action::Left, Action::Back, Action::Right});
+  keyHint(controls, "FireKey", {1100, 452, 150, 26}, {Action::Fire});
+  keyHint(controls, "NextWeaponKey", {1120, 330, 120, 26}, {Action::NextWeapon});
+  keyHint(controls, "CrouchKey", {856, 599, 96, 26}, {Action::Crouch});
+  keyHint(controls, "ProneKey", {856, 665, 96, 26}, {Action::Prone});
+
+  // How to play, the first time the first mission is played.
+  eng::GameObject& hint = panel(controls, "ControlsHint", {190, 100, 900, 96}, {0.0f, 0.0f, 0.0f, 0.6f});
+  hint.get<eng::ui::Image>()->raycastTarget = false;
+  textLabel(hint, "Title", ctx, "hud.hintTitle", {20, 6, 860, 34}, 24, TextAlign::Center, kTextGold);
+  game::ControlsHint& controlsHint = controls.add<game::ControlsHint>();
+  controlsHint.panel = hint;
+  controlsHint.line = label(hint, "Text", "", {20, 42, 860, 48}, 18);
+  hint.setActive(false);
 
   // The control canvas: child 0 is always shown, children 1 to 3 appear with the controls.
   eng::GameObject& fps = canvas(engine, "FpsCanvas", 5);
@@ -57,6 +74,8 @@ void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   game::PlayerHud& readouts = hud.add<game::PlayerHud>();
   readouts.player = eng::Ref<eng::ShooterPlayer>(rig.shooter);
   readouts.weapons = eng::Ref<eng::WeaponInventory>(rig.weapons);
+  // A plate under the read-outs keeps them readable on snow.
+  panel(hud, "Plate", {12, 652, 476, 60}, {0.0f, 0.0f, 0.0f, 0.35f}).get<eng::ui::Image>()->raycastTarget = false;
   textLabel(hud, "HealthCaption", ctx, "hud.health", {20, 660, 50, 44}, 24, TextAlign::Left);
   readouts.health = eng::Ref<eng::ui::Text>(label(hud, "Health", "100", {70, 656, 100, 50}, 34, TextAlign::Left));
   readouts.weapon = eng::Ref<eng::ui::Text>(label(hud, "Weapon", "", {180, 660, 300, 44}, 24, TextAlign::Left));
@@ -93,10 +112,14 @@ void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   medkitHelper.isMedikit = true;
   medkitButton.onClick.add(medkitHelper, "UseAmmo");
 
+  keyHint(consumables, "GrenadeKey", {1046, 237, 96, 26}, {eng::Action::Grenade});
+  keyHint(consumables, "MedkitKey", {1046, 127, 96, 26}, {eng::Action::Medkit});
+
   eng::GameObject& pause = group(fps, "Pause");
   game::GamePause& pauser = pause.add<game::GamePause>();
   pauser.pausePanel = eng::Ref<eng::GameObject>(rig.pausePanel);
   button(pause, "PauseButton", "II", {1200, 16, 64, 64}, kButtonGrey).onClick.add(pauser, "Pause");
+  keyHint(pause, "PauseKey", {1096, 35, 96, 26}, {eng::Action::Pause});
 
   eng::GameObject& stats = group(fps, "Stats");
   eng::GameObject& fpsLabel = label(stats, "Fps", "", {1080, 690, 190, 26}, 18, TextAlign::Right).object();

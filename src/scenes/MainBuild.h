@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/Visuals.h"
+#include "platform/services/DesktopSettings.h"
 #include "scenes/Build.h"
 #include "scenes/Scenes.h"
 
@@ -45,6 +46,10 @@ void dialog(eng::GameObject& o, Rect r, Color color = kPanelBlue);
 // parent's rectangle; `gamePage` (the scene's own widgets) is the first tab.
 void buildSettingsPages(eng::GameObject& parent, const SceneContext& ctx, Rect frame,
                         const std::vector<eng::GameObject*>& gamePage);
+// A key cap at `r` reading the first keys of `actions` (a small dark plate
+// with its label), shown while the player uses the keyboard and mouse and
+// hidden on touch; it catches no pointer.
+eng::GameObject& keyHint(eng::GameObject& parent, const std::string& name, Rect r, std::vector<eng::Action> actions);
 // An image with a named sprite of the given pixel size.
 eng::ui::Image& picture(eng::GameObject& parent, const std::string& name, const std::string& sprite, Rect r,
                         Color color = eng::ui::kWhite);

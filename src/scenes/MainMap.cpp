@@ -1,4 +1,5 @@
 // The mission map, the briefing panel and the loading screen of "Main".
+#include "frontend/FirstRoute.h"
 #include "frontend/Missions.h"
 #include "frontend/SelectionPannel.h"
 #include "frontend/Tips.h"
@@ -44,6 +45,13 @@ void buildMissionMap(MainScreens& s, const SceneContext& ctx) {
     missionButton(levels, k + 1, r).onClick.add(missions, "ButtonClicked", k + 1);
   }
   missions.Levels = levels;
+  // Until the first mission is won, its button says where to start.
+  game::FirstRoute& route = screen.add<game::FirstRoute>();
+  const Rect first{(1280 - width) / 2, 170, size, size};
+  eng::GameObject& start = panel(screen, "FirstHint", {first.x, first.y + first.h - 30, first.w, 30}, kTextGold);
+  start.get<eng::ui::Image>()->raycastTarget = false;
+  textLabel(start, "Text", ctx, "map.firstHint", {0, 0, first.w, 30}, 18, TextAlign::Center, {0.1f, 0.1f, 0.1f, 1.0f});
+  route.firstTimeSigns.emplace_back(start);
   missions.SelectionPannel = s.briefing;
 
   eng::ui::Button& back = textButton(screen, "Back", ctx, "common.back", {40, 620, 200, 64}, kButtonGrey);

@@ -1,3 +1,4 @@
+#include "frontend/KeyNames.h"
 #include "platform/ui/Localization.h"
 #include "scenes/MainBuild.h"
 
@@ -33,6 +34,14 @@ void dialog(eng::GameObject& o, Rect r, Color color) {
   place(o, r);
   o.add<Image>().color = color;
   o.add<Modal>();
+}
+
+eng::GameObject& keyHint(eng::GameObject& parent, const std::string& name, Rect r, std::vector<eng::Action> actions) {
+  eng::GameObject& o = panel(parent, name, r, {0.0f, 0.0f, 0.0f, 0.55f});
+  o.get<Image>()->raycastTarget = false;
+  label(o, "Text", "", {0, 0, r.w, r.h}, 16, TextAlign::Center, kTextGold);
+  o.add<game::KeyHint>().actions = std::move(actions);
+  return o;
 }
 
 Image& picture(eng::GameObject& parent, const std::string& name, const std::string& sprite, Rect r, Color color) {

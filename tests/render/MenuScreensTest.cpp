@@ -275,9 +275,11 @@ screenshot second.png
         {"Previous", {500, 300, 80, 100}, scenes::kButtonGrey},
         {"Next", {1170, 300, 80, 100}, scenes::kButtonGrey},
         {"Buy", {820, 610, 220, 76}, scenes::kButtonOrange},
-        {"Back", {1060, 610, 190, 76}, scenes::kButtonGrey},
+        {"Back", {1050, 610, 210, 76}, scenes::kButtonGreen},
     };
     for (const ButtonPlace& b : buttons) expectButton(image, b);
+    // A first-time player is told where the missions are, above the way there.
+    EXPECT_GT(shareOf(image, canvasBox(760, 552, 500, 32), gold), 0.02);
     expectCaption(image, buttons[2]);
     expectCaption(image, buttons[3]);
     images.push_back(image);

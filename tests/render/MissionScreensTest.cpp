@@ -125,7 +125,9 @@ expect-active ControlCanvas yes
   const std::map<std::string, Seen> seen = seenIn(run.output);
 
   // The sky above, the ground below: a blank or upside-down picture fails here.
-  EXPECT_GT(shareOf(play, canvasBox(300, 40, 500, 120), closeTo(bytes(kGreenSky), 2)), 0.99);
+  EXPECT_GT(shareOf(play, canvasBox(300, 70, 500, 90), closeTo(bytes(kGreenSky), 2)), 0.99);
+  // The mission's timer, on one line on its plate at the top.
+  EXPECT_GT(shareOf(play, canvasBox(400, 14, 480, 40), gold), 0.05);
 
   // The ground straight ahead: one colour near by (the light is the same on
   // all of it), and beyond the fog's start the mission's fog mixed in by
