@@ -594,9 +594,17 @@ void WindowGame::pointerDown(int pointer, glm::vec2 windowPixels) {
   if (ads_.press(game_->ads(), visibleCanvas(), pointer, p)) return;
   if (eng::VirtualInput* input = missionInput()) {
     // In a mission: an on-screen touch control (the joystick, FIRE...) takes
-    // the pointer until it lifts, as a finger on a phone.
+    // the pointer until it lifts, as a finger on a phone; not where a panel
+    // or another control of the interface lies over it.
     const auto& controls = input->controls();
-    if (std::any_of(controls.begin(), controls.end(), [&](eng::TouchControl* c) { return c->acceptsTouch(p); })) {
+    const eng::GameObject* top = eng::ui::targetAt(game_->engine(), p);
+    auto mine = [top](const eng::TouchControl* c) {
+      for (const eng::GameObject* o = top; o; o = o->parent())
+        if (o == &c->object()) return true;
+      return top == nullptr;
+    };
+    if (std::any_of(controls.begin(), controls.end(),
+                    [&](eng::TouchControl* c) { return c->acceptsTouch(p) && mine(c); })) {
       input->touchBegan(pointer, p);
       touchPointers_.push_back(pointer);
       return;

@@ -18,8 +18,9 @@ using eng::ui::TextAlign;
 
 namespace {
 
-constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.25f};
-constexpr Color kFire{0.85f, 0.2f, 0.15f, 0.55f};
+// Dark and see-through: their white captions read as well over snow as over the dark.
+constexpr Color kControl{0.05f, 0.07f, 0.09f, 0.45f};
+constexpr Color kFire{0.75f, 0.15f, 0.1f, 0.7f};
 constexpr Color kAim{0.95f, 0.1f, 0.1f, 1.0f};
 
 eng::TouchButton& touchButton(eng::GameObject& parent, const std::string& name, const std::string& buttonName,
@@ -60,12 +61,12 @@ void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   keyHint(controls, "ProneKey", {856, 665, 96, 26}, {Action::Prone});
 
   // How to play, the first time the first mission is played.
-  eng::GameObject& hint = panel(controls, "ControlsHint", {190, 100, 900, 96}, {0.0f, 0.0f, 0.0f, 0.6f});
+  eng::GameObject& hint = panel(controls, "ControlsHint", {210, 96, 820, 100}, {0.0f, 0.0f, 0.0f, 0.6f});
   hint.get<eng::ui::Image>()->raycastTarget = false;
-  textLabel(hint, "Title", ctx, "hud.hintTitle", {20, 6, 860, 34}, 24, TextAlign::Center, kTextGold);
+  textLabel(hint, "Title", ctx, "hud.hintTitle", {20, 6, 780, 34}, 24, TextAlign::Center, kTextGold);
   game::ControlsHint& controlsHint = controls.add<game::ControlsHint>();
   controlsHint.panel = hint;
-  controlsHint.line = label(hint, "Text", "", {20, 42, 860, 48}, 18);
+  controlsHint.line = label(hint, "Text", "", {20, 42, 780, 50}, 18);
   hint.setActive(false);
 
   // The control canvas: child 0 is always shown, children 1 to 3 appear with the controls.

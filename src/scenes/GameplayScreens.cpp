@@ -41,7 +41,7 @@ eng::ui::Text& scoreLine(eng::GameObject& screenObject, const std::string& name,
 
 eng::ui::Button& actionButton(eng::GameObject& parent, const std::string& name, const SceneContext& ctx,
                               std::string_view text, float x, float y, float w = 180) {
-  return textButton(parent, name, ctx, text, {x, y, w, 64});
+  return textButton(parent, name, ctx, text, {x, y, w, 64}, kButtonGreen, 24);
 }
 
 }  // namespace

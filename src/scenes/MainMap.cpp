@@ -50,7 +50,7 @@ void buildMissionMap(MainScreens& s, const SceneContext& ctx) {
   const Rect first{(1280 - width) / 2, 170, size, size};
   eng::GameObject& start = panel(screen, "FirstHint", {first.x, first.y + first.h - 30, first.w, 30}, kTextGold);
   start.get<eng::ui::Image>()->raycastTarget = false;
-  textLabel(start, "Text", ctx, "map.firstHint", {0, 0, first.w, 30}, 18, TextAlign::Center, {0.1f, 0.1f, 0.1f, 1.0f});
+  textLabel(start, "Text", ctx, "map.firstHint", {0, 0, first.w, 30}, 16, TextAlign::Center, {0.1f, 0.1f, 0.1f, 1.0f});
   route.firstTimeSigns.emplace_back(start);
   missions.SelectionPannel = s.briefing;
 

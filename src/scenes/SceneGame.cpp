@@ -28,8 +28,9 @@ namespace scenes {
 
 namespace {
 
-constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.25f};
-constexpr Color kFire{0.85f, 0.2f, 0.15f, 0.55f};
+// Dark and see-through: their white captions read as well over snow as over the dark.
+constexpr Color kControl{0.05f, 0.07f, 0.09f, 0.45f};
+constexpr Color kFire{0.75f, 0.15f, 0.1f, 0.7f};
 constexpr glm::vec3 kPlayerStart{0, 0, -12};
 
 // The enemies of the yard: the first stands eight units ahead of the player.
@@ -133,9 +134,9 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   eng::GameObject& instructions = panel(ui, "Instructions", {290, 140, 700, 440}, kPanelDark);
   instructions.setActive(false);
   textLabel(instructions, "Title", ctx, "legacy.title", {0, 24, 700, 56}, 40);
-  textLabel(instructions, "Move", ctx, "legacy.move", {40, 120, 620, 40}, 28);
-  textLabel(instructions, "Shoot", ctx, "legacy.shoot", {40, 170, 620, 40}, 28);
-  textLabel(instructions, "Goal", ctx, "legacy.goal", {40, 220, 620, 40}, 28);
+  textLabel(instructions, "Move", ctx, "legacy.move", {30, 120, 640, 40}, 24);
+  textLabel(instructions, "Shoot", ctx, "legacy.shoot", {30, 170, 640, 40}, 24);
+  textLabel(instructions, "Goal", ctx, "legacy.goal", {30, 220, 640, 40}, 24);
   eng::ui::Button& next = textButton(instructions, "Continue", ctx, "legacy.continue", {250, 340, 200, 64});
   next.onClick.add(manager, "InstructionsCompleted");
   next.onClick.addSetActive(instructions, false);

@@ -108,8 +108,8 @@ void controlsPage(const Pages& p, eng::GameObject& page) {
     keys.onClick.add(controls, "Rebind", static_cast<int>(a.action));
     controls.KeyTexts.emplace_back(label(keys.object(), "Text", "", {0, 0, kKeyW, 36}, 16));
   }
-  controls.Message = label(page, "Message", "", {kCaptionX, 490, 600, 36}, 20, TextAlign::Left, kTextGold);
-  textButton(page, "DefaultKeys", p.ctx, "settings.resetKeys", {660, 488, 200, 40}, kButtonBlue, 20)
+  controls.Message = label(page, "Message", "", {kCaptionX, 488, 820, 36}, 20, TextAlign::Left, kTextGold);
+  textButton(page, "DefaultKeys", p.ctx, "settings.resetKeys", {660, 538, 200, 44}, kButtonBlue, 20)
       .onClick.add(controls, "ResetKeys");
 }
 

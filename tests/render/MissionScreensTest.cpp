@@ -45,8 +45,8 @@ const Colour kWinterSky{0.72f, 0.78f, 0.86f, 1.0f};
 const Colour kFog{0.8f, 0.83f, 0.88f, 1.0f};
 constexpr float kFogStart = 40.0f;
 constexpr float kFogEnd = 160.0f;
-const Colour kFire{0.85f, 0.2f, 0.15f, 0.55f};
-const Colour kControl{1.0f, 1.0f, 1.0f, 0.25f};
+const Colour kFire{0.75f, 0.15f, 0.1f, 0.7f};
+const Colour kControl{0.05f, 0.07f, 0.09f, 0.45f};
 
 Box canvasBox(float x, float y, float w, float h) { return kScreen.box(x, y, w, h); }
 
