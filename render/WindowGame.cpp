@@ -440,9 +440,15 @@ bool WindowGame::onTheView(glm::vec2 canvasPoint) const {
   eng::GameObject* target = eng::ui::targetAt(engine, canvasPoint);
   if (!target) return true;
   if (eng::ui::selectableAt(engine, canvasPoint)) return false;
-  const eng::ui::Rect r = target->get<eng::ui::UiRect>()->rect();
+  // A dialog, or a picture large enough to be a panel, the target is part of.
   const Rect visible = visibleCanvas();
-  return r.w * r.h < kLargestHudShare * visible.w * visible.h;
+  for (const eng::GameObject* o = target; o && !o->get<eng::ui::Canvas>(); o = o->parent()) {
+    if (const auto* m = o->get<eng::ui::Modal>(); m && m->enabled()) return false;
+    const auto* image = o->get<eng::ui::Image>();
+    const eng::ui::Rect r = o->get<eng::ui::UiRect>()->rect();
+    if ((image || o == target) && r.w * r.h >= kLargestHudShare * visible.w * visible.h) return false;
+  }
+  return true;
 }
 
 bool WindowGame::onRightPart(glm::vec2 canvasPoint) const {

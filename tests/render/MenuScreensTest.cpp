@@ -153,6 +153,28 @@ screenshot menu.png
   testing::keepScreenshot(run, "menu.png", "menu-main.png");
 }
 
+TEST(MenuScreens, FirstStartShowsTheConsentWhollyOverTheLanguagePanelThenTheLanguages) {
+  GameRun run = runMenu("first-start", R"(
+frames 3
+expect-active Canvas/GdprSettings yes
+expect-active Canvas/Languages yes
+screenshot consent.png
+click Canvas/GdprSettings/Accept
+frames 2
+screenshot languages.png
+)");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const PixelImage consent = run.shot("consent.png");
+  const PixelImage languages = run.shot("languages.png");
+  // The language buttons lie under the consent's middle: nothing of them shows through.
+  const glm::ivec4 panel = bytes(scenes::kPanelBlue);
+  EXPECT_GT(shareOf(consent, canvasBox(520, 330, 240, 40), closeTo(panel, 2)), 0.99);
+  EXPECT_GT(shareOf(consent, canvasBox(520, 410, 240, 30), closeTo(panel, 2)), 0.99);
+  // Once accepted, the language panel is there with its buttons.
+  EXPECT_GT(shareOf(languages, canvasBox(520, 290, 240, 20), closeTo(bytes(scenes::kButtonBlue), 2)), 0.9);
+  testing::keepScreenshot(run, "consent.png", "menu-first-start.png");
+}
+
 TEST(MenuScreens, MissionMapShowsNumbersOnOpenMissionsAndLocksOnTheRest) {
   GameRun run = runMenu("map", R"(
 frames 3

@@ -198,6 +198,7 @@ set LevelNumber int 0
 set RateDisp int 1
 load-scene Gameplay
 frames 150
+screenshot snow.png
 god on
 kill 5
 seconds 1.5
@@ -208,6 +209,14 @@ screenshot complete.png
 )",
                                  "--seed 7", kScreen.width, kScreen.height);
   ASSERT_EQ(run.status, 0) << run.output;
+  // Over the snow the controls' captions read from end to end: CROUCH's
+  // right half is as lettered as its left one.
+  const PixelImage snow = run.shot("snow.png");
+  const double left = shareOf(snow, canvasBox(975, 596, 45, 32), white);
+  const double right = shareOf(snow, canvasBox(1020, 596, 45, 32), white);
+  EXPECT_GT(left, 0.05);
+  EXPECT_GT(right, left * 0.5) << "the caption fades out over the snow";
+  EXPECT_LT(shareOf(snow, canvasBox(966, 632, 108, 8), white), 0.05) << "the button is no lighter than its caption";
   const PixelImage image = run.shot("complete.png");
   ASSERT_EQ(image.width, kScreen.width);
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "OffscreenFixture.h"
+#include "platform/ui/Widgets.h"
 #include "render/WindowGame.h"
 
 namespace render::testing {
@@ -127,6 +128,37 @@ class WindowFixture : public ::testing::Test {
     SDL_PushEvent(&e);
   }
   PixelImage frame() { return window_->window().readBackBuffer(); }
+
+  // Presses the control at `path` as a player does, where it is drawn: the
+  // frame last drawn shows it there (its own colour inside its top left
+  // corner, where no caption reaches: nothing lies over it), the pointer is
+  // the interface's (the view does not hold it), and the mouse moves to its
+  // middle, goes down and comes up. Sliders are pressed at `at` along them.
+  void clickDrawn(const std::string& path, float at = 0.5f) {
+    SCOPED_TRACE(path);
+    eng::GameObject* o = find(path);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on the screen";
+    const eng::ui::Selectable* control = o->get<eng::ui::Selectable>();
+    ASSERT_TRUE(control && control->usable()) << path << " cannot be pressed";
+    EXPECT_FALSE(window_->viewHoldsPointer()) << path << ": the view holds the pointer";
+    EXPECT_EQ(game_->ads().screen().kind, eng::AdNetwork::Screen::Kind::None) << path << ": an advert is up";
+    const eng::ui::Rect r = o->get<eng::ui::UiRect>()->rect();
+    if (const eng::ui::Graphic* g = control->targetGraphic.get(); g && g->color.a >= 1.0f) {
+      // Away from a toggle's box (at its left end) and a slider's knob.
+      float x = r.x + 6;
+      if (dynamic_cast<const eng::ui::Toggle*>(control)) x = r.x + r.w - 6;
+      if (const auto* s = dynamic_cast<const eng::ui::Slider*>(control);
+          s && s->value() - s->minValue < 0.5f * (s->maxValue - s->minValue))
+        x = r.x + r.w - 6;
+      const glm::ivec2 probe = pixel({x, r.y + 4});
+      const glm::ivec4 seen = rgba(frame(), probe.x, probe.y);
+      const glm::ivec4 normal = bytes(g->color * control->colors.normal);
+      const glm::ivec4 hovered = bytes(g->color * control->colors.highlighted);
+      EXPECT_TRUE(near(seen, normal, 6) || near(seen, hovered, 6))
+          << path << " is not drawn where it is: (" << seen.r << ", " << seen.g << ", " << seen.b << ") there";
+    }
+    click({r.x + r.w * at, r.y + r.h / 2});
+  }
 
   eng::Engine& engine() { return game_->engine(); }
   eng::GameObject* find(const std::string& path) { return engine().findPath(path); }
