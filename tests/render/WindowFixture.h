@@ -15,6 +15,7 @@
 #include <string>
 
 #include "OffscreenFixture.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/Widgets.h"
 #include "render/WindowGame.h"
 
@@ -129,11 +130,12 @@ class WindowFixture : public ::testing::Test {
   }
   PixelImage frame() { return window_->window().readBackBuffer(); }
 
-  // Presses the control at `path` as a player does, where it is drawn: the
-  // frame last drawn shows it there (its own colour inside its top left
-  // corner, where no caption reaches: nothing lies over it), the pointer is
-  // the interface's (the view does not hold it), and the mouse moves to its
-  // middle, goes down and comes up. Sliders are pressed at `at` along them.
+  // Presses the control at `path` as a player does, where it is drawn:
+  // nothing else lies over it (inside its top corner, where no caption
+  // reaches, the pointer finds it and the frame last drawn shows its colour),
+  // the pointer is the interface's (the view does not hold it, no advert is
+  // up), and the mouse moves to its middle, goes down and comes up. Sliders
+  // are pressed at `at` along them.
   void clickDrawn(const std::string& path, float at = 0.5f) {
     SCOPED_TRACE(path);
     eng::GameObject* o = find(path);
@@ -143,15 +145,22 @@ class WindowFixture : public ::testing::Test {
     EXPECT_FALSE(window_->viewHoldsPointer()) << path << ": the view holds the pointer";
     EXPECT_EQ(game_->ads().screen().kind, eng::AdNetwork::Screen::Kind::None) << path << ": an advert is up";
     const eng::ui::Rect r = o->get<eng::ui::UiRect>()->rect();
-    if (const eng::ui::Graphic* g = control->targetGraphic.get(); g && g->color.a >= 1.0f) {
-      // Away from a toggle's box (at its left end) and a slider's knob.
-      float x = r.x + 6;
-      if (dynamic_cast<const eng::ui::Toggle*>(control)) x = r.x + r.w - 6;
-      if (const auto* s = dynamic_cast<const eng::ui::Slider*>(control);
-          s && s->value() - s->minValue < 0.5f * (s->maxValue - s->minValue))
-        x = r.x + r.w - 6;
-      const glm::ivec2 probe = pixel({x, r.y + 4});
-      const glm::ivec4 seen = rgba(frame(), probe.x, probe.y);
+    // Away from a toggle's box (at its left end) and a slider's knob.
+    float x = r.x + 6;
+    if (dynamic_cast<const eng::ui::Toggle*>(control)) x = r.x + r.w - 6;
+    if (const auto* s = dynamic_cast<const eng::ui::Slider*>(control);
+        s && s->value() - s->minValue < 0.5f * (s->maxValue - s->minValue))
+      x = r.x + r.w - 6;
+    const glm::vec2 probe(x, r.y + 4);
+    // Nothing but the control (and its own pictures) lies there...
+    const eng::GameObject* top = eng::ui::targetAt(engine(), probe);
+    bool own = false;
+    for (const eng::GameObject* p = top; p && !own; p = p->parent()) own = p == o;
+    EXPECT_TRUE(own) << path << " lies under " << (top ? top->path() : "nothing");
+    // ...and where its own face shows, the frame shows its colour.
+    const eng::ui::Graphic* g = control->targetGraphic.get();
+    if (top == o && g && g->color.a >= 1.0f) {
+      const glm::ivec4 seen = rgba(frame(), pixel(probe).x, pixel(probe).y);
       const glm::ivec4 normal = bytes(g->color * control->colors.normal);
       const glm::ivec4 hovered = bytes(g->color * control->colors.highlighted);
       EXPECT_TRUE(near(seen, normal, 6) || near(seen, hovered, 6))
