@@ -40,7 +40,7 @@ SdlAudioOutput::SdlAudioOutput(const LogFn& log) {
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
   SDL_AudioSpec want{};
-  want.freq = AudioMixer::kSampleRate;
+  want.freq = eng::AudioMixer::kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
   want.samples = 512;
@@ -67,12 +67,17 @@ void SdlAudioOutput::callback(void* self, std::uint8_t* stream, int bytes) {
   out->mixer_.mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
 }
 
-void SdlAudioOutput::sync(const eng::AudioSystem& audio, double advanced, float musicVolume, float effectsVolume) {
+void SdlAudioOutput::sync(const eng::AudioSystem& audio, double advanced) {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  mixer_.setVolumes(musicVolume, effectsVolume);
   mixer_.sync(audio.voices(), advanced);
   SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioOutput::setBusGain(eng::AudioBus bus, float gain) {
+  if (device_ != 0) SDL_LockAudioDevice(device_);
+  mixer_.setBusGain(bus, gain);
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudioOutput::clear() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/audio/Audio.h"
-#include "render/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "render/Types.h"
 
 namespace render {
@@ -23,16 +23,18 @@ class SdlAudioOutput {
   bool playing() const { return device_ != 0; }
   const std::string& driver() const { return driver_; }
 
-  // Once a frame, after the game's step: what sounds now (see AudioMixer::sync),
-  // at the player's volumes for music and for the other sounds.
-  void sync(const eng::AudioSystem& audio, double advanced, float musicVolume = 1.0f, float effectsVolume = 1.0f);
+  // Once a frame, after the game's step: what sounds now (see AudioMixer::sync).
+  void sync(const eng::AudioSystem& audio, double advanced);
   // Forgets every voice: the game it came from is gone.
   void clear();
+  // The music's and the effects' volume (0..1), heard from the next samples.
+  void setBusGain(eng::AudioBus bus, float gain);
+  float busGain(eng::AudioBus bus) const { return mixer_.busGain(bus); }
 
  private:
   static void callback(void* self, std::uint8_t* stream, int bytes);
 
-  AudioMixer mixer_;
+  eng::AudioMixer mixer_;
   std::uint32_t device_ = 0;
   std::string driver_;
   bool subsystem_ = false;

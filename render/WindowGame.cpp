@@ -375,11 +375,11 @@ void WindowGame::finishFrame() {
   screenshotRequested_ = false;
   presentPending_ = drawnThisFrame_;
   drawnThisFrame_ = false;
+  // The player's volumes; nothing is heard while the window is minimised.
   const float quiet = minimised_ ? 0.0f : 1.0f;
-  if (game_) {
-    audio_->sync(game_->audio(), game_->engine().time().unscaledDeltaTime, settings_.musicVolume() * quiet,
-                 settings_.effectsVolume() * quiet);
-  }
+  audio_->setBusGain(eng::AudioBus::Music, settings_.musicVolume() * quiet);
+  audio_->setBusGain(eng::AudioBus::Effects, settings_.effectsVolume() * quiet);
+  if (game_) audio_->sync(game_->audio(), game_->engine().time().unscaledDeltaTime);
   // A change is written once it has rested a moment (a slider being dragged
   // changes the settings every frame).
   const std::uint64_t now = SDL_GetTicks64();

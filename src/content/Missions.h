@@ -42,6 +42,7 @@ struct Mission {
   float startYaw = 0;
   Vec2 arenaSize{};   // x and z extent of the ground
   Color ground{};
+  std::string terrain;  // what the ground is: "snow", "grass", "mud", "gravel" or "concrete"
   std::vector<ArenaBlock> blocks;
   std::vector<EnemyPlacement> enemyPlacements;
 };
@@ -63,6 +64,7 @@ struct EnemyKind {
   float fireInterval = 1.5f;
   float hitChance = 0.3f;
   float damage = 6;
+  std::string shotSound;  // names a sound of sounds.json
   std::vector<BodyPart> zones;
 };
 
@@ -72,6 +74,7 @@ struct CarriedWeapon {
   float fireInterval = 0.25f;
   float range = 150;
   float recoil = 1;
+  std::string shotSound;  // names a sound of sounds.json
 };
 
 struct Missions {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frontend/KeyNames.h"
+#include "platform/input/KeyNames.h"
 #include "frontend/SoundsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Localization.h"
@@ -149,7 +149,7 @@ void ControlsPage::update() {
   for (std::size_t i = 0; i < KeyTexts.size() && i < all.size(); ++i) {
     eng::ui::Text* t = KeyTexts[i].get();
     if (!t) continue;
-    std::string text = s->capturing() == all[i].action ? "…" : everyKeyCaption(*this, all[i].action);
+    std::string text = s->capturing() == all[i].action ? "…" : eng::everyKeyCaption(*this, all[i].action);
     if (t->text != text) t->text = std::move(text);
   }
   eng::ui::Text* message = Message.get();
@@ -161,11 +161,11 @@ void ControlsPage::update() {
   } else if (const auto& refused = s->lastRefusal()) {
     if (refused->takenBy) {
       text = filled(eng::ui::localized(*this, "settings.keyTaken", "{key} is already used for: {action}"), "key",
-                    keyCaption(*this, refused->key));
+                    eng::keyCaption(*this, refused->key));
       text = filled(text, "action", caption(*refused->takenBy));
     } else {
       text = filled(eng::ui::localized(*this, "settings.notAKey", "{key} cannot be used here"), "key",
-                    keyCaption(*this, refused->key));
+                    eng::keyCaption(*this, refused->key));
     }
   } else {
     text = eng::ui::localized(*this, "settings.controlsHelp", "Click an action, then press its new key.");

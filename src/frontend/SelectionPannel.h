@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
+#include "state/SaveKeys.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ class SelectionPannel : public eng::Behaviour<SelectionPannel> {
 
  private:
   eng::Sequence LoadingWait();
-  void buyWithGold(int cost, int amount, const char* key);
+  void buyWithGold(int cost, int amount, const save::Key<std::int32_t>& stock);
 };
 
 }  // namespace game

@@ -43,13 +43,13 @@ int goldBricksFor(int shortfall) {
 }
 
 int WeaponsSelection::Weapons::Price(const eng::SaveStore& store) {
-  weaponPrice = store.getInt(priceKey(), weaponPrice);
+  weaponPrice = save::get(store, save::kWeaponPrice.at(weaponID).orElse(weaponPrice));
   return weaponPrice;
 }
 
 void WeaponsSelection::Weapons::SetPrice(eng::SaveStore& store, int value) {
   weaponPrice = value;
-  store.setInt(priceKey(), value);
+  save::set(store, save::kWeaponPrice.at(weaponID), value);
 }
 
 int WeaponsSelection::count() const {
@@ -61,7 +61,7 @@ void WeaponsSelection::showModel(int index, bool on) {
 }
 
 void WeaponsSelection::start() {
-  WeaponID = Prefs(*this).getInt("Equiped", 0);
+  WeaponID = save::get(Prefs(*this), save::kEquippedWeapon);
   // An "Equiped" outside the table (a damaged save) starts on weapon 0, the
   // weapon an empty save equips; the key itself is left for the player to change.
   if (WeaponID < 0 || WeaponID >= count()) WeaponID = 0;
@@ -81,11 +81,11 @@ eng::Sequence WeaponsSelection::wait_CP() {
 
 void WeaponsSelection::EquipeExplosives() {
   eng::SaveStore& prefs = Prefs(*this);
-  if (prefs.getInt("GM_Equiped", 0) == 1) return;
+  if (save::get(prefs, save::kFirstRunGrantGiven) == 1) return;
   log("Explosive Assigned");
-  prefs.setInt("wAmmo12", GrenadeAmount);
-  prefs.setInt("wAmmo13", MediKitAmmount);
-  prefs.setInt("GM_Equiped", 1);
+  save::set(prefs, save::kGrenades, GrenadeAmount);
+  save::set(prefs, save::kMedkits, MediKitAmmount);
+  save::set(prefs, save::kFirstRunGrantGiven, 1);
 }
 
 void WeaponsSelection::UpdateWeapon() {
@@ -109,7 +109,7 @@ void WeaponsSelection::UpdateWeapon() {
   }
   setText(WeaponPrice, "0000");
   showWidget(BuyButton, false);
-  const bool equipped = prefs.getInt("Equiped", 0) == WeaponID;
+  const bool equipped = save::get(prefs, save::kEquippedWeapon) == WeaponID;
   showWidget(EquipeButton, !equipped);
   showWidget(PlayButton, equipped);
 }
@@ -121,7 +121,7 @@ void WeaponsSelection::OnNext() {
   WeaponID = WeaponID < count() - 1 ? WeaponID + 1 : 0;
   showModel(WeaponID, true);
   UpdateWeapon();
-  Prefs(*this).setInt("LastWeaponID", WeaponID);
+  save::set(Prefs(*this), save::kLastWeaponShown, WeaponID);
 }
 
 void WeaponsSelection::OnPrevious() {
@@ -156,7 +156,7 @@ void WeaponsSelection::BuyWeapon() {
   } else if (static_cast<std::int64_t>(c) + std::int64_t{kCoinsPerBrick} * g >= p) {
     const int shortfall = p - c;
     const int bricks = goldBricksFor(shortfall);
-    prefs.setInt("GoldConversion", bricks);
+    save::set(prefs, save::kGoldConversion, bricks);
     show(BuyWithGoldDlg, true);
     show(weaponsParent, false);
     setText(GoldNeeded_Text, goldQuestion(*this, bricks));
@@ -170,9 +170,9 @@ void WeaponsSelection::BuyWithGold() {
   MyCoinManager* wallet = MyCoinManager::Instance;
   if (!wallet) return;
   eng::SaveStore& prefs = Prefs(*this);
-  wallet->SetCoins(wallet->GetCoins() + kCoinsPerBrick * prefs.getInt("GoldConversion", 0));
+  wallet->SetCoins(wallet->GetCoins() + kCoinsPerBrick * save::get(prefs, save::kGoldConversion));
   BuyWeapon();
-  wallet->SetGold(wallet->GetGold() - prefs.getInt("GoldConversion", 0));
+  wallet->SetGold(wallet->GetGold() - save::get(prefs, save::kGoldConversion));
   show(BuyWithGoldDlg, false);
   show(weaponsParent, true);
 }
@@ -180,16 +180,16 @@ void WeaponsSelection::BuyWithGold() {
 void WeaponsSelection::EquipeWeapon() {
   PlayButtonSound();
   eng::SaveStore& prefs = Prefs(*this);
-  prefs.setInt("Equiped", WeaponID);
-  prefs.setInt("Equipment", 1);
+  save::set(prefs, save::kEquippedWeapon, WeaponID);
+  save::set(prefs, save::kArmoryWeaponEquipped, 1);
   UpdateWeapon();
 }
 
 void WeaponsSelection::OpenNextScreen() {
   PlayButtonSound();
   eng::SaveStore& prefs = Prefs(*this);
-  if (prefs.getInt("SelectionPannelIsOpened", 0) == 1) {
-    prefs.setInt("SelectionPannelIsOpened", 0);
+  if (save::get(prefs, save::kBriefingOpen) == 1) {
+    save::set(prefs, save::kBriefingOpen, 0);
     show(SelectionPannel, true);
   } else {
     show(MissionScreen, true);

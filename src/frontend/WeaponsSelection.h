@@ -21,15 +21,14 @@ class WeaponsSelection : public eng::Behaviour<WeaponsSelection> {
  public:
   static constexpr int kCoinsPerBrick = 100;
 
-  // One weapon of the table. Its stored price, under "WPrice" + weaponID,
-  // is what is still to be paid; 0 means owned.
+  // One weapon of the table. Its stored price (save::kWeaponPrice at
+  // weaponID) is what is still to be paid; 0 means owned.
   struct Weapons {
     int weaponID = 0;
     std::string weaponName;
     int weaponPrice = 0;  // the configured price, and the cache of the stored one
     std::vector<int> weaponLevel = std::vector<int>(4, 0);
 
-    std::string priceKey() const { return "WPrice" + std::to_string(weaponID); }
     // Reads the stored price (the cached one as default) into weaponPrice.
     int Price(const eng::SaveStore& store);
     void SetPrice(eng::SaveStore& store, int value);

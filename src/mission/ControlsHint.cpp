@@ -1,6 +1,6 @@
 #include "mission/ControlsHint.h"
 
-#include "frontend/KeyNames.h"
+#include "platform/input/KeyNames.h"
 #include "platform/core/Engine.h"
 #include "platform/services/DesktopSettings.h"
 #include "platform/services/Services.h"
@@ -25,7 +25,7 @@ void ControlsHint::onEnable() {
   eng::DesktopSettings* settings = engine().find<eng::DesktopSettings>();
   eng::GameObject* shown = panel.get();
   // The first mission (template 0 plays it too), the first time only.
-  if (!settings || !shown || settings->controlsHintShown() || Prefs(*this).getInt("LevelNumber", 0) > 1) return;
+  if (!settings || !shown || settings->controlsHintShown() || save::get(Prefs(*this), save::kLevelNumber) > 1) return;
   const eng::DeviceServices* device = engine().find<eng::DeviceServices>();
   std::string text;
   if (device && device->touchInput()) {
@@ -33,11 +33,11 @@ void ControlsHint::onEnable() {
   } else {
     using eng::Action;
     text = eng::ui::localized(*this, "hud.hintKeys", "");
-    text = filled(text, "move", keysCaption(*this, {Action::Forward, Action::Left, Action::Back, Action::Right}));
-    text = filled(text, "fire", everyKeyCaption(*this, Action::Fire));
-    text = filled(text, "grenade", keysCaption(*this, {Action::Grenade}));
-    text = filled(text, "medkit", keysCaption(*this, {Action::Medkit}));
-    text = filled(text, "pause", keysCaption(*this, {Action::Pause}));
+    text = filled(text, "move", eng::keysCaption(*this, {Action::Forward, Action::Left, Action::Back, Action::Right}));
+    text = filled(text, "fire", eng::everyKeyCaption(*this, Action::Fire));
+    text = filled(text, "grenade", eng::keysCaption(*this, {Action::Grenade}));
+    text = filled(text, "medkit", eng::keysCaption(*this, {Action::Medkit}));
+    text = filled(text, "pause", eng::keysCaption(*this, {Action::Pause}));
   }
   if (eng::ui::Text* t = line.get()) t->text = text;
   shown->setActive(true);

@@ -14,15 +14,17 @@ void Level::start() {
     start->Player = Player;
     start->SetPositionPlayer();
   }
-  Prefs(*this).setInt("enemies", numberOfEnemies);
+  save::set(Prefs(*this), save::kEnemies, numberOfEnemies);
   if (eng::RadarMap* radar = _RadarMap.get()) radar->setRadarDistance(RadarDistance);
   if (eng::Camera* cam = _CameraFarSettings.get()) cam->farClip = CameraFar;
   if (eng::WeaponInventory* inventory = _WeaponInventory.get())
     _ChangeWeapons = eng::Ref<ChangeWeapons>(inventory->object().get<ChangeWeapons>());
-  equipedWeapn = Prefs(*this).getInt("Equiped", 0);
+  equipedWeapn = save::get(Prefs(*this), save::kEquippedWeapon);
   log("Equiped Weapon__" + std::to_string(equipedWeapn));
-  log("Equipment__" + std::to_string(Prefs(*this).getInt("Equipment", 0)));
-  equipedWeapn += Prefs(*this).getInt("Equipment", 1) == 1 ? 2 : 1;
+  log("Equipment__" + std::to_string(save::get(Prefs(*this), save::kArmoryWeaponEquipped)));
+  // Unlike the log line above and the single-scene mission, an absent key
+  // counts as an armory weapon equipped here.
+  equipedWeapn += save::get(Prefs(*this), save::kArmoryWeaponEquipped.orElse(1)) == 1 ? 2 : 1;
   log("Equiped Weapon After__" + std::to_string(equipedWeapn));
   LoadLevel();
 }
@@ -55,7 +57,7 @@ void Level::DisableControls() { showControls(false); }
 
 void Level::AddEnemyKills() {
   ++enemyKills;
-  Prefs(*this).setInt("KillsStat", Prefs(*this).getInt("KillsStat", 0) + 1);
+  save::add(Prefs(*this), save::kKills, 1);
 }
 
 void Level::EnemyDied() {

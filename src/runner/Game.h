@@ -9,7 +9,8 @@
 
 #include "content/GameContent.h"
 #include "platform/ads/AdNetwork.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/services/DesktopSettings.h"
 #include "platform/services/Services.h"
@@ -46,12 +47,17 @@ class Game {
   eng::AudioSystem& audio() { return audio_; }
   eng::AdNetwork& ads() { return ads_; }
   eng::ClipLibrary& clips() { return clips_; }
+  // With --audio-out: the mix of everything heard so far.
+  const eng::AudioMixer* recorder() const { return recorder_.get(); }
   const content::GameContent& content() const { return content_; }
   const Options& options() const { return options_; }
   double dt() const { return options_.dt; }
 
  private:
   void writeLog(std::string_view line);
+  void fillClipLibrary();
+  void record(double dt);
+  void finishRecording();
   void failWritesForTests();
 
   Options options_;
@@ -69,9 +75,15 @@ class Game {
   std::unique_ptr<eng::Engine> engine_;  // destroyed before the services above
   std::unique_ptr<VirtualInputQuery> inputQuery_;
   std::unique_ptr<PhysicsGroundProbe> groundProbe_;
+  std::unique_ptr<eng::AudioMixer> recorder_;
+  std::vector<float> recorded_;
+  double recordOwed_ = 0.0;  // seconds not yet mixed (less than one sample)
 };
 
-// The directory of the content files: --content, else the one built in.
+// The directory of the content files: --content, else the installed game's
+// (beside its executable, as `cmake --install` lays it out), else the source tree's.
 std::string contentDirectory(const Options& options);
+// Where the build put the spoken briefings.
+std::string speechDirectory();
 
 }  // namespace runner

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "content/SettingsJson.h"
+#include "runner/SettingsJson.h"
 
 namespace runner {
 
@@ -53,7 +53,7 @@ std::string loadSettings(const std::string& path, eng::DesktopSettings& settings
   if (!in.is_open() || in.bad() || fs::is_directory(path, ec)) {
     return "Settings: " + path + " cannot be read; the defaults are used";
   }
-  const content::SettingsRead read = content::readSettings(text, path, settings);
+  const runner::SettingsRead read = runner::readSettings(text, path, settings);
   if (!read.readable) {
     const fs::path aside = asideName(path);
     fs::rename(path, aside, ec);
@@ -69,7 +69,7 @@ bool saveSettings(const std::string& path, const eng::DesktopSettings& settings,
   const fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   const std::string beside = path + ".new";
-  const std::string text = content::writeSettings(settings);
+  const std::string text = runner::writeSettings(settings);
   const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = "cannot write " + beside + ": " + std::strerror(errno);

@@ -8,6 +8,7 @@
 #include "mission/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchControls.h"
+#include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "scenes/Scenes.h"
@@ -40,10 +41,17 @@ struct Rig {
 // weapons from this slot on, and the sniper missions' rifle.
 inline constexpr int kFirstArmorySlot = 2;
 
+// How long the level music lasts (it is played once, as a one-shot).
+inline constexpr double kLevelMusicSeconds = 900.0;
+
 // In this order: the screens need the player, the controls need the screens.
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
+// An enemy's sounds from its kind: its shot, the whiz of a miss, its cries,
+// and a player on its object for the head-shot sound of its hit zones.
+void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng::EnemyHealth& health,
+                    eng::EnemyAI& ai);
 // An enemy's body parts from its kind: shapes, colliders and hit zones that
 // pass damage to `health`; head parts carry `headShot` (may be empty).
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,

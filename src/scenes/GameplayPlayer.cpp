@@ -4,6 +4,7 @@
 #include "content/Missions.h"
 #include "mission/Autofire.h"
 #include "mission/ChangeWeapons.h"
+#include "mission/HeadShotRecord.h"
 #include "mission/Level.h"
 #include "mission/SmoothMouseLook.h"
 #include "platform/physics/CharacterController.h"
@@ -15,8 +16,8 @@ namespace scenes::gameplay {
 
 namespace {
 
-eng::Weapon weaponFrom(const content::CarriedWeapon& w, glm::vec4 color) {
-  return eng::Weapon{w.name, w.damage, w.fireInterval, w.range, w.recoil, color};
+eng::Weapon weaponFrom(const SceneContext& ctx, const content::CarriedWeapon& w, glm::vec4 color) {
+  return eng::Weapon{w.name, w.damage, w.fireInterval, w.range, w.recoil, color, ctx.clips.takes(w.shotSound)};
 }
 
 }  // namespace
@@ -29,6 +30,7 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   player.add<eng::CharacterController>();
   eng::InputState& input = player.add<eng::InputState>();
   eng::ShooterPlayer& shooter = player.add<eng::ShooterPlayer>();
+  shooter.onHeadShot.add(player.add<game::HeadShotRecord>(), "CountHeadshot");
 
   eng::GameObject& cam = engine.create("MainCamera", &player);
   cam.setTag("MainCamera");
@@ -45,6 +47,11 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   eng::GrenadeThrower& grenades = cam.add<eng::GrenadeThrower>();
   grenades.owner = eng::Ref<eng::ShooterPlayer>(shooter);
   eng::AudioSource& sound = cam.add<eng::AudioSource>();
+  cam.add<eng::AudioListener>();
+  grenades.explosionSound = ctx.clips.sound("Explosion.Grenade");
+  shooter.voice = eng::Ref<eng::AudioSource>(sound);
+  shooter.hurtSound = ctx.clips.sound("Voice.Hurt");
+  shooter.deathSound = ctx.clips.sound("Voice.Death");
 
   eng::GameObject& hands = engine.create("Weapons", &cam);
   eng::WeaponInventory& inventory = hands.add<eng::WeaponInventory>();
@@ -57,21 +64,24 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
 
   // Slot 1 the swap partner, armory weapon n at slot n + 2, slot 13 the sniper rifle.
   const content::Missions& m = ctx.content.missions;
-  inventory.weapons[game::Level::kSwapPartnerSlot] = weaponFrom(m.swapPartner, {0.2f, 0.2f, 0.2f, 1});
+  inventory.weapons[game::Level::kSwapPartnerSlot] = weaponFrom(ctx, m.swapPartner, {0.2f, 0.2f, 0.2f, 1});
   for (std::size_t i = 0; i < m.armory.size(); ++i) {
     const int slot = kFirstArmorySlot + static_cast<int>(i);
     if (slot == game::Level::kSniperStartSlot) break;  // that slot is the sniper rifle's
     const float shade = 0.15f + 0.07f * static_cast<float>(i % 8);
-    inventory.weapons[slot] = weaponFrom(m.armory[i], {shade, 0.18f, 0.12f, 1});
+    inventory.weapons[slot] = weaponFrom(ctx, m.armory[i], {shade, 0.18f, 0.12f, 1});
   }
-  inventory.weapons[game::Level::kSniperStartSlot] = weaponFrom(m.sniperRifle, {0.25f, 0.3f, 0.2f, 1});
+  inventory.weapons[game::Level::kSniperStartSlot] = weaponFrom(ctx, m.sniperRifle, {0.25f, 0.3f, 0.2f, 1});
   inventory.camera = eng::Ref<eng::Camera>(camera);
   inventory.input = eng::Ref<eng::InputState>(input);
   inventory.owner = eng::Ref<eng::ShooterPlayer>(shooter);
   inventory.look = eng::Ref<eng::LookControl>(&look);
   inventory.model = eng::Ref<eng::Shape>(gun);
   inventory.sound = eng::Ref<eng::AudioSource>(sound);
-  inventory.shotClip = ctx.clips.make("PlayerShot", 0.18, eng::ClipLibrary::Voice::Noise);
+  inventory.drawSound = ctx.clips.sound("Weapon.Reload");
+  inventory.emptySound = ctx.clips.sound("Weapon.Empty");
+  inventory.impactSounds = {ctx.clips.sound("Impact.Flesh"), ctx.clips.sound("Impact.Hard"),
+                            ctx.clips.sound("Impact.Ground")};
 
   shooter.input = eng::Ref<eng::InputState>(input);
   shooter.view = eng::Ref<eng::GameObject>(cam);

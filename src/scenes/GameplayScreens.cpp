@@ -32,6 +32,14 @@ game::MissionEnd& screen(eng::GameObject& parent, const std::string& name, const
   return end;
 }
 
+// A short piece of music heard each time the screen shows.
+void addSting(eng::GameObject& screenObject, const SceneContext& ctx, const std::string& sting) {
+  screenObject.addWith<eng::AudioSource>([&](eng::AudioSource& a) {
+    a.clip = ctx.clips.music(sting);
+    a.playOnAwake = true;
+  });
+}
+
 eng::ui::Text& scoreLine(eng::GameObject& screenObject, const std::string& name, const SceneContext& ctx,
                          std::string_view caption, int row) {
   const float y = 200.0f + 56.0f * static_cast<float>(row);
@@ -52,6 +60,7 @@ void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   // Mission complete: the score, its payout and the ways on.
   eng::GameObject* complete = nullptr;
   game::MissionEnd& won = screen(root, "CompletePanel", ctx, "mission.complete", game::MissionEndTypes::complete, complete);
+  addSting(*complete, ctx, "Sting.Victory");
   won.Total_Kills_Text = eng::Ref<eng::ui::Text>(scoreLine(*complete, "TotalKills", ctx, "mission.kills", 0));
   won.KillsBonus_Text = eng::Ref<eng::ui::Text>(scoreLine(*complete, "KillsBonus", ctx, "mission.killBonus", 1));
   won.HeadshotBonus_Text = eng::Ref<eng::ui::Text>(scoreLine(*complete, "HeadshotBonus", ctx, "mission.headshotBonus", 2));
@@ -70,6 +79,7 @@ void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   // Mission failed.
   eng::GameObject* failed = nullptr;
   game::MissionEnd& lost = screen(root, "FailedPanel", ctx, "mission.failed", game::MissionEndTypes::failed, failed);
+  addSting(*failed, ctx, "Sting.Defeat");
   textLabel(*failed, "Hint", ctx, "mission.failedHint", {360, 260, 560, 48}, 28);
   actionButton(*failed, "RestartButton", ctx, "mission.restart", 360, 500).onClick.add(lost, "Restart");
   actionButton(*failed, "ArmoryButton", ctx, "armory.title", 550, 500).onClick.add(lost, "Weapons");
@@ -119,7 +129,6 @@ void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   rig.failed = failed;
   rig.pausePanel = paused;
   rig.rateDialog = &rate;
-  rig.shooter->failedScreen = eng::Ref<eng::GameObject>(failed);
   rig.shooter->onHeadShot.add(won, "CountHeadshot");
 }
 

@@ -42,7 +42,7 @@ eng::GameObject& helicopterBody(Intro& in, eng::GameObject& parent) {
   eng::GameObject& rotor = prop(heli, "Rotor", {0, 1.2f, 0}, {10.0f, 0.08f, 0.4f}, {0.15f, 0.15f, 0.15f, 1});
   rotor.add<eng::AutoMover>().angularVelocity = {0, 900, 0};
   heli.addWith<eng::AudioSource>([&](eng::AudioSource& s) {
-    s.clip = in.ctx.clips.make("RotorLoop", 1.5, eng::ClipLibrary::Voice::Noise, 90.0f);
+    s.clip = in.ctx.clips.sound("Vehicle.Rotor");
     s.loop = true;
     s.playOnAwake = true;
     s.volume = 0.7f;
@@ -164,6 +164,7 @@ void buildAirRaid(Intro& in) {
     eng::EnemyHealth& health = plane.add<eng::EnemyHealth>();
     health.hitPoints = 120.0f;
     health.onDie.add(script, "FighterPlaneDestroyed");
+    health.deathSound = in.ctx.clips.sound("Explosion.Large");
     game::DestroyObject& wreck = plane.add<game::DestroyObject>();
     health.onDie.add(wreck, "DestroyNow", 3.0f);
     // The plane's own object is what a shot or the aim ray meets: it carries
@@ -222,6 +223,7 @@ void buildAirRaid(Intro& in) {
     charge.fuseTime = 0.05f;
     charge.radius = 4.0f;
     charge.hurtsPlayer = false;
+    charge.sound = in.ctx.clips.sound("Explosion.Large");
     charge.setEnabled(false);
     game::ShootMissile& steering = missile.add<game::ShootMissile>();
     steering.target = tank;

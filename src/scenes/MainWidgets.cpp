@@ -1,4 +1,4 @@
-#include "frontend/KeyNames.h"
+#include "platform/input/KeyNames.h"
 #include "platform/ui/Localization.h"
 #include "scenes/MainBuild.h"
 
@@ -40,7 +40,7 @@ eng::GameObject& keyHint(eng::GameObject& parent, const std::string& name, Rect 
   eng::GameObject& o = panel(parent, name, r, {0.0f, 0.0f, 0.0f, 0.55f});
   o.get<Image>()->raycastTarget = false;
   label(o, "Text", "", {0, 0, r.w, r.h}, 16, TextAlign::Center, kTextGold);
-  o.add<game::KeyHint>().actions = std::move(actions);
+  o.add<eng::KeyHint>().actions = std::move(actions);
   return o;
 }
 

@@ -62,8 +62,7 @@ eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int num
   ai.fireInterval = kind.fireInterval;
   ai.hitChance = kind.hitChance;
   ai.damage = kind.damage;
-  ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
-  ai.sound = e.add<eng::AudioSource>();
+  gameplay::addEnemySounds(ctx, kind, health, ai);
   gameplay::addBodyParts(e, kind, health, glm::vec4(0.3f, 0.36f, 0.24f, 1), nullptr);
   return e;
 }
@@ -89,7 +88,7 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
 
   eng::GameObject& managerObject = engine.create("GameManager");
   managerObject.addWith<eng::AudioSource>([&](eng::AudioSource& a) {
-    a.clip = ctx.clips.make("LegacyMusic", 20.0, eng::ClipLibrary::Voice::Music, 196.0f);
+    a.clip = ctx.clips.music("Assault");
     a.loop = true;
     a.playOnAwake = true;
   }).setEnabled(false);  // switched on with the game controls

@@ -14,8 +14,8 @@ void MyCoinUI::UpdateCoins_UI() {
     if (auto* t = Gold.get()) t->text = std::to_string(wallet->GetGold());
     if (auto* t = Energy.get()) t->text = std::to_string(wallet->GetEnergy());
   }
-  if (auto* t = grenades.get()) t->text = std::to_string(Prefs(*this).getInt("wAmmo12", 0));
-  if (auto* t = medikits.get()) t->text = std::to_string(Prefs(*this).getInt("wAmmo13", 0));
+  if (auto* t = grenades.get()) t->text = std::to_string(save::get(Prefs(*this), save::kGrenades));
+  if (auto* t = medikits.get()) t->text = std::to_string(save::get(Prefs(*this), save::kMedkits));
 }
 
 const eng::MethodTable& MyCoinUI::methodTable() {

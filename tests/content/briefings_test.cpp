@@ -1,5 +1,5 @@
-// The mission intros file: the shipped one (in every language the game
-// offers), and each fault a content author can make named with its field path.
+// The mission intros file: the shipped one, and each fault a content author
+// can make named with its field path.
 #include "content/Briefings.h"
 #include "content/GameContent.h"
 #include "content/Reader.h"
@@ -17,7 +17,7 @@ std::string file(int at = 0, const std::string& replace = "") {
   for (int m = 1; m <= 16; ++m) {
     if (m > 1) text += ",";
     text += m == at ? replace
-                    : R"({"mission": )" + std::to_string(m) + R"(, "layout": 1, "lines": {"en": ["Go.", "Now."], "fr": ["Va.", "Vite."]}})";
+                    : R"({"mission": )" + std::to_string(m) + R"(, "layout": 1, "lines": ["Go.", "Now."]})";
   }
   return text + "]}";
 }
@@ -25,7 +25,7 @@ std::string file(int at = 0, const std::string& replace = "") {
 std::string errorOf(const std::string& text) {
   try {
     Document document = Document::parse("briefings.json", text);
-    readBriefings(document.root(), {"en", "fr"});
+    readBriefings(document.root());
   } catch (const Error& e) {
     return e.what();
   }
@@ -38,13 +38,7 @@ TEST(Briefings, ShippedMissionsEachFitTheirLayout) {
   for (int m = 1; m <= 16; ++m) {
     const Briefing* mission = b.mission(m);
     ASSERT_NE(mission, nullptr);
-    for (const std::string& language : load(COMMANDO_CONTENT_DIR).texts.languages()) {
-      ASSERT_TRUE(mission->lines.contains(language)) << "mission " << m << " in " << language;
-      EXPECT_LE(static_cast<int>(mission->linesIn(language).size()), briefingRuns(mission->layout)) << "mission " << m;
-      if (language != "en") {
-        EXPECT_NE(mission->linesIn(language), mission->linesIn("en")) << "mission " << m << " in " << language;
-      }
-    }
+    EXPECT_LE(static_cast<int>(mission->lines.size()), briefingRuns(mission->layout)) << "mission " << m;
   }
   EXPECT_EQ(b.mission(0), nullptr);
   EXPECT_EQ(b.mission(17), nullptr);
@@ -60,8 +54,8 @@ TEST(Briefings, ShippedMissionsEachFitTheirLayout) {
 TEST(Briefings, OptionalValuesAreRead) {
   Document d = Document::parse("briefings.json",
                                file(4, R"({"mission": 4, "layout": 4, "fighterPlanes": 5, "timer": 90,
-                                         "lines": {"en": ["Up."], "fr": ["En haut."]}})"));
-  const Briefings b = readBriefings(d.root(), {"en", "fr"});
+                                         "lines": ["Up."]})"));
+  const Briefings b = readBriefings(d.root());
   EXPECT_EQ(b.mission(4)->fighterPlanes, 5);
   EXPECT_EQ(b.mission(4)->timerSeconds, 90);
   EXPECT_FALSE(b.mission(3)->timerSeconds.has_value());
@@ -74,24 +68,16 @@ TEST(Briefings, FaultsAreNamedWithTheirPath) {
     const char* mission;
     const char* message;
   } cases[] = {
-      {3, R"({"mission": 4, "layout": 1, "lines": {"en": ["a"], "fr": ["a"]}})",
+      {3, R"({"mission": 4, "layout": 1, "lines": ["a"]})",
        "briefings.json: missions[2].mission: expected mission 3 here (missions are listed in order)"},
-      {5, R"({"mission": 5, "layout": 5, "lines": {"en": ["a", "b"], "fr": ["a"]}})",
-       "briefings.json: missions[4].lines.en: "},
-      {2, R"({"mission": 2, "layout": 2, "lines": {"en": [], "fr": ["a"]}})", "briefings.json: missions[1].lines.en: "},
-      {2, R"({"mission": 2, "layout": 2, "lines": {"en": ["a"]}})",
-       "briefings.json: missions[1].lines: no lines in \"fr\"; every language the game offers needs them"},
-      {2, R"({"mission": 2, "layout": 2, "lines": {"en": ["a"], "fr": ["a"], "de": ["a"]}})",
-       "briefings.json: missions[1].lines.de: the game offers no language \"de\" (texts.json)"},
-      {2, R"({"mission": 2, "layout": 2, "lines": {"en": ["a", "b"], "fr": ["a"]}})",
-       "briefings.json: missions[1].lines: \"fr\" has 1 lines, \"en\" has 2"},
-      {2, R"({"mission": 2, "layout": 2, "fighterPlanes": 2, "lines": {"en": ["a"], "fr": ["a"]}})",
+      {5, R"({"mission": 5, "layout": 5, "lines": ["a", "b"]})", "briefings.json: missions[4].lines: "},
+      {2, R"({"mission": 2, "layout": 2, "lines": []})", "briefings.json: missions[1].lines: "},
+      {2, R"({"mission": 2, "layout": 2, "fighterPlanes": 2, "lines": ["a"]})",
        "briefings.json: missions[1].fighterPlanes: only the air-raid layout (4) has fighter planes"},
-      {3, R"({"mission": 3, "layout": 3, "airdrop": true, "lines": {"en": ["a"], "fr": ["a"]}})",
+      {3, R"({"mission": 3, "layout": 3, "airdrop": true, "lines": ["a"]})",
        "briefings.json: missions[2].airdrop: only the helicopter layout (1) can open with the airdrop"},
-      {1, R"({"mission": 1, "layout": 10, "lines": {"en": ["a"], "fr": ["a"]}})", "briefings.json: missions[0].layout: "},
-      {1, R"({"mission": 1, "layout": 1, "lines": {"en": ["a"], "fr": ["a"]}, "timer": 5})",
-       "briefings.json: missions[0].timer: "},
+      {1, R"({"mission": 1, "layout": 10, "lines": ["a"]})", "briefings.json: missions[0].layout: "},
+      {1, R"({"mission": 1, "layout": 1, "lines": ["a"], "timer": 5})", "briefings.json: missions[0].timer: "},
       {1, R"({"mission": 1, "layout": 1, "line": ["a"]})", "briefings.json: missions[0]"},
   };
   for (const auto& c : cases) {

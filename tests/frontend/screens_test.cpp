@@ -29,7 +29,7 @@ TEST_F(MenuScreens, OneSoundsServiceSurvivesReloadsAndKeepsPlaying) {
   EXPECT_EQ(menu.engine().findObjectsOfType<SoundsManager>(true).size(), 1u);
   menu.game().audio().takeStarted();
   press("Canvas/MainScreen/Settings");
-  EXPECT_EQ(menu.game().audio().takeStarted(), std::vector<std::string>{"ButtonClick"});
+  EXPECT_EQ(menu.game().audio().takeStarted(), std::vector<std::string>{"UI.Click"});
 }
 
 TEST_F(MenuScreens, SoundsOverlapOnOnePlayerWhoseVolumeIsTheLastSet) {
@@ -42,7 +42,7 @@ TEST_F(MenuScreens, SoundsOverlapOnOnePlayerWhoseVolumeIsTheLastSet) {
   EXPECT_FLOAT_EQ(player->volume, 0.3f);
   int whooshes = 0;
   for (const auto& voice : menu.game().audio().voices())
-    if (voice.source == player && voice.clip->name == "WeaponChange") ++whooshes;
+    if (voice.source == player && voice.clip->name == "UI.WeaponChange") ++whooshes;
   EXPECT_EQ(whooshes, 2);
 }
 

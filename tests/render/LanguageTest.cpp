@@ -14,7 +14,7 @@
 
 #include "ScreenTour.h"
 #include "content/GameContent.h"
-#include "frontend/PlayerStats.h"
+#include "state/SaveKeys.h"
 #include "platform/shooter/WeaponInventory.h"
 #include "platform/ui/PointerInput.h"
 #include "render/Utf8.h"
@@ -53,10 +53,10 @@ class Languages {
     }
     for (const content::Briefing& b : content_.briefings.missions) {
       for (const std::string& line : b.linesIn(language_)) lines_.push_back(line);
-      for (const std::string& line : b.linesIn(content::Texts::kFallbackLanguage)) english_.insert(line);
+      for (const std::string& line : b.linesIn(std::string(content::Texts::kFallbackLanguage))) english_.insert(line);
     }
     for (const content::Weapon& w : content_.armory.weapons) names_.insert(w.name);
-    names_.insert(game::PlayerStats::kDefaultName);
+    names_.insert(std::string(game::save::kPlayerName.fallback));
     names_.insert("II");  // the pause button's mark
   }
 

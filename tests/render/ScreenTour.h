@@ -23,6 +23,7 @@
 #include "platform/ui/Localization.h"
 #include "platform/ui/Widgets.h"
 #include "runner/Game.h"
+#include "state/SaveKeys.h"
 
 namespace render::testing {
 
@@ -167,7 +168,7 @@ class ScreenTour {
     options.startScene = scene == "Main" ? std::optional<std::string>() : scene;
     game_.reset();
     game_ = std::make_unique<runner::Game>(options, nullptr);
-    game_->store().setString(std::string(eng::ui::Localization::kSaveKey), language_);
+    game::save::set(game_->store(), game::save::kLanguage, language_);
     game_->boot();
     frames(3);
   }

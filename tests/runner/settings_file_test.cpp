@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "content/SettingsJson.h"
+#include "runner/SettingsJson.h"
 #include "runner/Options.h"
 
 namespace runner {
@@ -126,7 +126,7 @@ TEST(DesktopSettings, AKeyOfAnotherActionIsRefusedWithAMessageAndChangesNothing)
 TEST_F(SettingsFileTest, NoFileMeansTheDefaultsAndOneLineAndWritingMakesTheFolder) {
   DesktopSettings s;
   EXPECT_EQ(loadSettings(path_, s), "Settings: no file at " + path_ + " yet; the defaults are used");
-  EXPECT_EQ(content::writeSettings(s), content::writeSettings(DesktopSettings{}));
+  EXPECT_EQ(runner::writeSettings(s), runner::writeSettings(DesktopSettings{}));
 
   s.setMouseSensitivity(0.25f);
   s.setInvertY(true);
@@ -145,7 +145,7 @@ TEST_F(SettingsFileTest, NoFileMeansTheDefaultsAndOneLineAndWritingMakesTheFolde
 
   DesktopSettings back;
   EXPECT_EQ(loadSettings(path_, back), "Settings read from " + path_);
-  EXPECT_EQ(content::writeSettings(back), content::writeSettings(s));
+  EXPECT_EQ(runner::writeSettings(back), runner::writeSettings(s));
   EXPECT_EQ(back.keys(Action::Crouch), (Keys{"Left Ctrl", "C"}));
   EXPECT_EQ(back.window(), (DesktopSettings::WindowPlace{1600, 900, 40, -20}));
   EXPECT_NE(read(path_).find("\"mouseLook\": \"smoothed\""), std::string::npos) << read(path_);
@@ -160,7 +160,7 @@ TEST_F(SettingsFileTest, AFileThatIsNotJsonMeansTheDefaultsAndIsKeptBeside) {
     EXPECT_NE(line.find("is not a settings file"), std::string::npos) << line;
     EXPECT_NE(line.find("the defaults are used and the file is kept as " + path_ + ".broken-1"), std::string::npos)
         << line;
-    EXPECT_EQ(content::writeSettings(s), content::writeSettings(DesktopSettings{}));
+    EXPECT_EQ(runner::writeSettings(s), runner::writeSettings(DesktopSettings{}));
     EXPECT_FALSE(fs::exists(path_));
     EXPECT_EQ(read(path_ + ".broken-1"), text) << "what the player wrote is kept";
     fs::remove(path_ + ".broken-1");
@@ -223,8 +223,8 @@ TEST_F(SettingsFileTest, ARewriteKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWho
   DesktopSettings b;
   b.setFieldOfView(80.0f);
   ASSERT_FALSE(b.bind(Action::Fire, {"F"}));
-  const std::string textA = content::writeSettings(a);
-  const std::string textB = content::writeSettings(b);
+  const std::string textA = runner::writeSettings(a);
+  const std::string textB = runner::writeSettings(b);
   std::string error;
   ASSERT_TRUE(saveSettings(path_, a, error)) << error;
 

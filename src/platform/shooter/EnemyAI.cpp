@@ -78,10 +78,13 @@ void EnemyAI::update() {
     if (std::abs(off) <= aimTolerance && now + kTimeEpsilon >= nextShotAt_) {
       nextShotAt_ = now + fireInterval;
       ++shots_;
-      if (AudioSource* s = sound.get(); s && shotClip) s->playOneShot(shotClip);
+      AudioSystem* audio = engine().find<AudioSystem>();
+      if (audio && shotSound) audio->playAt(shotSound, here);
       if (engine().random().value() < hitChance) {
         ++hits_;
         player->applyDamage(damage);
+      } else if (audio && missSound) {
+        audio->playAt(missSound, player->eyePosition(), 0.8f);
       }
     }
     return;

@@ -30,8 +30,8 @@ class EnemyAI : public Behaviour<EnemyAI> {
   std::vector<glm::vec3> patrolPoints;  // world points walked in turn, when not fighting
   LayerMask sightBlockers = kDefaultRaycastLayers & ~(layerBit(layers::Enemy) | layerBit(layers::Player));
   Ref<ShooterPlayer> target;  // the player; found in the scene when empty
-  Ref<AudioSource> sound;
-  ClipRef shotClip;
+  ClipRef shotSound;  // heard from where the enemy stands
+  ClipRef missSound;  // a shot that misses whizzes past the player
 
   bool seesTarget() const { return sees_; }
   int shotsFired() const { return shots_; }

@@ -12,23 +12,23 @@
 #include "platform/core/Component.h"
 #include "platform/services/DesktopSettings.h"
 
-namespace game {
+namespace eng {
 
 // The caption of a key name of the desktop settings ("Left Shift", "Mouse Left").
-std::string keyCaption(const eng::Component& from, std::string_view key);
+std::string keyCaption(const Component& from, std::string_view key);
 // The first key of each action, joined by `between` ("W A S D").
-std::string keysCaption(const eng::Component& from, const std::vector<eng::Action>& actions,
+std::string keysCaption(const Component& from, const std::vector<Action>& actions,
                         std::string_view between = " ");
 // Every key of the action ("Space / Left click").
-std::string everyKeyCaption(const eng::Component& from, eng::Action action);
+std::string everyKeyCaption(const Component& from, Action action);
 
 // The keys of on-screen buttons, shown beside them while the player uses a
 // keyboard and mouse, and hidden once a finger touches the screen. Sits on
 // a small panel with a text label child: both are shown or hidden, and the
 // label reads the actions' first keys as the settings bind them now.
-class KeyHint : public eng::Behaviour<KeyHint> {
+class KeyHint : public Behaviour<KeyHint> {
  public:
-  std::vector<eng::Action> actions;
+  std::vector<Action> actions;
 
   void update() override;
 
@@ -38,4 +38,4 @@ class KeyHint : public eng::Behaviour<KeyHint> {
   std::uint64_t revision_ = 0;
 };
 
-}  // namespace game
+}  // namespace eng

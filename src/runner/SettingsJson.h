@@ -1,4 +1,5 @@
-// The desktop settings file as JSON text: read leniently (a fault in one
+// The desktop settings file as JSON text, through the content files' reader:
+// read leniently (a fault in one
 // field loses only that field) and written in full, every key in a fixed order.
 //
 //   {
@@ -17,7 +18,7 @@
 
 #include "platform/services/DesktopSettings.h"
 
-namespace content {
+namespace runner {
 
 struct SettingsRead {
   // False when the text is not JSON or not an object: nothing was taken.
@@ -35,4 +36,4 @@ SettingsRead readSettings(std::string_view text, const std::string& file, eng::D
 
 std::string writeSettings(const eng::DesktopSettings& settings);
 
-}  // namespace content
+}  // namespace runner

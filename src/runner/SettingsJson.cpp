@@ -1,4 +1,4 @@
-#include "content/SettingsJson.h"
+#include "runner/SettingsJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +8,16 @@
 
 #include "content/Reader.h"
 
-namespace content {
+namespace runner {
+
+// The settings file is read with the content files' reader, which knows
+// each value's place for the messages.
+using content::Document;
+using content::Error;
+using content::Fields;
+using content::inQuotes;
+using content::Json;
+using content::Value;
 
 namespace {
 
@@ -146,4 +155,4 @@ std::string writeSettings(const DesktopSettings& s) {
   return j.dump(2) + "\n";
 }
 
-}  // namespace content
+}  // namespace runner

@@ -1,4 +1,4 @@
-#include "frontend/KeyNames.h"
+#include "platform/input/KeyNames.h"
 
 #include <cctype>
 
@@ -8,7 +8,7 @@
 #include "platform/ui/Localization.h"
 #include "platform/ui/Widgets.h"
 
-namespace game {
+namespace eng {
 
 namespace {
 
@@ -59,4 +59,4 @@ void KeyHint::update() {
   if (eng::ui::Text* t = object().getInChildren<eng::ui::Text>(true)) t->text = keysCaption(*this, actions);
 }
 
-}  // namespace game
+}  // namespace eng
