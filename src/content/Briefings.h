@@ -78,6 +78,13 @@ int briefingRuns(int layout);
 // "missions": [{"mission": 1, "layout": 1, "lines": [...], "translations"?:
 // {"fr": [...]}, "speakers"?: [...], "fighterPlanes"?, "airdrop"?, "timer"?},
 // ...]}, the missions 1 to 16 in order.
-Briefings readBriefings(const Value& root);
+//
+// With `enemyTotals` (element k: mission k + 1's enemy total) the figures a
+// line states, in English or French, are checked against the mission's: a
+// number of enemies ("seven guards", "les dix défenseurs") against its enemy
+// total, of planes against its fighter planes, of minutes or seconds against
+// its timer. A number of kills ("after five kills") is a layout's objective
+// and is not checked.
+Briefings readBriefings(const Value& root, const std::vector<int>& enemyTotals = {});
 
 }  // namespace content

@@ -34,10 +34,13 @@ void checkSoundNames(const std::string& dir, const GameContent& c) {
     for (const std::string& language : c.texts.languages())
       if (!voice.voices.count(language))
         throw Error(briefings, "voices." + speaker + ".voice", "no voice for the language " + inQuotes(language));
-  sound(c.missions.swapPartner.shotSound, "weapons.swapPartner.shotSound");
-  sound(c.missions.sniperRifle.shotSound, "weapons.sniperRifle.shotSound");
-  for (std::size_t i = 0; i < c.missions.armory.size(); ++i)
-    sound(c.missions.armory[i].shotSound, "weapons.armory[" + std::to_string(i) + "].shotSound");
+  const std::string weapons = dir + "/weapons.json";
+  auto weaponSound = [&](const std::string& name, const std::string& path) {
+    if (!c.sounds.has(name)) throw Error(weapons, path, "no sound " + inQuotes(name) + " in sounds.json");
+  };
+  weaponSound(c.armory.swapPartner.shotSound, "swapPartner.shotSound");
+  for (std::size_t i = 0; i < c.armory.weapons.size(); ++i)
+    weaponSound(c.armory.weapons[i].shotSound, "weapons[" + std::to_string(i) + "].shotSound");
 }
 
 }  // namespace
@@ -50,7 +53,11 @@ GameContent load(const std::string& dir) {
   content.missions = readFile(dir, "missions.json", readMissions);
   content.armory = readFile(dir, "weapons.json", readArmory);
   content.menu = readFile(dir, "menu.json", readMenu);
-  content.briefings = readFile(dir, "briefings.json", readBriefings);
+  // The briefings' words are checked against the missions' figures.
+  std::vector<int> enemyTotals;
+  for (const Mission& m : content.missions.list) enemyTotals.push_back(m.enemies);
+  content.briefings =
+      readFile(dir, "briefings.json", [&](const Value& root) { return readBriefings(root, enemyTotals); });
   content.sounds = readFile(dir, "sounds.json", readSounds);
   content.music = readFile(dir, "music.json", readMusic);
   checkSoundNames(dir, content);

@@ -107,19 +107,6 @@ EnemyKind readKind(const Value& v) {
   });
 }
 
-CarriedWeapon readWeapon(const Value& v) {
-  return v.asObject([](Fields& f) {
-    CarriedWeapon w;
-    w.name = f.string("name");
-    w.damage = number(f, "damage", FloatRange{0, 10000});
-    w.fireInterval = number(f, "fireInterval", FloatRange{0.02, 10});
-    w.range = number(f, "range", FloatRange{1, 5000});
-    w.recoil = number(f, "recoil", FloatRange{0, 30});
-    w.shotSound = f.string("shotSound");
-    return w;
-  });
-}
-
 }  // namespace
 
 const Mission& Missions::mission(int number) const {
@@ -138,11 +125,6 @@ Missions readMissions(const Value& root) {
     Missions m;
     m.list = f.arrayOf("missions", SizeRange{16, 16}, readMission);
     m.enemyKinds = f.arrayOf("enemyKinds", SizeRange{1, 20}, readKind);
-    f.object("weapons", [&](Fields& w) {
-      m.swapPartner = readWeapon(w.required("swapPartner"));
-      m.sniperRifle = readWeapon(w.required("sniperRifle"));
-      m.armory = w.arrayOf("armory", SizeRange{8, 64}, readWeapon);
-    });
     // Every placement names a kind that exists.
     const std::vector<Value> missions = f.array("missions", SizeRange{16, 16});
     for (std::size_t i = 0; i < m.list.size(); ++i) {

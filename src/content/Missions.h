@@ -2,7 +2,7 @@
 // the briefing panel and the mission scene both use (the enemy total), and
 // the mission scene's level set-up: radar range, sniper start, view
 // distance, start point, music, the arena and its enemies. Also the kinds of
-// enemy and the combat values of the weapons the player carries.
+// enemy. The weapons the player carries are in the weapon table (Armory.h).
 #pragma once
 
 #include <array>
@@ -68,21 +68,9 @@ struct EnemyKind {
   std::vector<BodyPart> zones;
 };
 
-struct CarriedWeapon {
-  std::string name;
-  float damage = 25;
-  float fireInterval = 0.25f;
-  float range = 150;
-  float recoil = 1;
-  std::string shotSound;  // names a sound of sounds.json
-};
-
 struct Missions {
   std::vector<Mission> list;  // list[0] is mission 1
   std::vector<EnemyKind> enemyKinds;
-  CarriedWeapon swapPartner;           // every mission's second weapon
-  CarriedWeapon sniperRifle;           // the sniper missions' starting weapon
-  std::vector<CarriedWeapon> armory;   // by armory index
   // Mission `number` (1-based); numbers outside the campaign give the nearest mission.
   const Mission& mission(int number) const;
   // The enemy kind of that name; the first kind for an unknown name.

@@ -18,8 +18,7 @@ using eng::ui::TextAlign;
 
 namespace {
 
-// Dark and see-through: their white captions read as well over snow as over the dark.
-constexpr Color kControl{0.05f, 0.07f, 0.09f, 0.45f};
+constexpr Color kControl = kTouchControl;
 constexpr Color kFire{0.75f, 0.15f, 0.1f, 0.7f};
 constexpr Color kAim{0.95f, 0.1f, 0.1f, 1.0f};
 
@@ -41,13 +40,9 @@ eng::GameObject& group(eng::GameObject& parent, const std::string& name) {
 
 void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   // The player's touch controls, shown when the level's intro is over.
-  eng::GameObject& controls = canvas(engine, "ControlCanvas", 10);
+  eng::GameObject& controls = canvas(engine, "ControlCanvas", layer::kControls);
   controls.setActive(false);
-  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControl);
-  eng::GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.5f});
-  eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
-  joystick.range = 90.0f;
-  joystick.knob = eng::Ref<eng::ui::UiRect>(knob.get<eng::ui::UiRect>());
+  joystick(controls, kControl);
   touchButton(controls, "Fire", "Fire", ctx, "hud.fire", {1100, 480, 150, 150}, kFire, rig);
   touchButton(controls, "NextWeapon", "Next Weapon", ctx, "hud.swap", {1120, 360, 120, 90}, kControl, rig);
   touchButton(controls, "Crouch", "Crouch", ctx, "hud.crouch", {960, 580, 120, 64}, kControl, rig);
@@ -70,7 +65,7 @@ void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   hint.setActive(false);
 
   // The control canvas: child 0 is always shown, children 1 to 3 appear with the controls.
-  eng::GameObject& fps = canvas(engine, "FpsCanvas", 5);
+  eng::GameObject& fps = canvas(engine, "FpsCanvas", layer::kReadouts);
   eng::GameObject& hud = group(fps, "Hud");
   game::PlayerHud& readouts = hud.add<game::PlayerHud>();
   readouts.player = eng::Ref<eng::ShooterPlayer>(rig.shooter);

@@ -55,7 +55,7 @@ eng::ui::Button& actionButton(eng::GameObject& parent, const std::string& name, 
 }  // namespace
 
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
-  eng::GameObject& root = canvas(engine, "MissionCanvas", 20);
+  eng::GameObject& root = canvas(engine, "MissionCanvas", layer::kScreens);
 
   // Mission complete: the score, its payout and the ways on.
   eng::GameObject* complete = nullptr;

@@ -284,7 +284,7 @@ bool addLevelIntro(eng::GameObject& levelTemplate, int mission, const SceneConte
   intros::Intro in{engine, ctx, refs, levelTemplate, *level, *briefing, ctx.content.missions.mission(mission), mission};
   in.start = {in.mission.start[0], in.mission.start[1], in.mission.start[2]};
   in.canvas = &engine.create("IntroCanvas", &levelTemplate);
-  in.canvas->add<eng::ui::Canvas>().sortOrder = 20;
+  in.canvas->add<eng::ui::Canvas>().sortOrder = layer::kIntro;
   place(*in.canvas, {0, 0, eng::ui::kReferenceWidth, eng::ui::kReferenceHeight});
 
   // The fades first: the briefing and the Skip button stay readable over them.

@@ -40,7 +40,7 @@ eng::ui::Button& textButton(eng::GameObject& parent, const std::string& name, co
                             std::string_view key, Rect r, Color color = kButtonGreen, float fontSize = 26.0f);
 // Makes `o` a dialog at `r`: a panel in `color` over the dimmed screen,
 // which it holds while it is up (nothing beneath can be pressed).
-void dialog(eng::GameObject& o, Rect r, Color color = kPanelBlue);
+eng::ui::Modal& dialog(eng::GameObject& o, Rect r, Color color = kPanelBlue);
 // The tabs and the sound, mouse, display and controls pages of a settings
 // panel under `parent`: `frame` is where the panel's frame lies in the
 // parent's rectangle; `gamePage` (the scene's own widgets) is the first tab.

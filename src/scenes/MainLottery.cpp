@@ -74,8 +74,7 @@ void buildLotteryTemplate(MainScreens& s, const SceneContext& ctx) {
   eng::Ref<eng::GameObject>* fields[5] = {&lottery.EnergyPopUp, &lottery.CashPopUp, &lottery.GoldPopUp,
                                           &lottery.MedipackPopUp, &lottery.GrenadesPopUp};
   for (int i = 0; i < 5; ++i) {
-    eng::GameObject& popUp = wheel.engine().create(prizes[i].popUp, &wheel);
-    dialog(popUp, {390, 180, 500, 300});
+    eng::GameObject& popUp = panel(wheel, prizes[i].popUp, {390, 180, 500, 300}, kPanelBlue);
     picture(popUp, "Icon", prizes[i].sprite, {200, 24, 100, 100});
     textLabel(popUp, "Text", ctx, prizes[i].key, {20, 140, 460, 60}, 32, TextAlign::Center, kTextGold);
     eng::ui::Button& collect = textButton(popUp, "Collect", ctx, "lottery.collect", {150, 214, 200, 66}, kButtonGreen);

@@ -30,10 +30,10 @@ Button& textButton(eng::GameObject& parent, const std::string& name, const Scene
   return b;
 }
 
-void dialog(eng::GameObject& o, Rect r, Color color) {
+Modal& dialog(eng::GameObject& o, Rect r, Color color) {
   place(o, r);
   o.add<Image>().color = color;
-  o.add<Modal>();
+  return o.add<Modal>();
 }
 
 eng::GameObject& keyHint(eng::GameObject& parent, const std::string& name, Rect r, std::vector<eng::Action> actions) {

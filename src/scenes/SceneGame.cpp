@@ -10,7 +10,8 @@
 //   SpyCam                               the intro camera
 //   Yard/Enemies/Enemy_N/{Head,Body}     the enemies
 //   GameCanvas/{Ammo, GameControls/{Joystick,Fire,NextWeapon}, Instructions/Continue,
-//               LevelComplete/{NextButton,HomeButton,Achievements}, Loading}
+//               LevelComplete/{NextButton,HomeButton,Achievements},
+//               OtherMission/{NextButton,HomeButton}, Loading}
 #include "mission/ChangeWeapons.h"
 #include "mission/MyGameManager.h"
 #include "platform/input/TouchControls.h"
@@ -28,8 +29,7 @@ namespace scenes {
 
 namespace {
 
-// Dark and see-through: their white captions read as well over snow as over the dark.
-constexpr Color kControl{0.05f, 0.07f, 0.09f, 0.45f};
+constexpr Color kControl = kTouchControl;
 constexpr Color kFire{0.75f, 0.15f, 0.1f, 0.7f};
 constexpr glm::vec3 kPlayerStart{0, 0, -12};
 
@@ -116,17 +116,13 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   int n = 0;
   for (glm::vec3 at : kEnemySpots) manager.Enemies.emplace_back(enemy(enemies, ctx, ++n, at, manager));
 
-  eng::GameObject& ui = canvas(engine, "GameCanvas", 10);
+  eng::GameObject& ui = canvas(engine, "GameCanvas", layer::kControls);
   eng::GameObject& ammo =
       textLabel(ui, "Ammo", ctx, "legacy.ammo", {960, 20, 300, 40}, 28, eng::ui::TextAlign::Right).object();
 
   eng::GameObject& controls = group(ui, "GameControls", {0, 0, 1280, 720});
   controls.setActive(false);
-  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControl);
-  eng::GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.5f});
-  eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
-  joystick.range = 90.0f;
-  joystick.knob = knob.get<eng::ui::UiRect>();
+  joystick(controls, kControl);
   touchButton(controls, "Fire", "Fire", ctx, "hud.fire", {1100, 480, 150, 150}, kFire, manager);
   touchButton(controls, "NextWeapon", "Next Weapon", ctx, "hud.swap", {1120, 360, 120, 90}, kControl, manager);
 
@@ -149,6 +145,14 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   eng::GameObject& rewards = buildAchievements(complete, ctx).object();
   rewards.setActive(false);  // shown with the dialog
 
+  // Any mission but 1: nothing to play here, but the ways on, as after a win.
+  eng::GameObject& other = panel(ui, "OtherMission", {340, 200, 600, 320}, kPanelDark);
+  other.setActive(false);
+  textLabel(other, "Title", ctx, "legacy.title", {0, 24, 600, 56}, 40);
+  textLabel(other, "Text", ctx, "legacy.otherMission", {30, 100, 540, 80}, 28);
+  textButton(other, "NextButton", ctx, "mission.next", {60, 220, 220, 64}).onClick.add(manager, "NextLevel");
+  textButton(other, "HomeButton", ctx, "legacy.home", {320, 220, 220, 64}, kButtonGrey).onClick.add(manager, "Home");
+
   eng::GameObject& loading = panel(ui, "Loading", {0, 0, 1280, 720}, {0, 0, 0, 1});
   loading.setActive(false);
   textLabel(loading, "Text", ctx, "loading.text", {440, 330, 400, 60}, 40);
@@ -164,6 +168,7 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   manager.LevelComplete_Dlg = complete;
   manager.Ammo = ammo;
   manager.SpyCam = spy;
+  manager.OtherMission = other;
 }
 
 }  // namespace scenes

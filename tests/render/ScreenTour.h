@@ -146,7 +146,7 @@ class ScreenTour {
   }
 
   void otherScenes() {
-    start("Scene-Game");
+    start("Scene-Game", 1);
     frames(3);
     show("GameCanvas/Instructions");
     visit("single-scene mission: instructions");
@@ -155,12 +155,15 @@ class ScreenTour {
     visit("single-scene mission: controls");
     show("GameCanvas/LevelComplete");
     visit("single-scene mission: complete");
+    start("Scene-Game", 2);
+    frames(3);
+    visit("single-scene mission: another mission");
     start("MenuParts");
     visit("menu parts");
   }
 
  private:
-  void start(const std::string& scene) {
+  void start(const std::string& scene, int level = 0) {
     runner::Options options;
     options.headless = true;
     options.savePath = ":memory:";
@@ -169,6 +172,7 @@ class ScreenTour {
     game_.reset();
     game_ = std::make_unique<runner::Game>(options, nullptr);
     game::save::set(game_->store(), game::save::kLanguage, language_);
+    game::save::set(game_->store(), game::save::kLevelNumber, level);
     game_->boot();
     frames(3);
   }

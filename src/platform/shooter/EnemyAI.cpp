@@ -30,7 +30,8 @@ void EnemyAI::start() {
 }
 
 bool EnemyAI::checkSight(const ShooterPlayer& player, glm::vec3 feet) const {
-  if (player.dead() || !player.object().activeInHierarchy()) return false;
+  // A player not yet in play is no target: enemies neither turn to them nor fire.
+  if (!player.inPlay || player.dead() || !player.object().activeInHierarchy()) return false;
   const glm::vec3 eye = feet + glm::vec3(0, eyeHeight, 0);
   const glm::vec3 to = player.eyePosition() - eye;
   const float distance = glm::length(to);

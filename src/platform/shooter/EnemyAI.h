@@ -1,6 +1,8 @@
 // An enemy that fights back: it stands or walks its patrol, notices the
 // player within its sight range when nothing solid is in between, turns to
 // face them and fires at intervals, each shot hitting with its hit chance.
+// A player who is not in play (ShooterPlayer::inPlay) is never noticed, so
+// enemies hold their fire until the game hands the player control.
 #pragma once
 
 #include <vector>

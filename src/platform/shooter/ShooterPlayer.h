@@ -22,6 +22,11 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   float hitPoints = 100.0f;
   float maximumHitPoints = 100.0f;
   bool invulnerable = false;
+  // Whether the game has handed the player control. Until it does (a
+  // mission's intro: the level not yet started, the controls not yet the
+  // player's), enemies hold their fire and the consumables are not used.
+  // The kit's one gate for that: every enemy's firing checks it.
+  bool inPlay = true;
 
   float walkSpeed = 4.5f;
   float crouchSpeed = 2.2f;
