@@ -9,9 +9,11 @@
 // The mouse's own look (while the game holds the pointer) comes in counts.
 // Touches are in reference-canvas pixels (1280 x 720, y down): a touch that
 // starts on an on-screen control belongs to it, any other turns the view.
-// Keys are named in lower case ("w", "left shift"); out of the box w/a/s/d and
-// the arrows drive "Vertical" and "Horizontal", and f, q, g, c, z and left
-// shift press "Fire", "Next Weapon", "Throw Grenade", "Crouch", "Prone" and "Boost".
+// Keys are named in lower case ("w", "left shift"); out of the box they are
+// the desktop settings' default keys (eng::actions()): w/a/s/d and the
+// arrows drive "Vertical" and "Horizontal", space, q, g, h, c, z and left
+// shift press "Fire", "Next Weapon", "Throw Grenade", "Medkit", "Crouch",
+// "Prone" and "Boost".
 #pragma once
 
 #include <map>
