@@ -14,6 +14,7 @@
 
 #ifdef COMMANDO_HAS_WINDOW
 #include "render/WindowGame.h"
+#include "render/WindowTour.h"
 #endif
 
 namespace {
@@ -85,6 +86,16 @@ int main(int argc, char** argv) {
       if (options.scriptPath) {
         std::cerr << "commando: --autoplay and --script cannot be used together; see --help\n";
         return 2;
+      }
+      if (options.screenshotDir) {
+#ifdef COMMANDO_HAS_WINDOW
+        // Pictures need a window: without a display it is an offscreen one.
+        if (!displayPresent()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        return render::runWindowAutoplay(options, std::cout);
+#else
+        std::cerr << "commando: --screenshot-dir needs the windowed build\n";
+        return 2;
+#endif
       }
       return runner::runAutoplay(options, std::cout);
     }

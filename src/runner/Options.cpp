@@ -197,6 +197,10 @@ const std::vector<OptionSpec>& optionTable() {
       {"bench-frames", "N", "time N frames and report the frame times",
        count(&Options::benchFrames, 1)},
       {"autoplay", "", "play the missions unattended", flag(&Options::autoplay)},
+      {"screenshot-dir", "DIR",
+       "with --autoplay: play in a window (offscreen without a display) and keep a picture of each screen and a "
+       "summary in DIR",
+       text(&Options::screenshotDir, "a folder")},
       {"missions", "N", "number of missions to play, 1 to 16",
        [](Options& o, std::string_view v) -> std::optional<std::string> {
          auto n = toUnsigned(v);

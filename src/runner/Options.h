@@ -44,6 +44,8 @@ struct Options {
   std::optional<std::string> audioOut;
   std::optional<std::uint64_t> benchFrames;
   bool autoplay = false;
+  // With autoplay: the bot plays in a window and keeps its screens here.
+  std::optional<std::string> screenshotDir;
   std::optional<int> missions;
   // The advert simulator settings in command-line order, each as the words
   // that follow "ads" in a script line: {"fill", "off"},
