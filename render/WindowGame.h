@@ -104,6 +104,7 @@ class WindowGame {
   void addOverlay(std::function<void(Renderer2D&)> overlay) { overlays_.push_back(std::move(overlay)); }
 
   Window& window() { return *window_; }
+  const SdlAudioOutput& audio() const { return *audio_; }
   // Where the reference canvas sits in the framebuffer this frame.
   CanvasTransform canvas() const;
   // Window pixels (as SDL reports pointer positions) to canvas units.

@@ -25,9 +25,9 @@ class WindowFixture : public ::testing::Test {
  protected:
   static constexpr float kScale = 0.5f;  // window pixels per canvas unit
 
-  // Opens the window and boots a game in it; `options` may name a start
-  // scene or other settings of the run.
-  void open(runner::Options options = {}) {
+  // The run's folders (state, config, data) under a fresh folder of the
+  // test's own; open() makes them when this was not called first.
+  void prepare() {
     dir_ = std::filesystem::temp_directory_path() /
            ("commando-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
             std::to_string(getpid()));
@@ -39,8 +39,16 @@ class WindowFixture : public ::testing::Test {
     unsetenv("XDG_PICTURES_DIR");
     setenv("SDL_VIDEODRIVER", testDriver().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  std::filesystem::path settingsFile() const { return dir_ / "config" / "commando" / "settings.json"; }
+
+  // Opens the window and boots a game in it; `options` may name a start
+  // scene or other settings of the run. The window is 640x360 unless
+  // `sized` is false (then it takes the size the settings remember).
+  void open(runner::Options options = {}, bool sized = true) {
+    if (dir_.empty()) prepare();
     if (options.savePath.empty()) options.savePath = ":memory:";
-    options.window = runner::WindowSize{640, 360};
+    if (sized) options.window = runner::WindowSize{640, 360};
     options.scriptPath = "-";  // frames as fast as they come: no vertical sync
     options_ = options;
     std::string error;
@@ -50,10 +58,14 @@ class WindowFixture : public ::testing::Test {
     window_->attach(*game_);
     game_->boot();
   }
-  void TearDown() override {
+  // Closes the window and the game (the settings file is written then).
+  void close() {
     if (window_) window_->detach();
     game_.reset();
     window_.reset();
+  }
+  void TearDown() override {
+    close();
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
