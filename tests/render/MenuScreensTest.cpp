@@ -175,6 +175,35 @@ screenshot languages.png
   testing::keepScreenshot(run, "consent.png", "menu-first-start.png");
 }
 
+TEST(MenuScreens, SettingsControlsPageListsEveryActionWithItsKeys) {
+  GameRun run = runMenu("settings-controls", R"(
+set gdpr int 1
+frames 3
+click Canvas/MainScreen/Settings
+click Canvas/SettingsScreen/Tabs/Controls
+frames 2
+expect-active Canvas/SettingsScreen/ControlsPage yes
+expect-text Canvas/SettingsScreen/ControlsPage/fire/Text "Space / Left click"
+expect-text Canvas/SettingsScreen/ControlsPage/forward/Text "W / Up"
+expect-text Canvas/SettingsScreen/ControlsPage/pause/Text Esc
+screenshot controls.png
+)");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const PixelImage image = run.shot("controls.png");
+  // The dialog over the dimmed menu, its Controls tab marked, and the key
+  // buttons of both columns at their places with their keys.
+  const eng::ui::Rect frame{190, 60, 900, 600};
+  EXPECT_GT(shareOf(image, canvasBox(frame.x + 10, frame.y + 300, 20, 100), closeTo(bytes(scenes::kPanelBlue), 2)), 0.99);
+  EXPECT_GT(shareOf(image, canvasBox(frame.x + 30 + 4 * 168 + 6, frame.y + 84, 20, 10), closeTo(bytes(scenes::kButtonGreen), 2)),
+            0.99);
+  for (float column : {frame.x + 40 + 216, frame.x + 40 + 420 + 216}) {
+    // The second row: "Move forward" on the left, "Use medkit" on the right.
+    EXPECT_GT(shareOf(image, canvasBox(column + 4, frame.y + 194, 10, 28), closeTo(bytes(scenes::kButtonGrey), 2)), 0.99);
+    EXPECT_GT(shareOf(image, canvasBox(column + 78, frame.y + 196, 40, 28), white), 0.01);
+  }
+  testing::keepScreenshot(run, "controls.png", "menu-settings-controls.png");
+}
+
 TEST(MenuScreens, MissionMapShowsNumbersOnOpenMissionsAndLocksOnTheRest) {
   GameRun run = runMenu("map", R"(
 frames 3

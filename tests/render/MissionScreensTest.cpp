@@ -227,6 +227,11 @@ screenshot complete.png
   EXPECT_GT(left, 0.05);
   EXPECT_GT(right, left * 0.5) << "the caption fades out over the snow";
   EXPECT_LT(shareOf(snow, canvasBox(966, 632, 108, 8), white), 0.05) << "the button is no lighter than its caption";
+  // The first mission's first play: the how-to-play line at the top, and
+  // the keys beside the buttons in gold.
+  EXPECT_GT(shareOf(snow, canvasBox(230, 100, 780, 34), gold), 0.02);
+  EXPECT_GT(shareOf(snow, canvasBox(1100, 452, 150, 26), gold), 0.015) << "Space beside FIRE";
+  testing::keepScreenshot(run, "snow.png", "mission-first-play.png");
   ASSERT_EQ(image.width, kScreen.width);
 
   // The view behind is darkened: the winter sky at the top left is seen
