@@ -28,12 +28,6 @@ void click() {
   if (SoundsManager* sounds = SoundsManager::Instance) sounds->Play_ButtonClickSound();
 }
 
-// "{name}" in `text` replaced by `value`.
-std::string filled(std::string text, std::string_view name, const std::string& value) {
-  const std::string field = "{" + std::string(name) + "}";
-  if (auto at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
-  return text;
-}
 
 }  // namespace
 
@@ -157,16 +151,16 @@ void ControlsPage::update() {
   std::string text;
   auto caption = [&](eng::Action a) { return eng::ui::localized(*this, eng::infoOf(a).textKey, eng::infoOf(a).id); };
   if (const std::optional<eng::Action> a = s->capturing()) {
-    text = filled(eng::ui::localized(*this, "settings.pressKey", "Press a key for: {action}"), "action", caption(*a));
+    text = eng::ui::localized(*this, "settings.pressKey", "Press a key for: {action}");
+    text = eng::ui::fillIn(text, "action", caption(*a));
   } else if (const auto& refused = s->lastRefusal()) {
     if (refused->takenBy) {
-      text = filled(eng::ui::localized(*this, "settings.keyTaken", "{key} is already used for: {action}"), "key",
-                    eng::keyCaption(*this, refused->key));
-      text = filled(text, "action", caption(*refused->takenBy));
+      text = eng::ui::localized(*this, "settings.keyTaken", "{key} is already used for: {action}");
+      text = eng::ui::fillIn(text, "action", caption(*refused->takenBy));
     } else {
-      text = filled(eng::ui::localized(*this, "settings.notAKey", "{key} cannot be used here"), "key",
-                    eng::keyCaption(*this, refused->key));
+      text = eng::ui::localized(*this, "settings.notAKey", "{key} cannot be used here");
     }
+    text = eng::ui::fillIn(text, "key", eng::keyCaption(*this, refused->key));
   } else {
     text = eng::ui::localized(*this, "settings.controlsHelp", "Click an action, then press its new key.");
   }

@@ -1,25 +1,13 @@
 #include "mission/ControlsHint.h"
 
-#include "platform/input/KeyNames.h"
 #include "platform/core/Engine.h"
+#include "platform/input/KeyNames.h"
 #include "platform/services/DesktopSettings.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Localization.h"
 #include "state/Prefs.h"
 
 namespace game {
-
-namespace {
-
-// "{name}" in `text` replaced by `value`, wherever it is.
-std::string filled(std::string text, std::string_view name, const std::string& value) {
-  const std::string field = "{" + std::string(name) + "}";
-  for (auto at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size()))
-    text.replace(at, field.size(), value);
-  return text;
-}
-
-}  // namespace
 
 void ControlsHint::onEnable() {
   eng::DesktopSettings* settings = engine().find<eng::DesktopSettings>();
@@ -33,11 +21,12 @@ void ControlsHint::onEnable() {
   } else {
     using eng::Action;
     text = eng::ui::localized(*this, "hud.hintKeys", "");
-    text = filled(text, "move", eng::keysCaption(*this, {Action::Forward, Action::Left, Action::Back, Action::Right}));
-    text = filled(text, "fire", eng::everyKeyCaption(*this, Action::Fire));
-    text = filled(text, "grenade", eng::keysCaption(*this, {Action::Grenade}));
-    text = filled(text, "medkit", eng::keysCaption(*this, {Action::Medkit}));
-    text = filled(text, "pause", eng::keysCaption(*this, {Action::Pause}));
+    const std::vector<Action> walking{Action::Forward, Action::Left, Action::Back, Action::Right};
+    text = eng::ui::fillIn(text, "move", eng::keysCaption(*this, walking));
+    text = eng::ui::fillIn(text, "fire", eng::everyKeyCaption(*this, Action::Fire));
+    text = eng::ui::fillIn(text, "grenade", eng::keysCaption(*this, {Action::Grenade}));
+    text = eng::ui::fillIn(text, "medkit", eng::keysCaption(*this, {Action::Medkit}));
+    text = eng::ui::fillIn(text, "pause", eng::keysCaption(*this, {Action::Pause}));
   }
   if (eng::ui::Text* t = line.get()) t->text = text;
   shown->setActive(true);

@@ -133,10 +133,7 @@ class NoFallback : public ::testing::TestWithParam<std::string> {};
 TEST_P(NoFallback, EveryLabelOfEveryScreenIsInTheChosenLanguage) {
   Languages languages(GetParam());
   testing::ScreenTour tour(GetParam(), [&](const std::string& screen, runner::Game& game) { languages.check(screen, game); });
-  tour.menu();
-  for (int level = 0; level <= 16; ++level) tour.mission(level);
-  tour.missionScreens(2);
-  tour.otherScenes();
+  tour.everything();
   EXPECT_GT(languages.screens(), 80);
   EXPECT_GT(languages.labels(), 1000);
 }

@@ -182,10 +182,7 @@ TEST_P(LayoutOfEveryScreen, NoTextLeavesItsBoxAndNoControlCoversAnother) {
   Layout layout;
   ASSERT_TRUE(layout.ready());
   testing::ScreenTour tour(GetParam(), [&](const std::string& screen, runner::Game& game) { layout.check(screen, game); });
-  tour.menu();
-  for (int level = 0; level <= 16; ++level) tour.mission(level);
-  tour.missionScreens(2);
-  tour.otherScenes();
+  tour.everything();
   EXPECT_GT(layout.screens(), 80);
 }
 

@@ -43,6 +43,15 @@ class ScreenTour {
     std::filesystem::remove_all(dir_, ec);
   }
 
+  // Every screen: the menu's, each mission's, the mission's others (over
+  // mission 2, whose result offers the rating), and the other scenes'.
+  void everything() {
+    menu();
+    for (int level = 0; level <= 16; ++level) mission(level);
+    missionScreens(2);
+    otherScenes();
+  }
+
   void menu() {
     start("Main");
     visit("first start: consent over the language panel");
