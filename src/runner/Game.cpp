@@ -43,6 +43,10 @@ std::string speechDirectory() { return COMMANDO_SPEECH_DIR; }
 Game::Game(const Options& options, std::ostream* echo)
     : options_(options),
       echo_(echo),
+      readableLog_([this](std::string_view line) {
+        if (echo_) *echo_ << line << '\n';
+        if (logFile_) *logFile_ << line << '\n';
+      }),
       content_(content::load(contentDirectory(options))),
       clips_(/*withSamples=*/!options.headless || options.audioOut.has_value()) {
   const std::string logPath = defaultLogPath();
@@ -118,10 +122,7 @@ void Game::failWritesForTests() {
   if (*after == 0) store_->simulateWriteFailure(true);
 }
 
-void Game::writeLog(std::string_view line) {
-  if (echo_) *echo_ << line << '\n';
-  if (logFile_) *logFile_ << line << '\n';
-}
+void Game::writeLog(std::string_view line) { readableLog_.write(line); }
 
 void Game::boot() {
   engine_->loadSceneNow(options_.startScene.value_or(scenes::kBootScene));
@@ -191,6 +192,7 @@ void Game::finishRecording() {
 }
 
 void Game::flush() {
+  readableLog_.flush();
   if (store_) store_->checkpoint();
   if (logFile_) logFile_->flush();
 }
