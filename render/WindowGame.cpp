@@ -180,6 +180,7 @@ std::unique_ptr<WindowGame> WindowGame::open(const runner::Options& options, std
   const std::string& driver = wg->window_->videoDriver();
   // Test runs on a virtual screen must not open web pages for real.
   wg->launchBrowser_ = driver != "offscreen" && driver != "dummy";
+  wg->fullScreenSetting_ = settings.fullScreen();
   // Only a player's window follows later changes of vertical sync.
   wg->followVsync_ = !options.scriptPath && !options.benchFrames && driver != "offscreen" && driver != "dummy";
   SDL_StopTextInput();
@@ -343,9 +344,13 @@ void WindowGame::holdPointer(bool hold) {
   }
 }
 
-// Changes made on the settings pages (or by F11) reach the window.
+// Changes made on the settings pages (or by F11) reach the window; a
+// window the command line sized stays as it opened until one is made.
 void WindowGame::applySettings() {
-  if (settings_.fullScreen() != window_->fullscreen()) window_->setFullscreen(settings_.fullScreen());
+  if (settings_.fullScreen() != fullScreenSetting_) {
+    fullScreenSetting_ = settings_.fullScreen();
+    window_->setFullscreen(fullScreenSetting_);
+  }
   if (followVsync_ && settings_.verticalSync() != window_->vsync()) window_->setVsync(settings_.verticalSync());
 }
 
@@ -673,8 +678,9 @@ void WindowGame::key(const SDL_Event& e) {
   }
   const std::optional<eng::Action> action = settings_.actionOf(name);
   if (fresh && action == eng::Action::FullScreen) {
-    settings_.setFullScreen(!window_->fullscreen());
-    applySettings();
+    window_->toggleFullscreen();
+    settings_.setFullScreen(window_->fullscreen());
+    fullScreenSetting_ = settings_.fullScreen();
     return;
   }
   if (fresh && action == eng::Action::Screenshot) {

@@ -185,6 +185,7 @@ class WindowGame {
   bool launchBrowser_ = false;
   bool followVsync_ = false;
   bool rememberPlace_ = false;
+  bool fullScreenSetting_ = false;  // the full-screen setting the window last followed
 };
 
 // The windowed game from the command line: --window, --frames N (stop after

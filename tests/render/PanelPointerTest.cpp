@@ -225,6 +225,14 @@ TEST_F(PanelPointer, PausePanelAndEverySettingsPageWorkWithTheMouse) {
   EXPECT_EQ(settings.frameRateCap(), 30);
   clickDrawn(kSettings + "/DisplayPage/VerticalSync");
   EXPECT_FALSE(settings.verticalSync());
+  clickDrawn(kSettings + "/DisplayPage/FullScreen");
+  frames(1);
+  EXPECT_TRUE(window_->window().fullscreen());
+  // (The offscreen driver draws nothing at the screen's size: back by the
+  // setting, as the toggle would.)
+  settings.setFullScreen(false);
+  frames(3);
+  EXPECT_FALSE(window_->window().fullscreen());
   clickDrawn(kSettings + "/Tabs/Mouse");
   clickDrawn(kSettings + "/MousePage/InvertY");
   EXPECT_TRUE(settings.invertY());

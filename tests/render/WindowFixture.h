@@ -1,7 +1,8 @@
 // A game in a window of this process, on the offscreen driver, with a save,
 // settings and log folders of its own, driven by real window events: the
 // mouse, fingers and keys arrive as SDL events at window pixels, as a
-// player's would. The window is 640x360, half the reference canvas.
+// player's would. The window is 640x360, half the reference canvas, unless
+// it went full screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@ namespace render::testing {
 
 class WindowFixture : public ::testing::Test {
  protected:
-  static constexpr float kScale = 0.5f;  // window pixels per canvas unit
 
   // The run's folders (state, config, data) under a fresh folder of the
   // test's own; open() makes them when this was not called first.
@@ -79,9 +79,8 @@ class WindowFixture : public ::testing::Test {
   void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
   Uint32 windowId() { return SDL_GetWindowID(window_->window().sdlWindow()); }
-  static glm::ivec2 pixel(glm::vec2 canvas) {
-    return {static_cast<int>(canvas.x * kScale), static_cast<int>(canvas.y * kScale)};
-  }
+  // Where a reference-canvas point is in the window as it is now.
+  glm::ivec2 pixel(glm::vec2 canvas) const { return glm::ivec2(window_->canvas().toPixels(canvas)); }
   void mouse(Uint32 type, glm::vec2 canvas, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
