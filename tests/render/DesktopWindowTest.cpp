@@ -32,6 +32,7 @@ TEST_F(DesktopWindow, TheSettingsFileIsReadWhenTheWindowOpensAndItsChangesWritte
   EXPECT_EQ(settings.fieldOfView(), 70.0f);
   EXPECT_EQ(settings.keys(eng::Action::Fire), std::vector<std::string>{"F"});
   EXPECT_EQ(&game_->settings(), &settings) << "the game reads the window's settings";
+  EXPECT_STREQ(SDL_GetWindowTitle(window_->window().sdlWindow()), "Commando");
 
   settings.setInvertY(true);
   window_->saveSettings();

@@ -217,5 +217,41 @@ TEST_F(MissionWindowTest, FocusLossLetsGoOfEverythingAndPausesTheMission) {
   EXPECT_EQ(state()->moveY, 0.0f);
 }
 
+TEST_F(MissionWindowTest, KeysShowBesideTheButtonsUntilAFingerTouchesTheScreen) {
+  auto hint = [&](const std::string& path) { return find(path + "/Text")->get<eng::ui::Text>(); };
+  mouseTo({400, 250});
+  frames(1);
+  ASSERT_TRUE(hint("ControlCanvas/FireKey")->enabled());
+  EXPECT_EQ(hint("ControlCanvas/FireKey")->text, "Space");
+  EXPECT_EQ(hint("ControlCanvas/MoveKeys")->text, "W A S D");
+  EXPECT_EQ(hint("FpsCanvas/Consumables/GrenadeKey")->text, "G");
+  finger(SDL_FINGERDOWN, 4, kOpenLeft);
+  frames(1);
+  finger(SDL_FINGERUP, 4, kOpenLeft);
+  frames(1);
+  EXPECT_FALSE(hint("ControlCanvas/FireKey")->enabled()) << "hidden on touch";
+  EXPECT_FALSE(find("ControlCanvas/FireKey")->get<eng::ui::Image>()->enabled());
+  // A key bound again shows at once; the keyboard brings the caps back.
+  ASSERT_FALSE(window_->settings().bind(eng::Action::Fire, {"F"}));
+  tap(SDLK_w);
+  EXPECT_TRUE(hint("ControlCanvas/FireKey")->enabled());
+  EXPECT_EQ(hint("ControlCanvas/FireKey")->text, "F");
+}
+
+TEST_F(MissionWindowTest, TheHowToPlayLineShowsTheFirstTimeTheFirstMissionIsPlayedOnly) {
+  ASSERT_TRUE(shown("ControlCanvas/ControlsHint"));
+  const std::string line = find("ControlCanvas/ControlsHint/Text")->get<eng::ui::Text>()->text;
+  EXPECT_NE(line.find("W A S D"), std::string::npos) << line;
+  EXPECT_NE(line.find("Space / Left click"), std::string::npos) << line;
+  EXPECT_NE(line.find("Esc"), std::string::npos) << line;
+  EXPECT_TRUE(window_->settings().controlsHintShown());
+  seconds(12.0);
+  EXPECT_FALSE(shown("ControlCanvas/ControlsHint")) << "gone after twelve seconds of play";
+  engine().loadScene("Gameplay");
+  frames(150);
+  ASSERT_TRUE(shown("ControlCanvas"));
+  EXPECT_FALSE(shown("ControlCanvas/ControlsHint")) << "not again";
+}
+
 }  // namespace
 }  // namespace render
