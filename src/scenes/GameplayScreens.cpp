@@ -24,7 +24,9 @@ game::MissionEnd& screen(eng::GameObject& parent, const std::string& name, const
                          Rect frame = kFrame) {
   eng::GameObject& panelObject = panel(parent, name, {0, 0, 1280, 720}, kShade);
   panelObject.setActive(false);
-  panel(panelObject, "Frame", frame, kPanelDark);
+  // Opaque: a screen opened over another (settings over the pause panel)
+  // shows nothing of it through.
+  panel(panelObject, "Frame", frame, {kPanelDark.r, kPanelDark.g, kPanelDark.b, 1.0f});
   textLabel(panelObject, "Title", ctx, title, {frame.x, frame.y + 20, frame.w, 60}, 44);
   game::MissionEnd& end = panelObject.add<game::MissionEnd>();
   end._MissionEndTypes = type;

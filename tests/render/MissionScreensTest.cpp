@@ -239,7 +239,7 @@ screenshot complete.png
   const glm::ivec4 shadedSky = bytes(over(kWinterSky, {0, 0, 0, 0.55f}));
   EXPECT_GT(shareOf(image, canvasBox(220, 40, 100, 120), closeTo(shadedSky, 3)), 0.9);
   // The frame: the dark panel over the shade, between the score and the buttons.
-  const glm::ivec4 frame = bytes(over(over(kWinterSky, {0, 0, 0, 0.55f}), scenes::kPanelDark));
+  const glm::ivec4 frame = bytes(Colour(glm::vec3(scenes::kPanelDark), 1.0f));
   EXPECT_GT(shareOf(image, canvasBox(350, 476, 580, 20), closeTo(frame, 6)), 0.95);
   // The title in white, the kills in gold, each inside its rectangle.
   EXPECT_GT(shareOf(image, canvasBox(340, 110, 600, 60), white), 0.04);

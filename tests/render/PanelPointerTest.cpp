@@ -17,6 +17,7 @@
 #include "platform/shooter/HitZone.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "render/AdOverlay.h"
+#include "scenes/Build.h"
 
 namespace render {
 namespace {
@@ -203,6 +204,10 @@ TEST_F(PanelPointer, PausePanelAndEverySettingsPageWorkWithTheMouse) {
   EXPECT_FALSE(window_->viewHoldsPointer()) << "the pause panel has the pointer";
   clickDrawn(kPause + "/SettingsButton");
   ASSERT_TRUE(shown(kSettings));
+  // Opened over the pause panel, the settings show nothing of it through
+  // (its Resume button lies under this empty spot of the frame).
+  const glm::ivec2 under = pixel({652, 278});
+  EXPECT_TRUE(testing::near(rgba(frame(), under.x, under.y), testing::bytes(Colour(glm::vec3(scenes::kPanelDark), 1.0f)), 3));
 
   // Each tab shows its page.
   const char* pages[] = {"Sound", "Mouse", "Display", "Controls"};
