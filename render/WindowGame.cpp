@@ -26,6 +26,7 @@
 #include "render/SpriteIcons.h"
 #include "render/TestScenes.h"
 #include "render/WindowCommands.h"
+#include "runner/Arguments.h"
 #include "runner/ScriptRunner.h"
 #include "runner/SettingsFile.h"
 
@@ -752,7 +753,7 @@ void WindowGame::takeF12Screenshot() {
 
 // --- the command-line run --------------------------------------------------------------
 
-int runWindowGame(const runner::Options& options) {
+int runWindowGame(const runner::Options& options, const std::optional<std::string>& script) {
   std::string error;
   std::unique_ptr<WindowGame> wg = WindowGame::open(options, error);
   if (!wg) {
@@ -769,12 +770,7 @@ int runWindowGame(const runner::Options& options) {
     return status;
   };
 
-  if (options.scriptPath) {
-    std::string text;
-    if (!runner::readScriptFile(*options.scriptPath, text)) {
-      std::cerr << "commando: cannot read the script " << *options.scriptPath << '\n';
-      return 2;
-    }
+  if (script) {
     runner::ScriptRunner scripts(
         [&] {
           wg->detach();
@@ -785,7 +781,7 @@ int runWindowGame(const runner::Options& options) {
         std::cout);
     registerWindowCommands(scripts.commands(), *wg);
     scripts.setAfterFrame([&](runner::Game&) { wg->finishFrame(); });
-    const int status = scripts.run(text);
+    const int status = scripts.run(*script);
     wg->detach();
     return finishWithScreenshot(status);
   }
@@ -825,7 +821,7 @@ int runWindowGame(const runner::Options& options) {
       if (took < shortest) std::this_thread::sleep_for(std::chrono::duration<double>(shortest - took));
     }
     const auto now = Clock::now();
-    dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, runner::kLongestStep);
+    dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, runner::limits::kStep.max);
     last = now;
   }
   game.flush();
