@@ -6,9 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "content/Files.h"
 #include "runner/SettingsJson.h"
 
 namespace runner {
@@ -16,6 +15,9 @@ namespace runner {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A settings file is a few kilobytes; anything far larger is no settings file.
+constexpr std::size_t kLargestSettingsFile = 1 << 20;
 
 // The first free "<path>.broken-N".
 fs::path asideName(const std::string& path) {
@@ -46,15 +48,21 @@ bool writeAll(int fd, const std::string& text) {
 }  // namespace
 
 std::string loadSettings(const std::string& path, eng::DesktopSettings& settings) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return "Settings: no file at " + path + " yet; the defaults are used";
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad() || fs::is_directory(path, ec)) {
-    return "Settings: " + path + " cannot be read; the defaults are used";
+  std::string text;
+  const content::FileRead file = content::readRegularFile(path, kLargestSettingsFile, text);
+  using Problem = content::FileRead::Problem;
+  if (file.problem == Problem::Missing) return "Settings: no file at " + path + " yet; the defaults are used";
+  if (file.problem != Problem::None && file.problem != Problem::TooLarge)
+    return "Settings: " + path + " cannot be read (" + file.error + "); the defaults are used";
+  SettingsRead read;
+  if (file.problem == Problem::TooLarge) {
+    read.problems.push_back(file.error);
+  } else {
+    read = readSettings(text, path, settings);
   }
-  const runner::SettingsRead read = runner::readSettings(text, path, settings);
   if (!read.readable) {
+    // Kept beside: what the player wrote is not lost.
+    std::error_code ec;
     const fs::path aside = asideName(path);
     fs::rename(path, aside, ec);
     return "Settings: " + path + " is not a settings file (" + joined(read.problems) + "); the defaults are used" +

@@ -48,7 +48,7 @@ void readKeys(const Value& v, DesktopSettings& s, std::vector<std::string>& prob
       continue;
     }
     try {
-      bindings.emplace_back(*action, keys.asStrings({1, DesktopSettings::kMaxKeysPerAction}));
+      bindings.emplace_back(*action, keys.asStrings({0, DesktopSettings::kMaxKeysPerAction}));
     } catch (const Error& e) {
       problems.push_back(at(e) + "; the default keys are kept");
     }

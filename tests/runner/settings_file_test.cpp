@@ -97,6 +97,8 @@ TEST(DesktopSettings, AKeyOfAnotherActionIsRefusedWithAMessageAndChangesNothing)
   EXPECT_TRUE(s.bind(Action::Fire, {"F", "F"})) << "the same key twice";
   EXPECT_TRUE(s.bind(Action::Fire, {"  "})) << "a blank name is no key";
   EXPECT_TRUE(s.bind(Action::Fire, {"A", "B", "C"})) << "at most two keys";
+  EXPECT_FALSE(s.bind(Action::Boost, {})) << "an action may be left without a key";
+  EXPECT_TRUE(s.keys(Action::Boost).empty());
 
   // From the controls page: the next key pressed replaces the first one.
   s.captureKeyFor(Action::Grenade);
@@ -167,6 +169,21 @@ TEST_F(SettingsFileTest, AFileThatIsNotJsonMeansTheDefaultsAndIsKeptBeside) {
   }
 }
 
+TEST_F(SettingsFileTest, AFolderOrAHugeFileInItsPlaceMeansTheDefaultsAndNothingLost) {
+  fs::create_directories(path_);
+  DesktopSettings s;
+  const std::string folder = loadSettings(path_, s);
+  EXPECT_TRUE(folder.starts_with("Settings: " + path_ + " cannot be read (")) << folder;
+  EXPECT_TRUE(fs::is_directory(path_)) << "left where it is";
+  fs::remove(path_);
+
+  write(std::string(2 << 20, ' ') + "{}");
+  const std::string huge = loadSettings(path_, s);
+  EXPECT_NE(huge.find("the defaults are used and the file is kept as " + path_ + ".broken-1"), std::string::npos)
+      << huge;
+  EXPECT_EQ(runner::writeSettings(s), runner::writeSettings(DesktopSettings{}));
+}
+
 TEST_F(SettingsFileTest, UnknownKeysAndBadValuesLoseOnlyThemselvesInOneLine) {
   write(R"({
   "fieldOfView": 500,
@@ -215,6 +232,13 @@ TEST_F(SettingsFileTest, ClashingBindingsInTheFileAreRefusedWithAMessage) {
   DesktopSettings t;
   const std::string second = loadSettings(path_, t);
   EXPECT_NE(second.find("grenade is left without a key"), std::string::npos) << second;
+  // Written so, the action without a key reads back without a word.
+  std::string error;
+  ASSERT_TRUE(saveSettings(path_, t, error)) << error;
+  EXPECT_NE(read(path_).find("\"grenade\": []"), std::string::npos) << read(path_);
+  DesktopSettings back;
+  EXPECT_EQ(loadSettings(path_, back), "Settings read from " + path_);
+  EXPECT_TRUE(back.keys(Action::Grenade).empty());
 }
 
 TEST_F(SettingsFileTest, ARewriteKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {

@@ -109,9 +109,8 @@ std::optional<Action> DesktopSettings::actionOf(std::string_view key) const {
 
 std::optional<DesktopSettings::Refusal> DesktopSettings::bind(Action a, const std::vector<std::string>& keys) {
   const std::string_view id = infoOf(a).id;
-  if (keys.empty() || keys.size() > kMaxKeysPerAction) {
-    return Refusal{"", std::nullopt,
-                   std::string(id) + " takes one or two keys, not " + std::to_string(keys.size())};
+  if (keys.size() > kMaxKeysPerAction) {
+    return Refusal{"", std::nullopt, std::string(id) + " takes at most two keys, not " + std::to_string(keys.size())};
   }
   std::vector<std::string> names;
   for (const std::string& written : keys) {
@@ -157,11 +156,18 @@ std::vector<DesktopSettings::Refusal> DesktopSettings::bindAll(
   const auto before = keys_;
   for (auto& k : keys_) k.clear();
   std::vector<Refusal> refused;
-  for (const auto& [action, keys] : bindings)
-    if (std::optional<Refusal> r = bind(action, keys)) refused.push_back(std::move(*r));
+  std::vector<Action> bound;
+  for (const auto& [action, keys] : bindings) {
+    if (std::optional<Refusal> r = bind(action, keys)) {
+      refused.push_back(std::move(*r));
+    } else {
+      bound.push_back(action);
+    }
+  }
   for (const ActionInfo& a : kActions) {
     std::vector<std::string>& mine = keys_[static_cast<std::size_t>(a.action)];
-    if (!mine.empty()) continue;
+    // Bound as listed (also to no key at all), or to its defaults.
+    if (std::find(bound.begin(), bound.end(), a.action) != bound.end()) continue;
     for (std::string_view k : a.defaults)
       if (!k.empty() && !actionOf(k)) mine.emplace_back(k);
     if (mine.empty()) refused.push_back({"", std::nullopt, std::string(a.id) + " is left without a key"});

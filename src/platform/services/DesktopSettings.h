@@ -127,18 +127,18 @@ class DesktopSettings {
   const std::vector<std::string>& keys(Action a) const { return keys_[static_cast<std::size_t>(a)]; }
   // The action `key` is bound to (letter case ignored).
   std::optional<Action> actionOf(std::string_view key) const;
-  // Binds exactly `keys` (one or two) to `a`. Refused, with nothing
-  // changed, when a key is not a key, is given twice or belongs to
-  // another action.
+  // Binds exactly `keys` (at most two; none leaves the action without a
+  // key) to `a`. Refused, with nothing changed, when a key is not a key, is
+  // given twice or belongs to another action.
   std::optional<Refusal> bind(Action a, const std::vector<std::string>& keys);
   // `key` in place of the first key of `a` (its second key stays unless it
   // is the same one).
   std::optional<Refusal> bindFirst(Action a, const std::string& key);
   void resetKeys();
   // Every action's keys at once, as a settings file lists them: each one in
-  // turn (a refusal leaves that action out), then the actions left without
-  // keys get their defaults, less the keys others have taken. Returns the
-  // refusals in order.
+  // turn (a refusal leaves that action out), then the actions not bound so
+  // get their defaults, less the keys others have taken. Returns the
+  // refusals in order, and a note for each action those leave without a key.
   std::vector<Refusal> bindAll(const std::vector<std::pair<Action, std::vector<std::string>>>& bindings);
   // Turns a key name as written by the player into the keyboard's own
   // spelling, or nothing when no key has that name. Unset (headless), any
