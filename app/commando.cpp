@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
       std::cout << "Content is valid: " << dir << '\n';
       return 0;
     }
+    if (options.screenshotDir && !options.autoplay) {
+      std::cerr << "commando: --screenshot-dir keeps the bot's screens: use it with --autoplay; see --help\n";
+      return 2;
+    }
     if (options.autoplay) {
       // The bot plays headless whatever the display; a script is another way of driving the game.
       if (options.scriptPath) {

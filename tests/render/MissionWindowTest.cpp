@@ -101,6 +101,15 @@ TEST_F(MissionWindowTest, KeysMoveFireSwapThrowHealCrouchAndPause) {
   tap(SDLK_ESCAPE);
   EXPECT_TRUE(shown("MissionCanvas/PausePanel"));
   EXPECT_EQ(engine().time().timeScale, 0.0);
+  // Escape again backs out: of the settings to the pause panel, then to play.
+  ASSERT_TRUE(find("MissionCanvas/PausePanel/SettingsButton")->get<eng::ui::Button>()->press());
+  frames(1);
+  tap(SDLK_ESCAPE);
+  EXPECT_FALSE(shown("MissionCanvas/SettingsPanel"));
+  EXPECT_TRUE(shown("MissionCanvas/PausePanel"));
+  tap(SDLK_ESCAPE);
+  EXPECT_FALSE(shown("MissionCanvas/PausePanel"));
+  EXPECT_EQ(engine().time().timeScale, 1.0);
 }
 
 TEST_F(MissionWindowTest, FingersWorkTheTouchControlsAndLookOnTheViewsRightHalf) {
