@@ -171,7 +171,7 @@ TEST_F(PanelPointer, RatingDialogOverTheCompleteScreenWorksWithTheMouse) {
   ASSERT_TRUE(shown(kRating));
   clickDrawn(kRating + "/Question/Yes");
   ASSERT_TRUE(shown(kRating + "/Stars"));
-  clickDrawn(kRating + "/Stars/Row/Star5");
+  for (int star = 1; star <= 5; ++star) clickDrawn(kRating + "/Stars/Row/Star" + std::to_string(star));
   clickDrawn(kRating + "/Stars/Rate");
   seconds(1.0);
   ASSERT_FALSE(game_->device().openedUrls().empty());
@@ -224,6 +224,14 @@ TEST_F(PanelPointer, PausePanelAndEverySettingsPageWorkWithTheMouse) {
   EXPECT_EQ(find(kSettings + "/ControlsPage/grenade/Text")->get<eng::ui::Text>()->text, "K");
   clickDrawn(kSettings + "/ControlsPage/DefaultKeys");
   EXPECT_EQ(settings.keys(eng::Action::Grenade), std::vector<std::string>{"G"});
+  // Every action's key button waits for a key; Escape leaves its keys.
+  for (const eng::ActionInfo& a : eng::actions()) {
+    clickDrawn(kSettings + "/ControlsPage/" + std::string(a.id));
+    EXPECT_EQ(settings.capturing(), a.action) << a.id;
+    tap(SDLK_ESCAPE);
+    EXPECT_FALSE(settings.capturing()) << a.id;
+    EXPECT_EQ(settings.keys(a.action), eng::DesktopSettings().keys(a.action)) << a.id;
+  }
 
   clickDrawn(kSettings + "/Tabs/Display");
   clickDrawn(kSettings + "/DisplayPage/FrameRateCap");
@@ -245,10 +253,16 @@ TEST_F(PanelPointer, PausePanelAndEverySettingsPageWorkWithTheMouse) {
   EXPECT_TRUE(settings.smoothMouseLook());
   clickDrawn(kSettings + "/MousePage/FieldOfView", 0.98f);
   EXPECT_GT(settings.fieldOfView(), 85.0f);
+  clickDrawn(kSettings + "/MousePage/MouseSensitivity", 0.5f);
+  EXPECT_NEAR(settings.mouseSensitivity(), 0.5f, 0.03f);
   clickDrawn(kSettings + "/Tabs/Sound");
   clickDrawn(kSettings + "/SoundPage/MusicVolume", 0.25f);
   EXPECT_NEAR(settings.musicVolume(), 0.25f, 0.03f);
+  clickDrawn(kSettings + "/SoundPage/EffectsVolume", 0.75f);
+  EXPECT_NEAR(settings.effectsVolume(), 0.75f, 0.03f);
   clickDrawn(kSettings + "/Tabs/Game");
+  clickDrawn(kSettings + "/Sensitivity", 0.5f);
+  EXPECT_NEAR(game_->store().getFloat("sensitivity", 0.0f), 0.5f, 0.05f) << "the touch-look sensitivity";
   clickDrawn(kSettings + "/Music");
 
   clickDrawn(kSettings + "/BackButton");
