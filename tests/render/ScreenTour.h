@@ -86,12 +86,8 @@ class ScreenTour {
     ASSERT_TRUE(game_->engine().findPath("Canvas/MainScreen/LuckyWheel")->get<eng::ui::Button>()->press());
     frames(2);
     visit("lottery wheel");
-    for (const char* prize : {"EnergyPopUp", "CashPopUp", "GoldPopUp", "MedipackPopUp", "GrenadesPopUp"}) {
-      const std::string path = std::string("Canvas/MainScreen/Lottery/") + prize;
-      show(path);
-      visit(std::string("lottery prize ") + prize);
-      hide(path);
-    }
+    eachShown("Canvas/MainScreen/Lottery/", {"EnergyPopUp", "CashPopUp", "GoldPopUp", "MedipackPopUp", "GrenadesPopUp"},
+              "lottery prize ");
     show("Canvas/LoadingScreen");
     visit("loading screen");
   }
@@ -131,12 +127,8 @@ class ScreenTour {
     frames(1);
     visit("mission complete");
     show("MissionCanvas/CompletePanel/Achievements/Reward");
-    for (const char* badge : {"Badge0", "Badge1", "Badge2", "Badge3"}) {
-      const std::string path = std::string("MissionCanvas/CompletePanel/Achievements/Reward/") + badge;
-      show(path);
-      visit(std::string("mission complete: reward ") + badge);
-      hide(path);
-    }
+    eachShown("MissionCanvas/CompletePanel/Achievements/Reward/", {"Badge0", "Badge1", "Badge2", "Badge3"},
+              "mission complete: reward ");
     hide("MissionCanvas/CompletePanel/Achievements/Reward");
     show("MissionCanvas/RateDialog");
     for (const char* page : {"Question", "Stars", "Feedback"}) {
@@ -202,6 +194,14 @@ class ScreenTour {
       frames(1);
     } else {
       ADD_FAILURE() << "no " << path;
+    }
+  }
+  // Each of `parent`'s children named, shown and visited in turn, then hidden again.
+  void eachShown(const std::string& parent, std::initializer_list<const char*> children, const std::string& name) {
+    for (const char* child : children) {
+      show(parent + child);
+      visit(name + child);
+      hide(parent + child);
     }
   }
   game::Level* liveLevel() {
