@@ -6,14 +6,16 @@
 //  - Input step (2): the previous frame is presented, then window events are
 //    read: mouse and touches go to the advert layer or the interface
 //    (eng::ui::PointerInput), keys to the interface, the window or the
-//    mission controls. In a mission a pointer that goes down on an
-//    on-screen touch control (joystick, FIRE...) is that control's touch in
-//    the virtual input; on the 3D view the left button fires and a drag on
-//    the right half of the screen turns the view. While the game holds the
-//    pointer (eng::DeviceServices::pointerLocked) the mouse has no cursor:
-//    its movement turns the view and its button fires wherever it is. The
-//    frame's keys are then handed to the virtual input (feedVirtualInput),
-//    whose own input step comes after the window's.
+//    mission controls, by the key bindings of the desktop settings. In a
+//    mission a pointer that goes down on an on-screen touch control
+//    (joystick, FIRE...) that the interface shows on top is that control's
+//    touch in the virtual input; on the 3D view the left button fires and a
+//    drag on the right half of the screen turns the view. While the view
+//    holds the pointer (a mission played with no panel up: wantsPointer)
+//    the mouse has no cursor: its movement is the mouse look and its buttons
+//    are keys like any other, wherever it is. The frame's keys are then
+//    handed to the virtual input (feedVirtualInput), whose own input step
+//    comes after the window's; the window applies changed settings.
 //  - Draw step (8): the 3D view and every canvas are drawn into the back
 //    buffer by a hook on the engine, not after step(). The frame is then
 //    drawn as the frame's updates, sequences and delayed calls left it and
@@ -22,7 +24,8 @@
 //    is first drawn once its components have started.
 //  - After step() (finishFrame): what comes after the frame's immediate-mode
 //    pass (onGui): its labels (eng::ImmediateGui, placed in window pixels),
-//    then the overlays; a requested screenshot, and the sound.
+//    then the overlays; a requested screenshot, the sound at the player's
+//    volumes, and the settings file once a change has rested.
 //    The frame stays in the back buffer until the next frame begins, so a
 //    screenshot between frames reads exactly the frame last drawn.
 #pragma once
