@@ -102,6 +102,8 @@ std::vector<AcceptCase> acceptCases() {
       {"missions_one", {"--missions=1"}, [](const Options& o) { EXPECT_EQ(o.missions, 1); }},
       {"skill_human", {"--skill", "human"}, [](const Options& o) { EXPECT_EQ(o.skill, runner::BotSkill::Human); }},
       {"skill_strong", {"--skill=strong"}, [](const Options& o) { EXPECT_EQ(o.skill, runner::BotSkill::Strong); }},
+      {"screenshot_dir", {"--autoplay", "--screenshot-dir", "shots"},
+       [](const Options& o) { EXPECT_EQ(o.screenshotDir, "shots"); }},
       {"last_value_wins", {"--seed", "1", "--seed=2"}, [](const Options& o) { EXPECT_EQ(o.seed, 2u); }},
       {"value_starting_with_dash", {"--script", "-x"}, [](const Options& o) { EXPECT_EQ(o.scriptPath, "-x"); }},
       {"ads_fill", {"--ads-fill", "off"},
