@@ -54,10 +54,6 @@ inline constexpr double kLevelMusicSeconds = 900.0;
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
-// An enemy's sounds from its kind: its shot, the whiz of a miss, its cries,
-// and a player on its object for the head-shot sound of its hit zones.
-void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng::EnemyHealth& health,
-                    eng::EnemyAI& ai);
 // An enemy's body from its kind: its figure (the soldier's model, posed by
 // what it does) and the colliders and hit zones of its parts that pass
 // damage to `health`; head parts carry `headShot` (may be empty).
@@ -65,6 +61,11 @@ void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::E
                   const models::SoldierModel& body, const eng::ClipRef& headShot);
 // A person's figure on `o`, of that model.
 eng::Figure& addFigure(eng::GameObject& o, const models::SoldierModel& body);
+// An enemy's fighting from its kind and its mission's difficulty: its hit
+// points, fall and cries (on its EnemyHealth, which it must have) and its
+// EnemyAI with its shot, miss and grenade sounds.
+eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind, const content::Difficulty& difficulty,
+                          const SceneContext& ctx);
 // What an arena is made of: its field's size, its terrain and place, its
 // blocks, how far its view reaches, and whether bounds close it in.
 struct ArenaSpec {

@@ -9,14 +9,17 @@
 #include "platform/shooter/Footsteps.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelIntros.h"
+#include "scenes/MenuParts.h"
 
 namespace scenes {
 
 using namespace gameplay;
 
 void buildGameplay(eng::Engine& engine, const SceneContext& ctx) {
-  // Started directly (tests, --start-scene), the scene still has its advert manager.
+  // Started directly (tests, --start-scene), the scene still has its advert
+  // manager and its texts in the player's language.
   addAdvertManager(engine, ctx);
+  addLocalization(engine, ctx);
   Rig rig;
   eng::GameObject& managerObject = engine.create("LevelManager");
   game::LevelManager& manager = managerObject.add<game::LevelManager>();

@@ -20,6 +20,7 @@
 #include "scenes/Build.h"
 #include "models/Props.h"
 #include "scenes/LevelIntros.h"
+#include "scenes/MainBuild.h"
 
 namespace scenes::intros {
 
@@ -38,9 +39,9 @@ eng::AnimationClip scaleClip(double length, glm::vec3 from, glm::vec3 to, bool l
 }
 
 // A spy camera's view: a tinted picture with a caption.
-eng::GameObject& spyPicture(Intro& in, const std::string& name, glm::vec4 tint, const std::string& caption) {
+eng::GameObject& spyPicture(Intro& in, const std::string& name, glm::vec4 tint, std::string_view caption) {
   eng::GameObject& effects = overlay(in, name, tint);
-  label(effects, "Caption", caption, {40, 90, 400, 40}, 26, eng::ui::TextAlign::Left, {1, 1, 1, 0.9f});
+  textLabel(effects, "Caption", in.ctx, caption, {40, 90, 400, 40}, 26, eng::ui::TextAlign::Left, {1, 1, 1, 0.9f});
   return effects;
 }
 
@@ -54,7 +55,7 @@ void buildLakeWatch(Intro& in) {
   eng::GameObject& spy = viewCamera(in.level, "SpyCam", {s.x, 14, s.z - 6}, {28, -10, 0});
   spy.setActive(false);
   spy.add<eng::AutoMover>().angularVelocity = {0, 4, 0};  // a slow pan
-  eng::GameObject& nightVision = spyPicture(in, "ImageEffects", {0.1f, 0.6f, 0.2f, 0.25f}, "NIGHT VISION");
+  eng::GameObject& nightVision = spyPicture(in, "ImageEffects", {0.1f, 0.6f, 0.2f, 0.25f}, "mission.nightVision");
 
   // Its muddy shore and reeds, then the water.
   const content::Terrain& ground = in.ctx.content.looks.terrain(in.mission.terrain);
@@ -164,7 +165,7 @@ void buildBridgeCharge(Intro& in) {
   eng::GameObject& spy = viewCamera(in.level, "Spycam", from + glm::vec3(9, 8, 4), {0, 0, 0});
   spy.setActive(false);
   spy.add<game::LookAtTar>().target = chargePoint;
-  eng::GameObject& effects = spyPicture(in, "CameraEffects", {0.5f, 0.5f, 0.55f, 0.25f}, "BRIDGE CAM");
+  eng::GameObject& effects = spyPicture(in, "CameraEffects", {0.5f, 0.5f, 0.55f, 0.25f}, "mission.bridgeCamera");
 
   // The expert walks to the pillar, paying out the detonator wire from the plunger.
   eng::GameObject& plunger =
