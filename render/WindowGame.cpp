@@ -140,7 +140,6 @@ std::filesystem::path picturesFolder() {
   if (!named.empty() && named.front() == '/' && fs::is_directory(named, ec)) return named;
   return fs::path(runner::defaultLogPath()).parent_path();
 }
-}
 
 }  // namespace
 

@@ -73,9 +73,9 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   eng::GameObject& model = engine.create("WeaponModel", &hands);
   // The grip low on the right, the muzzle along the view, a little smaller
   // than life so that it leaves the view open.
-  model.transform().localPosition = {0.2f, -0.21f, 0.3f};
-  model.transform().localScale = glm::vec3(0.75f);
-  model.transform().setLocalEulerAngles({1.0f, -3.0f, 0.0f});
+  model.transform().localPosition = {0.21f, -0.2f, 0.3f};
+  model.transform().localScale = glm::vec3(0.6f);
+  model.transform().setLocalEulerAngles({1.0f, -4.0f, 0.0f});
   eng::MeshShape& gun = model.add<eng::MeshShape>();
 
   // Slot 1 the swap partner, armory weapon n at slot n + 2, slot 13 the sniper rifle.

@@ -79,18 +79,21 @@ void Figure::onEnable() {
 }
 
 void Figure::follow(float dt) {
-  const EnemyHealth* health = object().get<EnemyHealth>();
-  const EnemyAI* ai = object().get<EnemyAI>();
   float aimGoal = aim;
-  if (ai) {
-    if (ai->shotsFired() > shotsSeen_) fired();
-    shotsSeen_ = ai->shotsFired();
-    if (ai->isActiveAndEnabled() && ai->seesTarget()) aimGoal = 1.0f;
+  fightingCrouch_ = 0.0f;
+  if (const EnemyAI* ai = object().get<EnemyAI>()) {
+    // A fighter's body shows what it does: up with its weapon while it aims,
+    // a kick at each shot, its crouch behind cover, a flinch at each hit.
+    const EnemyAI::Pose p = ai->pose();
+    if (p.firing && !firedSeen_) fired();
+    firedSeen_ = p.firing;
+    if (ai->isActiveAndEnabled() && p.aiming) aimGoal = 1.0f;
+    flinch_ = std::max(flinch_, p.flinch);
+    fightingCrouch_ = p.crouch;
   }
-  if (health) {
-    if (hitPointsSeen_ >= 0.0f && health->hitPoints < hitPointsSeen_ && !health->dead()) hit();
-    hitPointsSeen_ = health->hitPoints;
-    if (health->dead()) limp_ = std::min(1.0f, limp_ + (fallTime > 0 ? dt / fallTime : 1.0f));
+  if (const EnemyHealth* health = object().get<EnemyHealth>()) {
+    if (health->dead()) limp_ = std::max(limp_, std::min(1.0f, limp_ + (fallTime > 0 ? dt / fallTime : 1.0f)));
+    limp_ = std::max(limp_, health->deathFall());
   }
   aimNow_ = approach(aimNow_, aimGoal, dt, kAimLag);
 }
@@ -121,7 +124,7 @@ void Figure::update() {
   pose_.gait += pose_.speed * dt / strideLength(pose_.speed);
   pose_.gait -= std::floor(pose_.gait);
   const float squashed = std::clamp((1.0f - transform().localScale->y) / 0.38f, 0.0f, 1.0f);
-  pose_.crouch = std::max(crouch, squashMeans == Squash::Crouch ? squashed : 0.0f);
+  pose_.crouch = std::max({crouch, fightingCrouch_, squashMeans == Squash::Crouch ? squashed : 0.0f});
   pose_.sit = std::max(sit, squashMeans == Squash::Sit ? squashed : 0.0f);
   pose_.prone = prone;
   pose_.aim = aimNow_;

@@ -4,9 +4,10 @@
 // It steps as fast as its object moves over the ground, whoever moves it
 // (its fighting, a walk to a point, an animation), with a walking or running
 // cycle whose length matches the speed. An enemy's body follows its fighting
-// and health on the same object: the weapon comes up while it sees its
-// target, kicks with every shot, the body flinches at every hit, and once
-// dead it goes slack, falls and lies still. Figures that nobody fights with
+// and health on the same object (EnemyAI::pose): the weapon comes up while it
+// aims, kicks with every shot, the body kneels behind cover and flinches at
+// every hit, and once dead it goes slack as it falls (its object turned over
+// by EnemyHealth) and lies still on the ground. Figures that nobody fights with
 // (the menu's soldier, the intros' comrades) are posed through the public
 // fields; an intro that lowers a body by squashing its object (scale Y below
 // 1) gets it drawn at full height, kneeling or seated that far.
@@ -72,8 +73,8 @@ class Figure : public Behaviour<Figure> {
   float aimNow_ = 0.0f;
   float limp_ = 0.0f;
   float groundY_ = 0.0f;
-  int shotsSeen_ = 0;
-  float hitPointsSeen_ = -1.0f;
+  bool firedSeen_ = false;
+  float fightingCrouch_ = 0.0f;
   mutable const ModelMesh* boxesOf_ = nullptr;
   mutable BoneBoxes boxes_{};
 };
