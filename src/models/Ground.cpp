@@ -223,19 +223,22 @@ std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors) {
     };
     for (int i = 0; i < plan.place->trees; ++i) {
       if (t.trees == "none") break;
-      const vec2 p = spot(3.0f, i % 3 == 0 ? 14.0f : 70.0f);
+      // Far enough out that no branch reaches over the bounds.
+      const vec2 p = spot(5.5f, i % 3 == 0 ? 16.0f : 70.0f);
       MeshBuilder& m = piece(p);
-      m.setPlacement(glm::translate(glm::mat4(1.0f), vec3(p.x, landHeight(plan, p) - 0.2f, p.y)) *
+      // Sunk a little into the slope, never below the field's level.
+      m.setPlacement(glm::translate(glm::mat4(1.0f), vec3(p.x, std::max(landHeight(plan, p) - 0.2f, 0.0f), p.y)) *
                      glm::rotate(glm::mat4(1.0f), dice.range(0.0f, 6.28f), vec3(0, 1, 0)));
       addTree(m, t.trees, dice.range(6.0f, 11.0f), foliage, snowy, static_cast<std::uint32_t>(i) + plan.seed);
       m.setPlacement(glm::mat4(1.0f));
     }
     for (int i = 0; i < plan.place->rocks; ++i) {
-      const vec2 p = spot(2.5f, 60.0f);
+      const float size = dice.range(1.2f, 4.0f);
+      const vec2 p = spot(1.0f + size, 60.0f);
       MeshBuilder& m = piece(p);
-      m.setPlacement(glm::translate(glm::mat4(1.0f), vec3(p.x, landHeight(plan, p) - 0.3f, p.y)) *
+      m.setPlacement(glm::translate(glm::mat4(1.0f), vec3(p.x, std::max(landHeight(plan, p) - 0.3f, 0.0f), p.y)) *
                      glm::rotate(glm::mat4(1.0f), dice.range(0.0f, 6.28f), vec3(0, 1, 0)));
-      addRock(m, dice.range(1.2f, 4.0f), rock, snowy, static_cast<std::uint32_t>(i) * 7 + plan.seed);
+      addRock(m, size, rock, snowy, static_cast<std::uint32_t>(i) * 7 + plan.seed);
       m.setPlacement(glm::mat4(1.0f));
     }
   }

@@ -58,7 +58,7 @@ void opening(MeshBuilder& b, vec3 face, vec3 out, float width, float height, Rgb
 // the front (+Z) face.
 void openings(MeshBuilder& b, float w, float d, float h, Rgb frame, Rgb door, float windowHeight, Dice& dice) {
   const float doorH = std::min(2.1f, h * 0.8f);
-  opening(b, {w * dice.range(-0.2f, 0.2f), doorH / 2, d / 2}, {0, 0, 1}, 1.0f, doorH, frame, door, false);
+  opening(b, {w * dice.range(-0.2f, 0.2f), doorH / 2 + 0.08f, d / 2}, {0, 0, 1}, 1.0f, doorH, frame, door, false);
   const float sillY = std::min(h * 0.45f, 1.3f) + windowHeight / 2;
   for (const vec3& out : {vec3(0, 0, 1), vec3(0, 0, -1), vec3(1, 0, 0), vec3(-1, 0, 0)}) {
     const float span = std::abs(out.z) > 0.5f ? w : d;
@@ -127,7 +127,7 @@ void logs(MeshBuilder& b, float length, float height, float radius, Rgb a, Rgb c
   for (int r = 0; r < rows; ++r) {
     b.setColour(glm::mix(a, c, dice.unit()));
     const float y = step * (static_cast<float>(r) + 0.5f);
-    b.prism({-length / 2, y, 0}, {length / 2, y, 0}, step * 0.56f, step * 0.56f, 6);
+    b.prism({-length / 2, y, 0}, {length / 2, y, 0}, step * 0.5f, step * 0.5f, 6);
   }
 }
 
@@ -215,15 +215,15 @@ Solids addBuilding(MeshBuilder& b, const content::BlockStyle& style, vec3 size, 
   if (kind == "hangar") {
     const float doorW = std::min(w * 0.6f, 6.0f), doorH = std::min(eaves * 0.85f, 4.0f);
     b.setColour(trim);
-    b.box({0, doorH / 2, d / 2 + 0.03f}, {doorW + 0.3f, doorH + 0.2f, 0.06f});
+    b.box({0, doorH / 2 + 0.1f, d / 2 + 0.03f}, {doorW + 0.3f, doorH + 0.2f, 0.06f});
     for (int i = 0; i < 6; ++i) {
       b.setColour(i % 2 ? shade(walls, -0.3f) : shade(walls, -0.2f));
       b.box({-doorW / 2 + doorW * (static_cast<float>(i) + 0.5f) / 6, doorH / 2, d / 2 + 0.07f},
             {doorW / 6 - 0.04f, doorH, 0.05f});
     }
-    opening(b, {w * 0.35f, 1.0f, d / 2}, {0, 0, 1}, 0.9f, 2.0f, trim, shade(walls, -0.35f), false);
+    opening(b, {w * 0.35f, 1.08f, d / 2}, {0, 0, 1}, 0.9f, 2.0f, trim, shade(walls, -0.35f), false);
   } else if (kind == "bunker") {
-    opening(b, {0, 1.05f, d / 2 + 0.1f}, {0, 0, 1}, 1.1f, 2.1f, trim, kDark, false);
+    opening(b, {0, 1.13f, d / 2 + 0.1f}, {0, 0, 1}, 1.1f, 2.1f, trim, kDark, false);
     b.setColour(kDark);
     for (const vec3& out : {vec3(0, 0, -1), vec3(1, 0, 0), vec3(-1, 0, 0), vec3(0, 0, 1)}) {
       const float half = std::abs(out.z) > 0.5f ? d / 2 + 0.12f : w / 2 + 0.12f;
@@ -509,7 +509,7 @@ Solids addRock(MeshBuilder& b, float size, Rgb colour, bool snowy, std::uint32_t
   Dice dice(seed);
   b.setColour(shade(colour, dice.range(-0.12f, 0.08f)));
   const float h = size * dice.range(0.45f, 0.75f);
-  b.block({0, -0.05f * size, 0}, {size, size * dice.range(0.7f, 1.0f)}, {size * dice.range(0.45f, 0.7f), size * dice.range(0.3f, 0.6f)},
+  b.block({0, 0, 0}, {size, size * dice.range(0.7f, 1.0f)}, {size * dice.range(0.45f, 0.7f), size * dice.range(0.3f, 0.6f)},
           h, {dice.range(-0.15f, 0.15f) * size, dice.range(-0.15f, 0.15f) * size});
   b.setColour(snowy ? kSnow : shade(colour, 0.08f));
   b.block({dice.range(-0.1f, 0.1f) * size, h - 0.06f * size, 0}, {size * 0.45f, size * 0.35f}, {size * 0.2f, size * 0.15f},

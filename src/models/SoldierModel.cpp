@@ -49,6 +49,12 @@ void head(MeshBuilder& b, const SoldierLook& l, float k) {
   if (l.headgear == "helmet") {
     b.dome({0, crown - 0.03f * k, 0.0f}, 0.135f * k, 0.12f * k, 8, 2);
     b.prism({0, crown - 0.05f * k, 0}, {0, crown - 0.025f * k, 0}, 0.142f * k, 0.14f * k, 8);
+    if (l.armband) {
+      // The side's band round the helmet, seen from every side.
+      b.setColour(rgb(l.accent));
+      b.prism({0, crown - 0.01f * k, 0}, {0, crown + 0.035f * k, 0}, 0.142f * k, 0.134f * k, 8, false);
+      b.setColour(rgb(l.headgearColour));
+    }
     b.setColour(shade(rgb(l.headgearColour), -0.3f));
     b.box({0, crown - 0.005f * k, 0.12f * k}, vec3(0.12f, 0.02f, 0.03f) * k);
   } else if (l.headgear == "flight") {
@@ -75,6 +81,10 @@ void head(MeshBuilder& b, const SoldierLook& l, float k) {
   } else if (l.headgear == "boonie") {
     b.prism({0, crown - 0.02f * k, 0}, {0, crown + 0.05f * k, 0}, 0.12f * k, 0.105f * k, 8);
     b.prism({0, crown - 0.03f * k, 0}, {0, crown - 0.015f * k, 0}, 0.22f * k, 0.21f * k, 10);
+    if (l.armband) {
+      b.setColour(rgb(l.accent));
+      b.prism({0, crown - 0.012f * k, 0}, {0, crown + 0.018f * k, 0}, 0.122f * k, 0.118f * k, 8, false);
+    }
   } else if (l.headgear == "hood") {
     b.dome({0, crown - 0.07f * k, -0.015f * k}, 0.135f * k, 0.15f * k, 8, 2);
     b.block({0, 0.06f * k, -0.05f * k}, vec2(0.2f, 0.14f) * k, vec2(0.21f, 0.16f) * k, 0.12f * k);
@@ -206,7 +216,7 @@ SoldierModel buildSoldier(const SoldierLook& l, const WeaponShape& weapon) {
   torso(b, l, bb, k);
   head(b, l, k);
   arm(b, l, bb, k, Bone::UpperArmLeft, Bone::ForearmLeft, Bone::HandLeft, l.armband);
-  arm(b, l, bb, k, Bone::UpperArmRight, Bone::ForearmRight, Bone::HandRight, false);
+  arm(b, l, bb, k, Bone::UpperArmRight, Bone::ForearmRight, Bone::HandRight, l.armband);
   leg(b, l, bb, k, Bone::ThighLeft, Bone::ShinLeft, Bone::FootLeft);
   leg(b, l, bb, k, Bone::ThighRight, Bone::ShinRight, Bone::FootRight);
   b.setBone(eng::boneIndex(Bone::Weapon));

@@ -116,7 +116,7 @@ screenshot menu.png
   EXPECT_GT(shareOf(image, around(face, 2), [](glm::ivec4 c) { return c.r > 60 && c.r > c.g + 8 && c.g > c.b + 5; }),
             0.8);
   // His vest over his chest (tan), his trousers (olive) on his legs.
-  const glm::ivec2 chest = kScreen.project(menuCamera(), feet + glm::vec3(0.0f, 1.2f, -0.2f));
+  const glm::ivec2 chest = kScreen.project(menuCamera(), feet + glm::vec3(-0.07f, 1.3f, -0.2f));
   EXPECT_GT(shareOf(image, around(chest, 3), [](glm::ivec4 c) { return c.r > c.b + 25 && c.g > c.b + 15; }), 0.8);
   const glm::ivec2 legs = kScreen.project(menuCamera(), feet + glm::vec3(0.0f, 0.55f, -0.16f));
   EXPECT_GT(shareOf(image, around(legs, 2), [](glm::ivec4 c) { return c.g > c.b + 8 && c.g < 120; }), 0.8);

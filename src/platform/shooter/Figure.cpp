@@ -36,35 +36,23 @@ glm::mat4 Figure::placement() const {
   return m;
 }
 
-const BoneBoxes& Figure::boxes() const {
-  if (boxesOf_ != mesh.get()) {
-    boxesOf_ = mesh.get();
-    if (!mesh) {
-      boxes_ = defaultBoxes(build);
-    } else {
-      boxes_ = {};
-      for (const ModelVertex& v : mesh->vertices) {
-        const int bone = static_cast<int>(v.bone + 0.5f);
-        if (bone < 0 || bone >= kBoneCount) continue;
-        BoneBox& b = boxes_[static_cast<std::size_t>(bone)];
-        b.low = b.empty ? v.position : glm::min(b.low, v.position);
-        b.high = b.empty ? v.position : glm::max(b.high, v.position);
-        b.empty = false;
-      }
-    }
+const BoneHulls& Figure::hulls() const {
+  if (hullsOf_ != mesh.get()) {
+    hullsOf_ = mesh.get();
+    hulls_ = mesh ? hullsOf(*mesh) : defaultHulls(build);
   }
-  return boxes_;
+  return hulls_;
 }
 
 void Figure::worldBones(BoneMatrices& out) const {
-  poseSkeleton(build, pose_, out, &boxes());
+  poseSkeleton(build, pose_, out, &hulls());
   const glm::mat4 place = placement();
   for (glm::mat4& m : out) m = place * m;
   // Tipped over by whoever moves the object (a body that fell): rest what
   // is drawn on the ground, neither in it nor floating over it.
   const glm::vec3 up = transform().rotation() * glm::vec3(0, 1, 0);
   if (up.y < 0.95f) {
-    const float lowest = lowestPoint(out, &boxes());
+    const float lowest = lowestPoint(out, &hulls());
     const bool fallen = limp_ >= 1.0f;
     if (lowest < groundY_ || fallen) {
       const glm::mat4 lift = glm::translate(glm::mat4(1.0f), {0.0f, groundY_ - lowest, 0.0f});

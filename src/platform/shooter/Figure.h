@@ -56,7 +56,7 @@ class Figure : public Behaviour<Figure> {
   // reaches below the ground the figure stood on.
   void worldBones(BoneMatrices& out) const;
   // The model's extent in each bone's frame.
-  const BoneBoxes& boxes() const;
+  const BoneHulls& hulls() const;
 
   void onEnable() override;
   void update() override;
@@ -75,8 +75,8 @@ class Figure : public Behaviour<Figure> {
   float groundY_ = 0.0f;
   bool firedSeen_ = false;
   float fightingCrouch_ = 0.0f;
-  mutable const ModelMesh* boxesOf_ = nullptr;
-  mutable BoneBoxes boxes_{};
+  mutable const ModelMesh* hullsOf_ = nullptr;
+  mutable BoneHulls hulls_{};
 };
 
 }  // namespace eng

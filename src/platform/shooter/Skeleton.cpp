@@ -9,6 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Visuals.h"
+
 namespace eng {
 
 namespace {
@@ -108,7 +110,7 @@ BodyBuild BodyBuild::scaled(float f) const {
 
 float strideLength(float speed) { return std::clamp(0.9f + 0.45f * speed, 1.0f, 2.6f); }
 
-void poseSkeleton(const BodyBuild& build, const PoseState& in, BoneMatrices& out, const BoneBoxes* boxes) {
+void poseSkeleton(const BodyBuild& build, const PoseState& in, BoneMatrices& out, const BoneHulls* hulls) {
   const float alive = 1.0f - clamp01(in.limp);
   const float prone = ease(in.prone);
   const float sit = ease(in.sit) * (1.0f - prone);
@@ -164,8 +166,8 @@ void poseSkeleton(const BodyBuild& build, const PoseState& in, BoneMatrices& out
     shouldered = move(middle + directionOf(aimFrame, {0.0f, -0.06f, 0.52f})) * aimFrame;
     low = move(shoulderRight + vec3(0.02f, -0.52f, 0.16f)) * pitch(1.1f);
   } else {
-    shouldered = move(shoulderRight + directionOf(aimFrame, {-0.08f, -0.06f, build.stock})) * aimFrame;
-    low = move(shoulderRight + vec3(-0.14f, -0.34f, 0.2f)) * yaw(-0.35f) * pitch(0.55f);
+    shouldered = move(shoulderRight + directionOf(aimFrame, {-0.1f, -0.06f, build.stock})) * aimFrame;
+    low = move(shoulderRight + vec3(-0.2f, -0.33f, 0.18f)) * yaw(-0.55f) * pitch(0.5f);
   }
   mat4 weapon = blend(low, shouldered, aim);
   const vec3 kickBack = directionOf(weapon, {0.0f, 0.01f, -0.06f});
@@ -178,8 +180,11 @@ void poseSkeleton(const BodyBuild& build, const PoseState& in, BoneMatrices& out
                                                   : build.foregrip + vec3(0.0f, -0.03f, 0.0f));
   const float limp = clamp01(in.limp);
   const float armLength = build.upperArm + build.forearm;
+  const vec3 hangLeft = shoulderLeft + directionOf(chest, {-0.1f, -armLength * 0.98f, 0.08f});
   handRight = glm::mix(handRight, shoulderRight + directionOf(chest, {0.1f, -armLength * 0.98f, 0.08f}), limp);
-  handLeft = glm::mix(handLeft, shoulderLeft + directionOf(chest, {-0.1f, -armLength * 0.98f, 0.08f}), limp);
+  // A pistol held low is held in one hand; the other hangs.
+  if (build.oneHanded) handLeft = glm::mix(hangLeft, handLeft, aim);
+  handLeft = glm::mix(handLeft, hangLeft, limp);
   vec3 wristRight, wristLeft;
   const vec3 elbowRight = bendPoint(shoulderRight, handRight, build.upperArm, build.forearm,
                                     directionOf(chest, {0.7f, -1.0f, -0.3f}), wristRight);
@@ -224,26 +229,23 @@ void poseSkeleton(const BodyBuild& build, const PoseState& in, BoneMatrices& out
     for (mat4& m : out) m = over * m;
   }
 
-  const float lowest = lowestPoint(out, boxes);
+  const float lowest = lowestPoint(out, hulls);
   for (mat4& m : out) m = move({0.0f, -lowest, 0.0f}) * m;
 }
 
-float lowestPoint(const BoneMatrices& bones, const BoneBoxes* boxes, const glm::mat4& placement) {
+float lowestPoint(const BoneMatrices& bones, const BoneHulls* hulls, const glm::mat4& placement) {
   float lowest = std::numeric_limits<float>::max();
-  for (int i = 0; i < kBoneCount; ++i) {
-    const mat4 m = placement * bones[static_cast<std::size_t>(i)];
-    if (boxes) {
-      const BoneBox& b = (*boxes)[static_cast<std::size_t>(i)];
-      if (b.empty) continue;
-      for (int corner = 0; corner < 8; ++corner) {
-        const vec3 p{corner & 1 ? b.high.x : b.low.x, corner & 2 ? b.high.y : b.low.y, corner & 4 ? b.high.z : b.low.z};
-        lowest = std::min(lowest, pointOf(m, p).y);
-      }
-    } else {
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    const mat4 m = placement * bones[i];
+    if (!hulls) {
       lowest = std::min(lowest, m[3].y);
+      continue;
     }
+    // Only the height of each point is wanted: one row of the matrix.
+    const glm::vec4 row{m[0].y, m[1].y, m[2].y, m[3].y};
+    for (const vec3& p : (*hulls)[i]) lowest = std::min(lowest, row.x * p.x + row.y * p.y + row.z * p.z + row.w);
   }
-  if (!boxes) {
+  if (!hulls) {
     // The soles: a little below each ankle.
     for (Bone foot : {Bone::FootLeft, Bone::FootRight})
       lowest = std::min(lowest, pointOf(placement * bones[static_cast<std::size_t>(boneIndex(foot))], {0, -0.07f, 0}).y);
@@ -251,9 +253,28 @@ float lowestPoint(const BoneMatrices& bones, const BoneBoxes* boxes, const glm::
   return lowest == std::numeric_limits<float>::max() ? 0.0f : lowest;
 }
 
-BoneBoxes defaultBoxes(const BodyBuild& b) {
-  BoneBoxes boxes{};
-  auto set = [&](Bone bone, vec3 low, vec3 high) { boxes[static_cast<std::size_t>(boneIndex(bone))] = {low, high, false}; };
+BoneHulls hullsOf(const ModelMesh& mesh) {
+  BoneHulls hulls{};
+  for (const ModelVertex& v : mesh.vertices) {
+    const int bone = static_cast<int>(v.bone + 0.5f);
+    if (bone < 0 || bone >= kBoneCount) continue;
+    hulls[static_cast<std::size_t>(bone)].push_back(v.position);
+  }
+  for (std::vector<vec3>& points : hulls) {
+    std::sort(points.begin(), points.end(),
+              [](const vec3& a, const vec3& b) { return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z; });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+  }
+  return hulls;
+}
+
+BoneHulls defaultHulls(const BodyBuild& b) {
+  BoneHulls hulls{};
+  auto set = [&](Bone bone, vec3 low, vec3 high) {
+    std::vector<vec3>& points = hulls[static_cast<std::size_t>(boneIndex(bone))];
+    for (int corner = 0; corner < 8; ++corner)
+      points.emplace_back(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z);
+  };
   set(Bone::Hips, {-0.17f, -0.12f, -0.11f}, {0.17f, 0.1f, 0.11f});
   set(Bone::Chest, {-0.2f, 0.0f, -0.12f}, {0.2f, b.spine, 0.13f});
   set(Bone::Head, {-0.12f, 0.0f, -0.13f}, {0.12f, 0.3f, 0.13f});
@@ -264,7 +285,7 @@ BoneBoxes defaultBoxes(const BodyBuild& b) {
   for (Bone shin : {Bone::ShinLeft, Bone::ShinRight}) set(shin, {-0.06f, -b.shin, -0.06f}, {0.06f, 0.0f, 0.06f});
   for (Bone foot : {Bone::FootLeft, Bone::FootRight}) set(foot, {-0.06f, -b.ankle, -0.08f}, {0.06f, 0.04f, 0.2f});
   set(Bone::Weapon, {-0.03f, -0.12f, -b.stock}, {0.03f, 0.06f, 0.6f});
-  return boxes;
+  return hulls;
 }
 
 }  // namespace eng

@@ -19,11 +19,14 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 namespace eng {
+
+struct ModelMesh;
 
 enum class Bone : int {
   Hips,
@@ -48,13 +51,9 @@ constexpr int boneIndex(Bone b) { return static_cast<int>(b); }
 
 using BoneMatrices = std::array<glm::mat4, kBoneCount>;
 
-// A box in a bone's own frame that holds what the model draws of that bone.
-struct BoneBox {
-  glm::vec3 low{0.0f};
-  glm::vec3 high{0.0f};
-  bool empty = true;
-};
-using BoneBoxes = std::array<BoneBox, kBoneCount>;
+// The corners of what the model draws of each bone, in the bone's own frame
+// (each point once): what the grounding rests on the ground.
+using BoneHulls = std::array<std::vector<glm::vec3>, kBoneCount>;
 
 // A body's proportions, metres.
 struct BodyBuild {
@@ -66,8 +65,8 @@ struct BodyBuild {
   float spine = 0.50f;      // chest joint up to the base of the neck
   float shoulderWidth = 0.40f;
   float shoulderDrop = 0.05f;  // shoulder joints below the base of the neck
-  float upperArm = 0.29f;
-  float forearm = 0.27f;
+  float upperArm = 0.31f;
+  float forearm = 0.29f;
   // The weapon's grips in its own frame: the hand that fires holds `grip`,
   // the other `foregrip` (both on the grip for a pistol).
   glm::vec3 grip{0.0f};
@@ -99,16 +98,19 @@ struct PoseState {
 // How long one stepping cycle (two steps) carries the body at `speed`.
 float strideLength(float speed);
 
-// Bone matrices for the pose; `boxes` (may be null) lets the grounding rest
+// Bone matrices for the pose; `hulls` (may be null) lets the grounding rest
 // what is drawn, rather than the joints, on the ground.
-void poseSkeleton(const BodyBuild& build, const PoseState& pose, BoneMatrices& out, const BoneBoxes* boxes = nullptr);
+void poseSkeleton(const BodyBuild& build, const PoseState& pose, BoneMatrices& out, const BoneHulls* hulls = nullptr);
 
-// The lowest height a posed body reaches: of its boxes' corners, or of its
-// joints and soles when `boxes` is null.
-float lowestPoint(const BoneMatrices& bones, const BoneBoxes* boxes, const glm::mat4& placement = glm::mat4(1.0f));
+// The lowest height a posed body reaches: of its hulls' points, or of its
+// joints and soles when `hulls` is null.
+float lowestPoint(const BoneMatrices& bones, const BoneHulls* hulls, const glm::mat4& placement = glm::mat4(1.0f));
 
-// Boxes around the bones of a plain body of this build (for grounding a
-// figure whose model has none).
-BoneBoxes defaultBoxes(const BodyBuild& build);
+// The bones' points of a model: each vertex's position once, under its bone.
+BoneHulls hullsOf(const ModelMesh& mesh);
+
+// The corners of boxes round the bones of a plain body of this build (for
+// grounding a figure whose model has none).
+BoneHulls defaultHulls(const BodyBuild& build);
 
 }  // namespace eng
