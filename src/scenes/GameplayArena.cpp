@@ -277,7 +277,6 @@ void addAtmosphere(eng::GameObject& level, const content::Terrain& t, glm::vec2 
 
   if (t.air == "none") return;
   eng::GameObject& air = level.engine().create("Air", &level);
-  air.transform().localPosition = {0, t.air == "snow" ? 10.0f : 2.5f, 0};
   eng::ParticleEmitter& p = air.add<eng::ParticleEmitter>();
   const float reach = std::max(arena.x, arena.y) + 20.0f;
   if (t.air == "snow") {
@@ -292,6 +291,8 @@ void addAtmosphere(eng::GameObject& level, const content::Terrain& t, glm::vec2 
     p.sway = 1.2f;
     p.color = {0.86f, 0.8f, 0.68f, 0.5f};
   }
+  // The area stands on the field: no flake falls below it.
+  air.transform().localPosition = {0, p.area.y / 2, 0};
 }
 
 glm::vec3 skyLight(const content::Terrain& t) {
