@@ -180,9 +180,10 @@ const Texture* SceneView::pattern(const std::string& name) {
   return &patterns_.emplace(name, Texture(*image)).first->second;
 }
 
-void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport) {
+void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport, Colour veil) {
   stats_ = {};
-  const Environment env = environmentOf(engine.renderSettings());
+  Environment env = environmentOf(engine.renderSettings());
+  env.veil = veil;
   eng::Camera* camera = activeCamera(engine);
   if (!camera) {
     // Nothing to look through: the sky colour alone.

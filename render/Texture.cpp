@@ -11,7 +11,8 @@ namespace render {
 
 namespace {
 
-void createStorage(unsigned& id, int width, int height, Texture::Format format, const void* data) {
+void createStorage(unsigned& id, int width, int height, Texture::Format format, const void* data,
+                   Texture::Filter filter = Texture::Filter::Linear) {
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -20,8 +21,9 @@ void createStorage(unsigned& id, int width, int height, Texture::Format format, 
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, data);
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint f = filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
@@ -32,8 +34,9 @@ Texture::Texture(const PixelImage& image) : width_(image.width), height_(image.h
   if (width_ > 0 && height_ > 0) createStorage(id_, width_, height_, format_, image.rgba.data());
 }
 
-Texture::Texture(int width, int height, Format format) : width_(width), height_(height), format_(format) {
-  if (width_ > 0 && height_ > 0) createStorage(id_, width_, height_, format_, nullptr);
+Texture::Texture(int width, int height, Format format, Filter filter)
+    : width_(width), height_(height), format_(format) {
+  if (width_ > 0 && height_ > 0) createStorage(id_, width_, height_, format_, nullptr, filter);
 }
 
 Texture::~Texture() {

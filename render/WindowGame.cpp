@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +21,7 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/shooter/InputState.h"
 #include "platform/ui/ImmediateGui.h"
+#include "render/FrameBench.h"
 #include "render/Gl.h"
 #include "render/TestScenes.h"
 #include "render/WindowCommands.h"
@@ -62,14 +64,19 @@ std::vector<std::string> videoDrivers() {
   return {""};
 }
 
-// The value below which `share` of the sorted samples lie.
-double percentile(std::vector<double> sorted, double share) {
-  if (sorted.empty()) return 0.0;
-  std::sort(sorted.begin(), sorted.end());
-  const double index = share * static_cast<double>(sorted.size() - 1);
-  const auto lo = static_cast<std::size_t>(index);
-  const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
-  return sorted[lo] + (sorted[hi] - sorted[lo]) * (index - static_cast<double>(lo));
+// Times `frames` frames of `game` (stepped on its fixed step, drawn and
+// presented), each followed by a baseline frame.
+FrameBench::Summary benchFrames(WindowGame& wg, runner::Game& game, std::uint64_t frames) {
+  FrameBench bench(wg.window());
+  for (std::uint64_t n = 0; n < frames && !wg.quitRequested(); ++n) {
+    bench.timeGameFrame([&] {
+      game.step();
+      wg.finishFrame();
+      wg.present();
+    });
+    bench.timeBaselineFrame();
+  }
+  return bench.summary();
 }
 
 }  // namespace
@@ -101,6 +108,12 @@ std::unique_ptr<WindowGame> WindowGame::open(const runner::Options& options, std
   }
   wg->r3_ = std::make_unique<Renderer3D>(log);
   wg->r2_ = std::make_unique<Renderer2D>(log);
+  wg->view_ = std::make_unique<ViewTarget>(log);
+  wg->renderScale_ = static_cast<float>(options.renderScale.value_or(kDefaultRenderScale));
+  if (wg->renderScale_ < 1.0f) {
+    wg->say("3D view drawn at " + std::to_string(static_cast<int>(std::lround(wg->renderScale_ * 100))) +
+            "% of the window's size");
+  }
   wg->scene_ = SceneView(log);
   wg->audio_ = std::make_unique<SdlAudioOutput>(log);
   wg->listener_ = wg->window_->addEventListener([self](const SDL_Event& e) { self->handle(e); });
@@ -227,10 +240,20 @@ void WindowGame::drawStep() {
   if (!drawing_) return;
   eng::Engine& engine = game_->engine();
   const Size fb = window_->drawableSize();
-  scene_.draw(engine, *r3_, fb);
+  // The interface first: what it hides of the 3D view is not drawn, and
+  // its fades are laid over what lies below them instead of drawn as passes
+  // of their own.
   r2_->begin(fb, CanvasScaling::Fit);
   ui_.draw(engine, pointers_.get(), *r2_, engine.time().unscaledTime);
   ads_.draw(game_->ads(), visibleCanvas(), *r2_);
+  const std::optional<Colour> veil = r2_->takeVeil();
+  if (r2_->hidesWhatIsBelow()) {
+    scene_.drawNothing();
+  } else {
+    const Size viewSize = view_->begin(fb, renderScale_);
+    scene_.draw(engine, *r3_, viewSize, veil.value_or(Colour(0.0f)));
+    view_->finish();
+  }
   r2_->end();
   drawnThisFrame_ = true;
   frameDrawn_ = true;
@@ -515,6 +538,16 @@ int runWindowGame(const runner::Options& options) {
     }
     return status;
   };
+  // Bench frames are presented as they are timed, which leaves the back
+  // buffer undefined: a screenshot needs the last frame drawn once more.
+  auto benchAndRedraw = [&](runner::Game& game, std::uint64_t frames) {
+    const FrameBench::Summary bench = benchFrames(*wg, game, frames);
+    if (options.screenshotPath) {
+      game.step();
+      wg->finishFrame();
+    }
+    return bench;
+  };
 
   if (options.scriptPath) {
     std::string text;
@@ -532,8 +565,13 @@ int runWindowGame(const runner::Options& options) {
         std::cout);
     registerWindowCommands(scripts.commands(), *wg);
     scripts.setAfterFrame([&](runner::Game&) { wg->finishFrame(); });
+    std::optional<FrameBench::Summary> bench;
+    if (options.benchFrames) {
+      scripts.setAfterLastLine([&](runner::Game& game) { bench = benchAndRedraw(game, *options.benchFrames); });
+    }
     const int status = scripts.run(text);
     wg->detach();
+    if (bench) std::printf("%s\n", FrameBench::line(*bench).c_str());
     return finishWithScreenshot(status);
   }
 
@@ -541,30 +579,31 @@ int runWindowGame(const runner::Options& options) {
   wg->attach(game);
   game.boot();
 
+  if (options.benchFrames) {
+    benchFrames(*wg, game, kBenchWarmUpFrames);
+    const FrameBench::Summary bench = benchAndRedraw(game, *options.benchFrames);
+    game.flush();
+    std::printf("%s\n", FrameBench::line(bench).c_str());
+    const int status = finishWithScreenshot(0);
+    wg->detach();
+    return status;
+  }
+
   using Clock = std::chrono::steady_clock;
-  const bool bench = options.benchFrames.has_value();
   std::optional<std::uint64_t> frames;  // unset: until the player quits
-  if (bench) {
-    frames = *options.benchFrames + kBenchWarmUpFrames;
-  } else if (options.frames) {
+  if (options.frames) {
     frames = *options.frames;
   } else if (options.screenshotPath) {
     frames = kDefaultScreenshotFrame;
   }
-  std::vector<double> times;
   auto last = Clock::now();
   double dt = runner::kDefaultStep;
   for (std::uint64_t n = 0; (!frames || n < *frames) && !wg->quitRequested(); ++n) {
     const auto start = Clock::now();
     game.step(dt);
     wg->finishFrame();
-    if (bench) wg->waitForGpu();
     const auto end = Clock::now();
-    if (bench && n >= static_cast<std::uint64_t>(kBenchWarmUpFrames)) {
-      // Present the frame too: it belongs to the frame's cost.
-      times.push_back(std::chrono::duration<double, std::milli>(end - last).count());
-    }
-    if (!bench && !options.frames && std::chrono::duration<double>(end - start).count() < kShortestInteractiveFrame) {
+    if (!options.frames && std::chrono::duration<double>(end - start).count() < kShortestInteractiveFrame) {
       SDL_Delay(static_cast<Uint32>(kShortestInteractiveFrame * 1000.0));
     }
     const auto now = Clock::now();
@@ -572,12 +611,6 @@ int runWindowGame(const runner::Options& options) {
     last = now;
   }
   game.flush();
-  if (bench) {
-    const Size fb = wg->window().drawableSize();
-    std::printf("Frame time over %zu frames at %dx%d (video driver %s): median %.2f ms, 95th percentile %.2f ms\n",
-                times.size(), fb.width, fb.height, wg->window().videoDriver().c_str(), percentile(times, 0.5),
-                percentile(times, 0.95));
-  }
   const int status = finishWithScreenshot(0);
   wg->detach();
   return status;

@@ -194,6 +194,13 @@ const std::vector<OptionSpec>& optionTable() {
        text(&Options::screenshotPath, "a file path")},
       {"bench-frames", "N", "time N frames and report the frame times",
        count(&Options::benchFrames, 1)},
+      {"render-scale", "S", "draw the 3D view at S times the window's size, 0.25 to 1 (default 1)",
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto s = toNumber(v);
+         if (!s || *s < kSmallestRenderScale || *s > 1.0) return "a number from 0.25 to 1";
+         o.renderScale = *s;
+         return std::nullopt;
+       }},
       {"autoplay", "", "play the missions unattended", flag(&Options::autoplay)},
       {"missions", "N", "number of missions to play, 1 to 16",
        [](Options& o, std::string_view v) -> std::optional<std::string> {

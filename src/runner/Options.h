@@ -14,6 +14,8 @@ namespace runner {
 inline constexpr double kShortestStep = 0.001;
 inline constexpr double kLongestStep = 0.1;
 inline constexpr double kDefaultStep = 1.0 / 60.0;
+// The smallest share of the window's size the 3D view may be drawn at.
+inline constexpr double kSmallestRenderScale = 0.25;
 
 struct WindowSize {
   int width = 0;
@@ -41,6 +43,10 @@ struct Options {
   std::optional<WindowSize> window;
   std::optional<std::string> screenshotPath;
   std::optional<std::uint64_t> benchFrames;
+  // The share of the window's size the 3D view is drawn at
+  // (kSmallestRenderScale to 1).
+  // Unset: the window picks by its renderer.
+  std::optional<double> renderScale;
   bool autoplay = false;
   std::optional<int> missions;
   // The advert simulator settings in command-line order, each as the words

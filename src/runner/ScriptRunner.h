@@ -59,6 +59,9 @@ class ScriptRunner {
   // Called after each frame a script runs; the window draws and presents
   // the frame there. Unset, frames are only stepped.
   void setAfterFrame(std::function<void(Game&)> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  // Called once every line has run (not after a failure or a quit), with
+  // the game still up: the window measures its frames from there.
+  void setAfterLastLine(std::function<void(Game&)> afterLastLine) { afterLastLine_ = std::move(afterLastLine); }
 
  private:
   void attachLog();
@@ -68,6 +71,7 @@ class ScriptRunner {
   CommandTable commands_;
   std::vector<std::string> logLines_;
   std::function<void(Game&)> afterFrame_;
+  std::function<void(Game&)> afterLastLine_;
   bool quit_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <string>
 
 #include "OffscreenFixture.h"
@@ -195,6 +197,67 @@ TEST_F(Frame2D, ImagesKeepTheirTopRowAtTheTopAndClipsNest) {
   auto ink = countInk(image, kBackground, 160, 300, 320, 360);
   EXPECT_EQ(ink.inside, 160 * 60);
   EXPECT_EQ(ink.outside, 200 * 200);
+}
+
+TEST_F(Frame2D, FadesAreLaidOverWhatIsBelowThemInsteadOfDrawn) {
+  PixelImage checker(2, 2);
+  checker.set(0, 0, {255, 0, 0, 255});
+  checker.set(1, 0, {0, 255, 0, 128});
+  checker.set(0, 1, {0, 0, 255, 255});
+  checker.set(1, 1, {255, 255, 255, 0});
+  Texture texture(checker);
+  const Colour first{0.0f, 0.0f, 0.0f, 0.4f};
+  const Colour second{0.9f, 0.8f, 0.1f, 0.3f};
+  // Solid, see-through, rounded and filled rectangles, an image, text, two
+  // fades over all of them, and a rectangle over the fades.
+  auto frame = [&](bool takeVeil, std::optional<Colour>* veil) {
+    begin();
+    r2()->fillRect({40, 40, 300, 200}, kGreen);
+    r2()->fillRect({200, 100, 300, 300}, {1.0f, 0.2f, 0.2f, 0.5f}, 40.0f);
+    r2()->drawImage({600, 60, 300, 300}, &texture, {1.0f, 1.0f, 1.0f, 0.8f});
+    r2()->drawImage({900, 300, 300, 300}, nullptr, kWhite, {FillMethod::Radial, 0.6f});
+    r2()->drawText({100, 450, 800, 120}, "Veiled text", {FontStyle::Bold, 80, kWhite, HAlign::Left, VAlign::Top});
+    r2()->fillRect({0, 0, 1280, 720}, first);
+    r2()->fillRect({0, 0, 1280, 720}, second);
+    r2()->fillRect({1000, 40, 200, 100}, kWhite);
+    if (takeVeil) *veil = r2()->takeVeil();
+    const int quads = r2()->stats().quads;
+    PixelImage image = end();
+    return std::make_pair(image, quads);
+  };
+  std::optional<Colour> none;
+  std::optional<Colour> veil;
+  const auto [drawn, drawnQuads] = frame(false, &none);
+  const auto [laid, laidQuads] = frame(true, &veil);
+  ASSERT_TRUE(veil.has_value());
+  EXPECT_NEAR(veil->a, 1.0f - (1.0f - first.a) * (1.0f - second.a), 1e-5f);
+  const glm::vec3 strength = glm::vec3(veil->r, veil->g, veil->b) * veil->a;
+  const glm::vec3 expected = glm::vec3(first) * first.a * (1.0f - second.a) + glm::vec3(second) * second.a;
+  EXPECT_NEAR(strength.r, expected.r, 1e-5f);
+  EXPECT_NEAR(strength.b, expected.b, 1e-5f);
+  EXPECT_EQ(laidQuads, drawnQuads - 2);
+  int worst = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(rgba(laid, x, y)[i] - rgba(drawn, x, y)[i]));
+    }
+  }
+  EXPECT_LE(worst, 2);
+}
+
+TEST_F(Frame2D, AnOpaqueQuadOverTheWholeFrameHidesWhatCameBefore) {
+  r2()->begin(size());  // no clear, which would hide everything below as well
+  EXPECT_FALSE(r2()->hidesWhatIsBelow());
+  r2()->fillRect({0, 0, 1280, 720}, {0.0f, 0.0f, 0.0f, 0.5f});
+  r2()->fillRect({100, 100, 200, 200}, kGreen);
+  r2()->fillRect({-10, -10, 1300, 740}, kWhite);
+  r2()->fillRect({640, 360, 200, 200}, kGreen);
+  EXPECT_TRUE(r2()->hidesWhatIsBelow());
+  EXPECT_EQ(r2()->stats().quads, 2);
+  EXPECT_FALSE(r2()->takeVeil().has_value());
+  PixelImage image = end();
+  EXPECT_TRUE(near(rgba(image, 100, 100), bytes(kWhite), 1));
+  EXPECT_TRUE(near(rgba(image, 400, 250), bytes(kGreen), 1));
 }
 
 }  // namespace

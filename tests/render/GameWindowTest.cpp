@@ -5,6 +5,7 @@
 // their own (MenuScreensTest.cpp).
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,20 @@ GameRun runGame(const std::string& name, const std::string& script, const std::s
 }
 
 Box onScreen(float x, float y, float w, float h) { return kScreen.box(x, y, w, h); }
+
+// One line "frame median X ms, p95 Y ms; baseline median Z ms; ratio R" with
+// R = X / Z (the figures as printed, to their rounding).
+void expectOneBenchLine(const std::string& output) {
+  const std::regex line(R"(frame median ([0-9.]+) ms, p95 ([0-9.]+) ms; baseline median ([0-9.]+) ms; ratio ([0-9.]+)\n)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(output, m, line)) << output;
+  const double median = std::stod(m[1]), p95 = std::stod(m[2]), baseline = std::stod(m[3]), ratio = std::stod(m[4]);
+  EXPECT_GT(median, 0.0);
+  EXPECT_GE(p95, median);
+  EXPECT_GT(baseline, 0.0);
+  EXPECT_NEAR(ratio, median / baseline, 0.05 * ratio + 0.01);
+  EXPECT_EQ(output.find("frame median", static_cast<std::size_t>(m.position(0)) + 1), std::string::npos) << output;
+}
 
 // Where a world point of the test card lands in the 640x360 window, from the
 // card's own camera (position, pitch, field of view) and nothing of the game's drawing.
@@ -166,8 +181,19 @@ TEST(GameWindow, FramesScreenshotAndBenchOptions) {
 
   GameRun bench = runGame("bench", "", "--bench-frames 5 --start-scene RenderTest");
   EXPECT_EQ(bench.status, 0) << bench.output;
-  EXPECT_NE(bench.output.find("Frame time over 5 frames at 640x360"), std::string::npos) << bench.output;
-  EXPECT_NE(bench.output.find("95th percentile"), std::string::npos) << bench.output;
+  expectOneBenchLine(bench.output);
+
+  // With a script the frames measured are those after its last line, and
+  // the screenshot is still the last frame drawn.
+  GameRun scripted = runGame("bench-script", "frames 2\nexpect-scene RenderTest\n",
+                             "--start-scene RenderTest --bench-frames 5 --screenshot shot.png");
+  EXPECT_EQ(scripted.status, 0) << scripted.output;
+  expectOneBenchLine(scripted.output);
+  EXPECT_GT(shareOf(scripted.shot("shot.png"), onScreen(0, 0, 1280, 720), differsFrom({0, 0, 0, 255}, 8)), 0.5);
+  // A script that fails measures nothing.
+  GameRun failed = runGame("bench-fail", "expect-scene Nowhere\n", "--start-scene RenderTest --bench-frames 5");
+  EXPECT_EQ(failed.status, 1) << failed.output;
+  EXPECT_EQ(failed.output.find("frame median"), std::string::npos) << failed.output;
 }
 
 TEST(GameWindow, NoSoundDeviceIsOneLogLineAndNothingElse) {
