@@ -3,8 +3,8 @@
 // Sections:
 //   1. Shaders: one source, compiled in a variant per colour source and shape
 //   2. Quads: corners, attributes and clipping
-//   3. Recording: quads in batches, what an opaque or see-through full-screen
-//      quad means for the frame
+//   3. Recording: quads in batches; an opaque full-screen quad drops what came
+//      before it, see-through ones (fades) are laid over it instead of drawn
 //   4. Submitting: the frame's vertices sent once, then a draw per batch
 //   5. The public calls
 #include "render/Renderer2D.h"

@@ -1,5 +1,12 @@
-// The windowed game. Sections: opening and attaching; the frame steps; window
-// events (pointers, touches, keys); screenshots; the command-line run.
+// The windowed game.
+//
+// Sections:
+//   1. Opening and attaching: the window, renderers and sound; the engine's hooks
+//   2. The frame steps: input, drawing (interface recorded first, then the 3D
+//      view, then the interface over it), what follows the frame
+//   3. Window events: pointers, touches, keys
+//   4. Screenshots
+//   5. The command-line run: frames, scripts, benchmark frames
 #include "render/WindowGame.h"
 
 #include <SDL.h>
@@ -81,7 +88,7 @@ FrameBench::Summary benchFrames(WindowGame& wg, runner::Game& game, std::uint64_
 
 }  // namespace
 
-// --- opening and attaching --------------------------------------------------------
+// --- 1. Opening and attaching ----------------------------------------------------------
 
 std::unique_ptr<WindowGame> WindowGame::open(const runner::Options& options, std::string& error) {
   std::unique_ptr<WindowGame> wg(new WindowGame());
@@ -157,7 +164,7 @@ void WindowGame::attach(runner::Game& game) {
   // Made now, after the window's input hook, so that their own input steps
   // come after it and see this frame's events in this frame.
   eng::VirtualInput::of(game.engine());
-  eng::ImmediateGui::of(game.engine());
+  eng::ImmediateGui::of(game.engine()).setDrawn(true);
 }
 
 void WindowGame::detach() {
@@ -196,7 +203,7 @@ glm::vec2 WindowGame::windowToCanvas(glm::vec2 windowPixels) const {
   return canvas().toCanvas(windowPixels * density);
 }
 
-// --- the frame steps ---------------------------------------------------------------
+// --- 2. The frame steps ----------------------------------------------------------------
 
 void WindowGame::present() {
   if (!presentPending_) return;
@@ -285,7 +292,7 @@ void WindowGame::drawGuiLabels(const eng::ImmediateGui& gui) {
   }
 }
 
-// --- window events -------------------------------------------------------------------
+// --- 3. Window events ------------------------------------------------------------------
 
 eng::VirtualInput* WindowGame::missionInput() const {
   if (!game_) return nullptr;
@@ -492,7 +499,7 @@ void WindowGame::key(const SDL_Event& e) {
   if (e.key.repeat == 0) controls_.key(k, down);
 }
 
-// --- screenshots -------------------------------------------------------------------------
+// --- 4. Screenshots --------------------------------------------------------------------
 
 bool WindowGame::saveScreenshot(const std::string& path, std::string& error) const {
   if (!frameDrawn_) {
@@ -520,7 +527,7 @@ void WindowGame::takeF12Screenshot() {
   }
 }
 
-// --- the command-line run --------------------------------------------------------------
+// --- 5. The command-line run -----------------------------------------------------------
 
 int runWindowGame(const runner::Options& options) {
   std::string error;

@@ -106,6 +106,34 @@ TEST(GameWindow, TestCardDrawsSkyGroundShapesFogAndInterface) {
             0.9);
 }
 
+TEST(GameWindow, ARenderScaleDrawsTheViewSmallerAndTheInterfaceAsSharp) {
+  const std::string script = "frames 3\nscreenshot card.png\n";
+  GameRun full = runGame("scale-full", script, "--start-scene RenderTest");
+  GameRun half = runGame("scale-half", script, "--start-scene RenderTest --render-scale 0.5");
+  ASSERT_EQ(full.status, 0) << full.output;
+  ASSERT_EQ(half.status, 0) << half.output;
+  EXPECT_NE(half.output.find("3D view drawn at 50% of the window's size"), std::string::npos) << half.output;
+  const PixelImage a = full.shot("card.png");
+  const PixelImage b = half.shot("card.png");
+  ASSERT_EQ(b.width, a.width);
+  ASSERT_EQ(b.height, a.height);
+  // The opaque "Press me" button with its label, pixel for pixel.
+  int different = 0;
+  for (int y = static_cast<int>(600 * kScale); y < static_cast<int>(688 * kScale); ++y) {
+    for (int x = static_cast<int>(40 * kScale); x < static_cast<int>(300 * kScale); ++x) {
+      different += rgba(a, x, y) != rgba(b, x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(different, 0);
+  // The same view, scaled up: the red box where it was, its edges softer.
+  auto red = [](glm::ivec4 c) { return c.r > 140 && c.g < 50 && c.b < 50; };
+  EXPECT_GT(shareOf(b, around(cardPixel({0.0f, 0.5f, 1.5f}), 6), red), 0.95);
+  int changed = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) changed += rgba(a, x, y) != rgba(b, x, y) ? 1 : 0;
+  EXPECT_GT(changed, kW * kH / 100);
+}
+
 TEST(GameWindow, PointerClickAtAButtonsScreenPositionPressesIt) {
   // The "Press me" button is at (40, 600, 260, 88) on the reference canvas:
   // (85, 322) is its centre in the half-size window; the disabled button
