@@ -10,6 +10,7 @@
 #include "runner/Options.h"
 #include "runner/ScriptRunner.h"
 #include "state/MyCoinManager.h"
+#include "state/SaveKeys.h"
 
 #ifdef COMMANDO_HAS_WINDOW
 #include "render/WindowGame.h"
@@ -32,7 +33,8 @@ void printSummary(runner::Game& game, std::uint64_t frames) {
     std::cout << ": coins " << wallet->GetCoins() << ", gold " << wallet->GetGold() << ", energy "
               << wallet->GetEnergy();
   }
-  std::cout << ", grenades " << s.getInt("wAmmo12", 0) << ", medkits " << s.getInt("wAmmo13", 0) << '\n';
+  std::cout << ", grenades " << game::save::get(s, game::save::kGrenades) << ", medkits "
+            << game::save::get(s, game::save::kMedkits) << '\n';
 }
 
 int runHeadless(const runner::Options& options) {

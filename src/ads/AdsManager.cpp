@@ -21,7 +21,7 @@ void AdsManager::start() {
   Instance = this;
   engine().dontDestroyOnLoad(object());
   initAdUnits();
-  Prefs(*this).setInt("Interstatial_id", 0);
+  save::set(Prefs(*this), save::kInterstitialUnit, 0);
 }
 
 void AdsManager::onDestroy() {
@@ -31,7 +31,7 @@ void AdsManager::onDestroy() {
 void AdsManager::initAdUnits() {
   no_of_interstatial_ids = static_cast<int>(interstatial_adunit_array.size()) - 1;
   no_of_rewarded_ids = static_cast<int>(rewarded_adunit_array.size()) - 1;
-  banner_id = Prefs(*this).getInt("Banner_id", 0);
+  banner_id = save::get(Prefs(*this), save::kBannerUnit);
   for (const auto& id : interstatial_adunit_array) interstatialLoaded.emplace(id, false);
   for (const auto& id : rewarded_adunit_array) rewardedLoaded.emplace(id, false);
   eng::AdNetwork* net = network();
@@ -67,17 +67,17 @@ void AdsManager::sendRewardedVideoRequest(eng::AdNetwork& network, const std::st
 // value set by hand) would point at no unit: the rotation goes back to the
 // first unit and carries on from there in the same call. An empty list has
 // no unit to show at all.
-int AdsManager::rotationIndex(const char* key, std::size_t count) {
+int AdsManager::rotationIndex(const save::Key<std::int32_t>& key, std::size_t count) {
   eng::SaveStore& prefs = Prefs(*this);
-  const int i = prefs.getInt(key, 0);
+  const int i = save::get(prefs, key);
   if (i >= 0 && static_cast<std::size_t>(i) < count) return i;
-  if (i != 0) prefs.setInt(key, 0);
+  if (i != 0) save::set(prefs, key, 0);
   return 0;
 }
 
 void AdsManager::showInterstatial() {
   const std::size_t count = interstatial_adunit_array.size();
-  const int i = rotationIndex("Interstatial_id", count);
+  const int i = rotationIndex(save::kInterstitialUnit, count);
   log("show ads");
   if (count == 0) return;
   const std::string& u = interstatial_adunit_array[static_cast<std::size_t>(i)];
@@ -85,19 +85,19 @@ void AdsManager::showInterstatial() {
   if (it == interstatialLoaded.end() || !it->second) return;
   if (eng::AdNetwork* net = network()) net->showInterstitial(u);
   const bool last = i >= no_of_interstatial_ids || static_cast<std::size_t>(i) + 1 >= count;
-  Prefs(*this).setInt("Interstatial_id", last ? 0 : i + 1);
+  save::set(Prefs(*this), save::kInterstitialUnit, last ? 0 : i + 1);
 }
 
 void AdsManager::showRewardedVideo() {
   const std::size_t count = rewarded_adunit_array.size();
-  const int i = rotationIndex("Rewarded_id", count);
+  const int i = rotationIndex(save::kRewardedUnit, count);
   if (count == 0) return;
   const std::string& u = rewarded_adunit_array[static_cast<std::size_t>(i)];
   auto it = rewardedLoaded.find(u);
   if (it == rewardedLoaded.end() || !it->second) return;
   if (eng::AdNetwork* net = network()) net->showRewardedVideo(u);
   const bool last = i >= no_of_rewarded_ids || static_cast<std::size_t>(i) + 1 >= count;
-  Prefs(*this).setInt("Rewarded_id", last ? 0 : i + 1);
+  save::set(Prefs(*this), save::kRewardedUnit, last ? 0 : i + 1);
 }
 
 // A stored banner index outside the list falls back to the first unit.
@@ -136,15 +136,15 @@ void AdsManager::destroyBanner() {
 // is shown.
 void AdsManager::showAdOnMainMenuPlayButton(int j) {
   eng::SaveStore& prefs = Prefs(*this);
-  const int c = prefs.getInt("play_click_count", 1);
-  prefs.setInt("play_click_count", nextCount(c));
+  const int c = save::get(prefs, save::kMenuPlayPresses);
+  save::set(prefs, save::kMenuPlayPresses, nextCount(c));
   if (j >= 1 && c % j == 0) showInterstatial();
 }
 
 void AdsManager::showAdOnVehicleSelectionPlayButton(int j) {
   eng::SaveStore& prefs = Prefs(*this);
-  const int c = prefs.getInt("play_click_count1", 0);
-  prefs.setInt("play_click_count1", nextCount(c));
+  const int c = save::get(prefs, save::kBriefingPlayPresses);
+  save::set(prefs, save::kBriefingPlayPresses, nextCount(c));
   if (j >= 1 && c % j == 0) showInterstatial();
 }
 

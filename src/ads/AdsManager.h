@@ -10,6 +10,7 @@
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Component.h"
+#include "state/SaveKeys.h"
 
 namespace game {
 
@@ -64,7 +65,7 @@ class AdsManager : public eng::Behaviour<AdsManager> {
   void GetMediationSettings();
   // The rotation index stored under `key`, or 0 (stored back) when the
   // stored one lies outside a list of `count` units.
-  int rotationIndex(const char* key, std::size_t count);
+  int rotationIndex(const save::Key<std::int32_t>& key, std::size_t count);
   std::string bannerUnit() const;
   eng::AdNetwork* network() const;
 };

@@ -96,13 +96,13 @@ void Self::onInterstitialDismissedEvent(const std::string& adUnitId) { replaceIn
 void Self::onInterstitialExpiredEvent(const std::string& adUnitId) { replaceInterstitial(adUnitId); }
 
 void Self::onRewardedVideoLoadedEvent(const std::string& adUnitId) {
-  rewarded::set(Prefs(*this), rewarded::kActiveButton, true);
+  rewarded::set(Prefs(*this), save::kRewardedButtonActive, true);
   if (AdsManager* m = adsManager.get()) m->rewardedAdLoaded(adUnitId);
 }
 void Self::onRewardedVideoFailedEvent(const std::string&) {}
 void Self::onRewardedVideoExpiredEvent(const std::string& adUnitId) { replaceRewardedVideo(adUnitId); }
 void Self::onRewardedVideoShownEvent(const std::string& adUnitId) {
-  rewarded::set(Prefs(*this), rewarded::kShown, true);
+  rewarded::set(Prefs(*this), save::kRewardedShown, true);
   replaceRewardedVideo(adUnitId);
 }
 void Self::onRewardedVideoClickedEvent(const std::string&) {}
@@ -113,10 +113,10 @@ void Self::onRewardedVideoReceivedRewardEvent(const eng::AdReward&) {}
 // the not-available notice.
 void Self::onRewardedVideoClosedEvent(const std::string& adUnitId) {
   eng::SaveStore& prefs = Prefs(*this);
-  if (rewarded::isYes(prefs, rewarded::kShown)) {
-    rewarded::set(prefs, rewarded::kFinished, true);
+  if (rewarded::isYes(prefs, save::kRewardedShown)) {
+    rewarded::set(prefs, save::kRewardedFinished, true);
   } else {
-    rewarded::set(prefs, rewarded::kNotShown, true);
+    rewarded::set(prefs, save::kRewardedNotShown, true);
   }
   replaceRewardedVideo(adUnitId);
 }

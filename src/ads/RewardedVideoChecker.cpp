@@ -16,7 +16,7 @@ void RewardedVideoChecker::setActive(const eng::Ref<eng::GameObject>& object, bo
 }
 
 void RewardedVideoChecker::takeButtonAway() {
-  rewarded::set(Prefs(*this), rewarded::kActiveButton, false);
+  rewarded::set(Prefs(*this), save::kRewardedButtonActive, false);
   setActive(getMoreCoinsButton, false);
 }
 
@@ -26,11 +26,11 @@ void RewardedVideoChecker::start() { setActive(getMoreCoinsButton, false); }
 // boot scene), so the coins are not lost.
 void RewardedVideoChecker::update() {
   eng::SaveStore& prefs = Prefs(*this);
-  if (rewarded::isYes(prefs, rewarded::kActiveButton)) setActive(getMoreCoinsButton, true);
-  if (rewarded::isYes(prefs, rewarded::kFinished) && MyCoinManager::Instance) GiveReward();
-  if (rewarded::isYes(prefs, rewarded::kNotShown)) {
+  if (rewarded::isYes(prefs, save::kRewardedButtonActive)) setActive(getMoreCoinsButton, true);
+  if (rewarded::isYes(prefs, save::kRewardedFinished) && MyCoinManager::Instance) GiveReward();
+  if (rewarded::isYes(prefs, save::kRewardedNotShown)) {
     setActive(rewardedNotAvailableDlg, true);
-    rewarded::set(prefs, rewarded::kNotShown, false);
+    rewarded::set(prefs, save::kRewardedNotShown, false);
     takeButtonAway();
   }
 }
@@ -39,8 +39,8 @@ void RewardedVideoChecker::GiveReward() {
   if (!MyCoinManager::Instance) return;
   eng::SaveStore& prefs = Prefs(*this);
   takeButtonAway();
-  rewarded::set(prefs, rewarded::kFinished, false);
-  rewarded::set(prefs, rewarded::kShown, false);
+  rewarded::set(prefs, save::kRewardedFinished, false);
+  rewarded::set(prefs, save::kRewardedShown, false);
   ExecuteRewardedCode();
 }
 

@@ -6,6 +6,10 @@ namespace game {
 
 namespace {
 
+// Weapon 0's price as the reward reads it while the key is absent: any
+// non-zero value, so that a new save gets the reward.
+constexpr int kNotYetGiven = 3000;
+
 void show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (eng::GameObject* g = o.get()) g->setActive(on);
 }
@@ -13,7 +17,7 @@ void show(const eng::Ref<eng::GameObject>& o, bool on) {
 }  // namespace
 
 void AchivementController::onEnable() {
-  LevelNumber = Prefs(*this).getInt("LevelNumber", 0);
+  LevelNumber = save::get(Prefs(*this), save::kLevelNumber);
   invoke("ShowAchivement", kDelaySeconds);
 }
 
@@ -25,22 +29,22 @@ void AchivementController::showReward(std::size_t firstBadge) {
 
 void AchivementController::ShowAchivement() {
   eng::SaveStore& prefs = Prefs(*this);
-  if (LevelNumber == 1 && prefs.getInt("WPrice0", 3000) != 0) {
+  if (LevelNumber == 1 && save::get(prefs, save::kWeaponPrice.at(0).orElse(kNotYetGiven)) != 0) {
     show(Canvasdialgues, false);
     show(OtherCanvas, false);
-    prefs.setInt("WPrice0", 0);
-    prefs.setInt("Equiped", 0);
+    save::set(prefs, save::kWeaponPrice.at(0), 0);
+    save::set(prefs, save::kEquippedWeapon, 0);
     showReward(0);
-    prefs.setInt("LoadWeapons", 1);
-    prefs.setInt("Equipment", 1);
+    save::set(prefs, save::kOpenArmory, 1);
+    save::set(prefs, save::kArmoryWeaponEquipped, 1);
   }
-  if (LevelNumber == 2 && prefs.getInt("Grenade", 3000) != 0) {
+  if (LevelNumber == 2 && save::get(prefs, save::kGrenadeRewardPending) != 0) {
     show(Canvasdialgues, false);
     show(OtherCanvas, false);
-    prefs.setInt("Grenade", 0);
+    save::set(prefs, save::kGrenadeRewardPending, 0);
     showReward(2);
-    prefs.setInt("LoadWeapons", 1);
-    prefs.setInt("wAmmo12", prefs.getInt("wAmmo12", 0) + 1);
+    save::set(prefs, save::kOpenArmory, 1);
+    save::add(prefs, save::kGrenades, 1);
   }
 }
 

@@ -18,18 +18,18 @@ void show(const eng::Ref<eng::GameObject>& o, bool on) {
 void Menu::start() {
   EquipeExplosives();
   eng::SaveStore& prefs = Prefs(*this);
-  prefs.setInt("SelectionPannelIsOpened", 0);
-  if (prefs.getInt("LoadWeapons", 0) == 1) {
+  save::set(prefs, save::kBriefingOpen, 0);
+  if (save::get(prefs, save::kOpenArmory) == 1) {
     show(weaponsScreen, true);
-    prefs.setInt("LoadWeapons", 0);
-  } else if (prefs.getInt("LoadMissions", 0) == 1) {
+    save::set(prefs, save::kOpenArmory, 0);
+  } else if (save::get(prefs, save::kOpenMissionMap) == 1) {
     show(MissionsScreen, true);
-    prefs.setInt("LoadMissions", 0);
+    save::set(prefs, save::kOpenMissionMap, 0);
   } else {
-    if (prefs.getInt("gdpr", 0) != 0) {
+    if (save::get(prefs, save::kConsentAsked) != 0) {
       show(Player, true);
     } else {
-      prefs.setInt("gdpr", 1);
+      save::set(prefs, save::kConsentAsked, 1);
       show(gdprsettings, true);
       show(languages, true);
     }
@@ -41,10 +41,10 @@ void Menu::start() {
 
 void Menu::EquipeExplosives() {
   eng::SaveStore& prefs = Prefs(*this);
-  if (prefs.getInt("GM_Equiped", 0) == 1) return;
-  prefs.setInt("wAmmo12", 2);
-  prefs.setInt("wAmmo13", 2);
-  prefs.setInt("GM_Equiped", 1);
+  if (save::get(prefs, save::kFirstRunGrantGiven) == 1) return;
+  save::set(prefs, save::kGrenades, 2);
+  save::set(prefs, save::kMedkits, 2);
+  save::set(prefs, save::kFirstRunGrantGiven, 1);
 }
 
 void Menu::ActivePlayer() { show(Player, true); }

@@ -21,12 +21,12 @@ void show(eng::GameObject* o, bool on) {
 void Missions::start() {
   setMusicVolume(0.5f);
   eng::SaveStore& prefs = Prefs(*this);
-  unlockedLevel = prefs.getInt("UnlockedLevelNumber", 0);
+  unlockedLevel = save::get(prefs, save::kUnlockedLevelNumber);
   // A negative value can only come from a damaged save; it is treated as
   // the empty save's 0 and repaired the same way.
   if (unlockedLevel <= 0) {
     log("Unlocked Assigned");
-    prefs.setInt("UnlockedLevelNumber", 1);
+    save::set(prefs, save::kUnlockedLevelNumber, 1);
     unlockedLevel = 1;
   }
   clickedNumber = unlockedLevel;
@@ -70,7 +70,7 @@ void Missions::ButtonClicked(int number) {
     colors.highlighted = {0.0f, 1.0f, 0.0f, 1.0f};
     b->colors = colors;
   }
-  Prefs(*this).setInt("LevelNumber", number);
+  save::set(Prefs(*this), save::kLevelNumber, number);
   show(SelectionPannel.get(), true);
   object().setActive(false);
 }

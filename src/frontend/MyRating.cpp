@@ -46,7 +46,7 @@ eng::Sequence MyRating::RateProcessStart(int num) {
     object().setActive(false);
     co_return;
   }
-  Prefs(*this).setInt("RateDisp", 1);
+  save::set(Prefs(*this), save::kRatingShown, 1);
   show(ratingStarsParent, false);
   show(feebackText, true);
   co_await eng::wait(1.0);
@@ -54,7 +54,7 @@ eng::Sequence MyRating::RateProcessStart(int num) {
 }
 
 void MyRating::SendFeedback() {
-  Prefs(*this).setInt("feedback", 1);
+  save::set(Prefs(*this), save::kFeedbackGiven, 1);
   startSequence("SendFB");
 }
 
@@ -71,7 +71,7 @@ void MyRating::OpenDlg2() {
 }
 
 void MyRating::OpenDlg3() {
-  if (Prefs(*this).getInt("feedback", 0) == 0) showPage(2, true);
+  if (save::get(Prefs(*this), save::kFeedbackGiven) == 0) showPage(2, true);
   showPage(0, false);
 }
 

@@ -6,15 +6,15 @@ namespace game {
 
 void PlayerStats::SetData() {
   eng::SaveStore& prefs = Prefs(*this);
-  const std::string name = prefs.getString("P_Name", kDefaultName);
+  const std::string name = save::get(prefs, save::kPlayerName);
   if (eng::ui::Text* t = NameOnTop_Text.get()) t->text = name;
   if (eng::ui::InputField* field = _InputField.get()) field->setText(name);
-  if (eng::ui::Text* t = TotalKillsText.get()) t->text = std::to_string(prefs.getInt("KillsStat", 0));
-  if (eng::ui::Text* t = TotalHeadshotsText.get()) t->text = std::to_string(prefs.getInt("HshotStat", 0));
+  if (eng::ui::Text* t = TotalKillsText.get()) t->text = std::to_string(save::get(prefs, save::kKills));
+  if (eng::ui::Text* t = TotalHeadshotsText.get()) t->text = std::to_string(save::get(prefs, save::kHeadShots));
 }
 
 void PlayerStats::SetName() {
-  if (const eng::ui::InputField* field = _InputField.get()) Prefs(*this).setString("P_Name", field->text());
+  if (const eng::ui::InputField* field = _InputField.get()) save::set(Prefs(*this), save::kPlayerName, field->text());
   SetData();
 }
 

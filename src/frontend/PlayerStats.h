@@ -9,8 +9,6 @@ namespace game {
 
 class PlayerStats : public eng::Behaviour<PlayerStats> {
  public:
-  static constexpr const char* kDefaultName = "player-111";
-
   eng::Ref<eng::ui::Text> NameOnTop_Text;
   eng::Ref<eng::ui::InputField> _InputField;
   eng::Ref<eng::ui::Text> TotalKillsText;

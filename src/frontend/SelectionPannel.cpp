@@ -14,7 +14,7 @@ void SelectionPannel::onEnable() {
   // An "Equiped" outside the icon list (a damaged save) shows weapon 0, the
   // weapon an empty save equips.
   if (WeaponIcons.empty()) return;
-  int equipped = Prefs(*this).getInt("Equiped", 0);
+  int equipped = save::get(Prefs(*this), save::kEquippedWeapon);
   if (equipped < 0 || equipped >= static_cast<int>(WeaponIcons.size())) equipped = 0;
   if (eng::ui::Image* icon = WeaponIcon_Image.get()) {
     icon->sprite = WeaponIcons[static_cast<std::size_t>(equipped)];
@@ -29,12 +29,12 @@ void SelectionPannel::EnemiesToKillText() {
   // number outside the missions shows the nearest mission, as the mission
   // scene's content lookup does.
   const int last = static_cast<int>(Levels.size());
-  const int n = std::clamp(Prefs(*this).getInt("LevelNumber", 0), 1, last);
+  const int n = std::clamp(save::get(Prefs(*this), save::kLevelNumber), 1, last);
   label->text = std::to_string(Levels[static_cast<std::size_t>(n - 1)].numberOfEnemies);
 }
 
 void SelectionPannel::OpenWeapons() {
-  Prefs(*this).setInt("SelectionPannelIsOpened", 1);
+  save::set(Prefs(*this), save::kBriefingOpen, 1);
   if (auto* o = WeaponsScreen.get()) o->setActive(true);
   if (auto* o = WeaponsModels.get()) o->setActive(true);
   object().setActive(false);
@@ -47,31 +47,33 @@ void SelectionPannel::Play() {
     if (e <= kRefillAtOrBelow) wallet->SetEnergy(kRefilledEnergy);
   }
   if (auto* o = EnergyLoss.get()) o->setActive(true);
-  startSequence(LoadingWait());
+  // The loading wait: a delayed call rather than a timed sequence, because
+  // a sequence stops when the panel is hidden (its Armory or Back button
+  // within the second) and the energy would be paid for no mission. A
+  // delayed call runs to its end unless the panel's object is destroyed.
+  invoke("LoadingWait", kLoadingWaitSeconds);
   showInterstitialAd();
 }
 
-eng::Sequence SelectionPannel::LoadingWait() {
-  co_await eng::wait(1.0);
+void SelectionPannel::LoadingWait() {
   if (auto* o = LoadingScreen.get()) o->setActive(true);
   showInterstitialAd();
 }
 
 void SelectionPannel::PlayButtonSound() { playButtonClick(); }
 
-void SelectionPannel::buyWithGold(int cost, int amount, const char* key) {
+void SelectionPannel::buyWithGold(int cost, int amount, const save::Key<std::int32_t>& stock) {
   MyCoinManager* wallet = MyCoinManager::Instance;
   if (!wallet) return;
   const int g = wallet->GetGold();
   if (g < cost) return;
   wallet->SetGold(g - cost);
-  eng::SaveStore& prefs = Prefs(*this);
-  prefs.setInt(key, prefs.getInt(key, 0) + amount);
+  save::add(Prefs(*this), stock, amount);
 }
 
-void SelectionPannel::BuyGrenadesWithGold() { buyWithGold(kGrenadePackGold, kGrenadePack, "wAmmo12"); }
+void SelectionPannel::BuyGrenadesWithGold() { buyWithGold(kGrenadePackGold, kGrenadePack, save::kGrenades); }
 
-void SelectionPannel::BuyMediPackWithGold() { buyWithGold(kMedkitPackGold, kMedkitPack, "wAmmo13"); }
+void SelectionPannel::BuyMediPackWithGold() { buyWithGold(kMedkitPackGold, kMedkitPack, save::kMedkits); }
 
 const eng::MethodTable& SelectionPannel::methodTable() {
   static const eng::MethodTable t{
@@ -81,6 +83,7 @@ const eng::MethodTable& SelectionPannel::methodTable() {
       eng::method("PlayButtonSound", &SelectionPannel::PlayButtonSound),
       eng::method("BuyGrenadesWithGold", &SelectionPannel::BuyGrenadesWithGold),
       eng::method("BuyMediPackWithGold", &SelectionPannel::BuyMediPackWithGold),
+      eng::method("LoadingWait", &SelectionPannel::LoadingWait),
   };
   return t;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
+#include "state/SaveKeys.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ class SelectionPannel : public eng::Behaviour<SelectionPannel> {
   static constexpr int kMissionEnergy = 5;
   static constexpr int kRefilledEnergy = 70;
   static constexpr int kRefillAtOrBelow = 9;
+  static constexpr double kLoadingWaitSeconds = 1.0;
 
   eng::Ref<eng::GameObject> WeaponsScreen;
   eng::Ref<eng::GameObject> WeaponsModels;
@@ -47,8 +49,9 @@ class SelectionPannel : public eng::Behaviour<SelectionPannel> {
   static const eng::MethodTable& methodTable();
 
  private:
-  eng::Sequence LoadingWait();
-  void buyWithGold(int cost, int amount, const char* key);
+  // The end of the loading wait: the loading screen, which loads the mission.
+  void LoadingWait();
+  void buyWithGold(int cost, int amount, const save::Key<std::int32_t>& stock);
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@
 namespace game {
 
 void SettingsPanel::onEnable() {
-  const float value = Prefs(*this).getFloat("sensitivity", kDefaultSensitivity);
+  const float value = save::get(Prefs(*this), save::kLookSensitivity);
   if (eng::ui::Slider* s = SensitivitySlider.get()) s->setValueWithoutNotify(value);
   showValue(value);
   const MyCoinManager* wallet = MyCoinManager::Instance;
@@ -17,7 +17,7 @@ void SettingsPanel::onEnable() {
 }
 
 void SettingsPanel::OnSliderValueChanged(float value) {
-  Prefs(*this).setFloat("sensitivity", value);
+  save::set(Prefs(*this), save::kLookSensitivity, value);
   showValue(value);
 }
 

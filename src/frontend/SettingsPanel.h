@@ -10,7 +10,6 @@ namespace game {
 
 class SettingsPanel : public eng::Behaviour<SettingsPanel> {
  public:
-  static constexpr float kDefaultSensitivity = 0.11f;
 
   eng::Ref<eng::ui::Slider> SensitivitySlider;
   eng::Ref<eng::ui::Text> SensitivityValue;

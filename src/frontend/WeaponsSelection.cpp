@@ -43,13 +43,13 @@ int goldBricksFor(int shortfall) {
 }
 
 int WeaponsSelection::Weapons::Price(const eng::SaveStore& store) {
-  weaponPrice = store.getInt(priceKey(), weaponPrice);
+  weaponPrice = save::get(store, save::kWeaponPrice.at(weaponID).orElse(weaponPrice));
   return weaponPrice;
 }
 
 void WeaponsSelection::Weapons::SetPrice(eng::SaveStore& store, int value) {
   weaponPrice = value;
-  store.setInt(priceKey(), value);
+  save::set(store, save::kWeaponPrice.at(weaponID), value);
 }
 
 int WeaponsSelection::count() const {
@@ -61,7 +61,7 @@ void WeaponsSelection::showModel(int index, bool on) {
 }
 
 void WeaponsSelection::start() {
-  WeaponID = Prefs(*this).getInt("Equiped", 0);
+  WeaponID = save::get(Prefs(*this), save::kEquippedWeapon);
   // An "Equiped" outside the table (a damaged save) starts on weapon 0, the
   // weapon an empty save equips; the key itself is left for the player to change.
   if (WeaponID < 0 || WeaponID >= count()) WeaponID = 0;
@@ -74,6 +74,15 @@ void WeaponsSelection::start() {
 
 void WeaponsSelection::onEnable() { startSequence(wait_CP()); }
 
+// Leaving the armory, however it happens, withdraws an open gold-brick
+// offer: it is never found open again on coming back.
+void WeaponsSelection::onDisable() { show(BuyWithGoldDlg, false); }
+
+bool WeaponsSelection::offerOpen() const {
+  const eng::GameObject* dialog = BuyWithGoldDlg.get();
+  return dialog && dialog->activeSelf();
+}
+
 eng::Sequence WeaponsSelection::wait_CP() {
   co_await eng::wait(0.1);
   show(cp, true);
@@ -81,11 +90,11 @@ eng::Sequence WeaponsSelection::wait_CP() {
 
 void WeaponsSelection::EquipeExplosives() {
   eng::SaveStore& prefs = Prefs(*this);
-  if (prefs.getInt("GM_Equiped", 0) == 1) return;
+  if (save::get(prefs, save::kFirstRunGrantGiven) == 1) return;
   log("Explosive Assigned");
-  prefs.setInt("wAmmo12", GrenadeAmount);
-  prefs.setInt("wAmmo13", MediKitAmmount);
-  prefs.setInt("GM_Equiped", 1);
+  save::set(prefs, save::kGrenades, GrenadeAmount);
+  save::set(prefs, save::kMedkits, MediKitAmmount);
+  save::set(prefs, save::kFirstRunGrantGiven, 1);
 }
 
 void WeaponsSelection::UpdateWeapon() {
@@ -109,7 +118,7 @@ void WeaponsSelection::UpdateWeapon() {
   }
   setText(WeaponPrice, "0000");
   showWidget(BuyButton, false);
-  const bool equipped = prefs.getInt("Equiped", 0) == WeaponID;
+  const bool equipped = save::get(prefs, save::kEquippedWeapon) == WeaponID;
   showWidget(EquipeButton, !equipped);
   showWidget(PlayButton, equipped);
 }
@@ -121,7 +130,7 @@ void WeaponsSelection::OnNext() {
   WeaponID = WeaponID < count() - 1 ? WeaponID + 1 : 0;
   showModel(WeaponID, true);
   UpdateWeapon();
-  Prefs(*this).setInt("LastWeaponID", WeaponID);
+  save::set(Prefs(*this), save::kLastWeaponShown, WeaponID);
 }
 
 void WeaponsSelection::OnPrevious() {
@@ -156,7 +165,8 @@ void WeaponsSelection::BuyWeapon() {
   } else if (static_cast<std::int64_t>(c) + std::int64_t{kCoinsPerBrick} * g >= p) {
     const int shortfall = p - c;
     const int bricks = goldBricksFor(shortfall);
-    prefs.setInt("GoldConversion", bricks);
+    save::set(prefs, save::kGoldConversion, bricks);
+    offeredWeapon_ = WeaponID;
     show(BuyWithGoldDlg, true);
     show(weaponsParent, false);
     setText(GoldNeeded_Text, goldQuestion(*this, bricks));
@@ -168,11 +178,24 @@ void WeaponsSelection::BuyWeapon() {
 
 void WeaponsSelection::BuyWithGold() {
   MyCoinManager* wallet = MyCoinManager::Instance;
-  if (!wallet) return;
-  eng::SaveStore& prefs = Prefs(*this);
-  wallet->SetCoins(wallet->GetCoins() + kCoinsPerBrick * prefs.getInt("GoldConversion", 0));
-  BuyWeapon();
-  wallet->SetGold(wallet->GetGold() - prefs.getInt("GoldConversion", 0));
+  // Only the offer on show pays, and only for the weapon it was made for; the
+  // bricks' gold goes only with that purchase.
+  const bool forThisWeapon = offerOpen() && offeredWeapon_ == WeaponID && WeaponID >= 0 && WeaponID < count();
+  if (wallet && forThisWeapon) {
+    eng::SaveStore& prefs = Prefs(*this);
+    Weapons& w = _Weapons[static_cast<std::size_t>(WeaponID)];
+    const int bricks = save::get(prefs, save::kGoldConversion);
+    wallet->SetCoins(wallet->GetCoins() + kCoinsPerBrick * bricks);
+    const bool unowned = w.Price(prefs) != 0;
+    BuyWeapon();
+    if (unowned && w.Price(prefs) == 0) {
+      wallet->SetGold(wallet->GetGold() - save::get(prefs, save::kGoldConversion));
+    } else {
+      // Nothing was bought (the weapon was owned already, or the coins fell
+      // short after all): the bricks' coins go back and no gold is taken.
+      wallet->SetCoins(wallet->GetCoins() - kCoinsPerBrick * bricks);
+    }
+  }
   show(BuyWithGoldDlg, false);
   show(weaponsParent, true);
 }
@@ -180,16 +203,16 @@ void WeaponsSelection::BuyWithGold() {
 void WeaponsSelection::EquipeWeapon() {
   PlayButtonSound();
   eng::SaveStore& prefs = Prefs(*this);
-  prefs.setInt("Equiped", WeaponID);
-  prefs.setInt("Equipment", 1);
+  save::set(prefs, save::kEquippedWeapon, WeaponID);
+  save::set(prefs, save::kArmoryWeaponEquipped, 1);
   UpdateWeapon();
 }
 
 void WeaponsSelection::OpenNextScreen() {
   PlayButtonSound();
   eng::SaveStore& prefs = Prefs(*this);
-  if (prefs.getInt("SelectionPannelIsOpened", 0) == 1) {
-    prefs.setInt("SelectionPannelIsOpened", 0);
+  if (save::get(prefs, save::kBriefingOpen) == 1) {
+    save::set(prefs, save::kBriefingOpen, 0);
     show(SelectionPannel, true);
   } else {
     show(MissionScreen, true);

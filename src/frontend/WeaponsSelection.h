@@ -21,15 +21,14 @@ class WeaponsSelection : public eng::Behaviour<WeaponsSelection> {
  public:
   static constexpr int kCoinsPerBrick = 100;
 
-  // One weapon of the table. Its stored price, under "WPrice" + weaponID,
-  // is what is still to be paid; 0 means owned.
+  // One weapon of the table. Its stored price (save::kWeaponPrice at
+  // weaponID) is what is still to be paid; 0 means owned.
   struct Weapons {
     int weaponID = 0;
     std::string weaponName;
     int weaponPrice = 0;  // the configured price, and the cache of the stored one
     std::vector<int> weaponLevel = std::vector<int>(4, 0);
 
-    std::string priceKey() const { return "WPrice" + std::to_string(weaponID); }
     // Reads the stored price (the cached one as default) into weaponPrice.
     int Price(const eng::SaveStore& store);
     void SetPrice(eng::SaveStore& store, int value);
@@ -65,7 +64,12 @@ class WeaponsSelection : public eng::Behaviour<WeaponsSelection> {
 
   void start() override;
   void onEnable() override;
+  void onDisable() override;
   static const eng::MethodTable& methodTable();
+
+  // The gold-brick offer is on show. It is modal (the scene makes the rest
+  // of the armory unusable while it is) and leaving the armory withdraws it.
+  bool offerOpen() const;
 
  private:
   void UpdateWeapon();
@@ -74,6 +78,7 @@ class WeaponsSelection : public eng::Behaviour<WeaponsSelection> {
   void showModel(int index, bool on);
 
   int WeaponID = 0;
+  int offeredWeapon_ = -1;  // the weapon the open offer is for
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "mission/ChangeWeapons.h"
 #include "mission/LevelManager.h"
 #include "mission/SetPosition.h"
+#include "platform/shooter/ShooterPlayer.h"
 #include "state/Prefs.h"
 
 namespace game {
@@ -14,17 +15,22 @@ void Level::start() {
     start->Player = Player;
     start->SetPositionPlayer();
   }
-  Prefs(*this).setInt("enemies", numberOfEnemies);
+  save::set(Prefs(*this), save::kEnemies, numberOfEnemies);
   if (eng::RadarMap* radar = _RadarMap.get()) radar->setRadarDistance(RadarDistance);
   if (eng::Camera* cam = _CameraFarSettings.get()) cam->farClip = CameraFar;
   if (eng::WeaponInventory* inventory = _WeaponInventory.get())
     _ChangeWeapons = eng::Ref<ChangeWeapons>(inventory->object().get<ChangeWeapons>());
-  equipedWeapn = Prefs(*this).getInt("Equiped", 0);
+  equipedWeapn = save::get(Prefs(*this), save::kEquippedWeapon);
   log("Equiped Weapon__" + std::to_string(equipedWeapn));
-  log("Equipment__" + std::to_string(Prefs(*this).getInt("Equipment", 0)));
-  equipedWeapn += Prefs(*this).getInt("Equipment", 1) == 1 ? 2 : 1;
+  log("Equipment__" + std::to_string(save::get(Prefs(*this), save::kArmoryWeaponEquipped)));
+  // Unlike the log line above and the single-scene mission, an absent key
+  // counts as an armory weapon equipped here.
+  equipedWeapn = save::get(Prefs(*this), save::kArmoryWeaponEquipped.orElse(1)) == 1 ? armorySlot(equipedWeapn)
+                                                                                       : equipedWeapn + 1;
   log("Equiped Weapon After__" + std::to_string(equipedWeapn));
   LoadLevel();
+  started_ = true;
+  updateInPlay();
 }
 
 void Level::LoadLevel() {
@@ -49,13 +55,28 @@ void Level::showControls(bool on) {
     if (eng::RadarBlip* b = blip.get()) b->setEnabled(on);
 }
 
-void Level::EnableControls() { showControls(true); }
+void Level::EnableControls() {
+  showControls(true);
+  controlsShown_ = true;
+  updateInPlay();
+}
 
-void Level::DisableControls() { showControls(false); }
+void Level::DisableControls() {
+  showControls(false);
+  controlsShown_ = false;
+  updateInPlay();
+}
+
+// The intro's cut-scene and briefing run side by side, so either may end
+// first: enemies hold their fire and the consumables wait until both have.
+void Level::updateInPlay() {
+  if (eng::GameObject* p = Player.get())
+    if (auto* shooter = p->get<eng::ShooterPlayer>()) shooter->inPlay = started_ && controlsShown_;
+}
 
 void Level::AddEnemyKills() {
   ++enemyKills;
-  Prefs(*this).setInt("KillsStat", Prefs(*this).getInt("KillsStat", 0) + 1);
+  save::add(Prefs(*this), save::kKills, 1);
 }
 
 void Level::EnemyDied() {

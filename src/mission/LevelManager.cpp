@@ -12,11 +12,15 @@
 namespace game {
 
 void LevelManager::start() {
+  // A mission begins running however its scene was loaded: Restart on the
+  // pause panel (or on a timer's freeze) comes from a time scale of 0, under
+  // which the intro would never run and the mission would stay frozen.
+  engine().time().timeScale = 1.0;
   if (MyCoinManager* wallet = MyCoinManager::Instance)
     if (eng::AudioSource* music = wallet->music()) music->volume = 0.1f;
-  Prefs(*this).setInt("LevelComplete", 0);
+  save::set(Prefs(*this), save::kLevelComplete, 0);
   MissionEnd::headshots = 0;
-  levelNumber = Prefs(*this).getInt("LevelNumber", 0);
+  levelNumber = save::get(Prefs(*this), save::kLevelNumber);
   if (_Levels.empty()) {
     log("The mission scene has no level templates");
     return;
@@ -57,17 +61,22 @@ void LevelManager::start() {
 }
 
 void LevelManager::LevelComplete(int numberOfkills) {
-  Prefs(*this).setInt("LevelComplete", 1);
+  save::set(Prefs(*this), save::kLevelComplete, 1);
   MissionEnd::kills = numberOfkills;
   if (eng::GameObject* controls = Player_Controls.get()) controls->setActive(false);
   SetButtonHadlersFalse();
   startSequence(CompleteDlgWait());
 }
 
+void LevelManager::PlayerDied() {
+  if (save::get(Prefs(*this), save::kLevelComplete) == 1) return;
+  if (eng::GameObject* screen = Failed_Dlg.get()) screen->setActive(true);
+}
+
 eng::Sequence LevelManager::CompleteDlgWait() {
   co_await eng::wait(1.0);
   if (eng::GameObject* screen = Comp_Dlg.get()) screen->setActive(true);
-  if (levelNumber % 2 == 0 && Prefs(*this).getInt("RateDisp", 0) == 0)
+  if (levelNumber % 2 == 0 && save::get(Prefs(*this), save::kRatingShown) == 0)
     if (eng::GameObject* dialog = Rate_Dlg.get()) dialog->setActive(true);
 }
 
@@ -77,7 +86,8 @@ void LevelManager::SetButtonHadlersFalse() {
 }
 
 const eng::MethodTable& LevelManager::methodTable() {
-  static const eng::MethodTable t{eng::method("LevelComplete", &LevelManager::LevelComplete)};
+  static const eng::MethodTable t{eng::method("LevelComplete", &LevelManager::LevelComplete),
+                                  eng::method("PlayerDied", &LevelManager::PlayerDied)};
   return t;
 }
 

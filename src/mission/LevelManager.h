@@ -3,7 +3,8 @@
 // controls and weapons to that mission's level template and makes the live
 // level from it. When the level reports the mission complete it hides the
 // controls and, a second later, shows the complete screen (and, after an
-// even-numbered mission, the rating dialog).
+// even-numbered mission, the rating dialog). When the player dies before the
+// mission is complete it shows the failed screen.
 #pragma once
 
 #include <string>
@@ -39,6 +40,7 @@ class LevelManager : public eng::Behaviour<LevelManager> {
   eng::Ref<eng::GameObject> Player_Controls;
   eng::Ref<eng::GameObject> Rate_Dlg;
   eng::Ref<eng::GameObject> Comp_Dlg;
+  eng::Ref<eng::GameObject> Failed_Dlg;
   std::vector<eng::Ref<eng::TouchButton>> UIButton_Handlers;
   eng::Ref<eng::GameObject> FpsCanvasControls;
   std::vector<eng::Ref<Level>> _Levels;
@@ -51,6 +53,8 @@ class LevelManager : public eng::Behaviour<LevelManager> {
 
   void start() override;
   void LevelComplete(int numberOfkills);
+  // The player's death event.
+  void PlayerDied();
 
   // The live level made at the start (empty before).
   Level* level() const { return live_.get(); }

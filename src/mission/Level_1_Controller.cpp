@@ -1,5 +1,7 @@
 #include "mission/Level_1_Controller.h"
 
+#include "mission/ChopperPlaneController.h"
+
 namespace game {
 
 namespace {
@@ -27,6 +29,7 @@ void Level_1_Controller::StartLevel() {
   show(ImageEffects, false);
   show(FadeIn);
   show(helicopter, false);
+  if (ChopperPlaneController* drop = Airdrop.get()) drop->EndAirdrop();
   enableLevel();
 }
 

@@ -29,12 +29,12 @@ void MissionEnd::start() {
     case MissionEndTypes::complete: {
       musicUp();
       MissionComplte();
-      const int n = Prefs(*this).getInt("LevelNumber", 0);
-      const int u = Prefs(*this).getInt("UnlockedLevelNumber", 0);
+      const int n = save::get(Prefs(*this), save::kLevelNumber);
+      const int u = save::get(Prefs(*this), save::kUnlockedLevelNumber);
       if (n == 16) break;
       if (n == u) {
         log("Unlocked Check");
-        Prefs(*this).setInt("UnlockedLevelNumber", n + 1);
+        save::set(Prefs(*this), save::kUnlockedLevelNumber, n + 1);
       }
       break;
     }
@@ -45,7 +45,7 @@ void MissionEnd::start() {
       engine().time().timeScale = 0.0;
       break;
     case MissionEndTypes::settings:
-      if (eng::ui::Slider* s = _Slider.get()) s->setValue(Prefs(*this).getFloat("sensitivity", 0.11f));
+      if (eng::ui::Slider* s = _Slider.get()) s->setValue(save::get(Prefs(*this), save::kLookSensitivity));
       break;
     case MissionEndTypes::other:
       break;
@@ -68,13 +68,13 @@ void MissionEnd::MissionFailed() { log("kills__" + std::to_string(kills)); }
 
 void MissionEnd::Weapons() {
   musicUp();
-  Prefs(*this).setInt("LoadWeapons", 1);
+  save::set(Prefs(*this), save::kOpenArmory, 1);
   engine().loadScene("Main");
   if (AdsManager* ads = AdsManager::Instance) ads->showInterstatial();
 }
 
 void MissionEnd::NextLevel() {
-  Prefs(*this).setInt("LoadMissions", 1);
+  save::set(Prefs(*this), save::kOpenMissionMap, 1);
   engine().loadScene("Main");
 }
 
@@ -103,7 +103,7 @@ void MissionEnd::SetMusic(bool value) {
     if (eng::AudioSource* music = wallet->music()) music->mute = !value;
 }
 
-void MissionEnd::OnSliderValueChanged(float value) { Prefs(*this).setFloat("sensitivity", value); }
+void MissionEnd::OnSliderValueChanged(float value) { save::set(Prefs(*this), save::kLookSensitivity, value); }
 
 void MissionEnd::CountHeadshot() { ++headshots; }
 

@@ -15,12 +15,15 @@ void MyGameManager::awake() {
   eng::WeaponInventory* inventory = _WeaponInventory.get();
   _ChangeWeapons = eng::Ref<ChangeWeapons>(inventory ? inventory->object().get<ChangeWeapons>() : nullptr);
   // Unlike the mission scene, a missing "Equipment" counts as not 1 here.
-  equipedWeapn = Prefs(*this).getInt("Equiped", 0) + (Prefs(*this).getInt("Equipment", 0) == 1 ? 2 : 1);
+  const eng::SaveStore& prefs = Prefs(*this);
+  equipedWeapn = save::get(prefs, save::kEquippedWeapon) + (save::get(prefs, save::kArmoryWeaponEquipped) == 1 ? 2 : 1);
 }
 
 void MyGameManager::start() {
-  levelNumber = Prefs(*this).getInt("LevelNumber", 0);
+  levelNumber = save::get(Prefs(*this), save::kLevelNumber);
   engine().time().timeScale = 1.0;
+  if (levelNumber != 1)
+    if (eng::GameObject* actions = OtherMission.get()) actions->setActive(true);
   invoke("ShowInstructions", 0.1);
   invoke("LoadLevelData", 0.2);
 }
@@ -59,7 +62,10 @@ void MyGameManager::InstructionsCompleted() {
     log("InstructionsCompleted Else");
     return;
   }
-  if (eng::ShooterPlayer* player = _ShooterPlayer.get()) player->invulnerable = false;
+  if (eng::ShooterPlayer* player = _ShooterPlayer.get()) {
+    player->invulnerable = false;
+    player->inPlay = true;
+  }
   invoke("ShowInstructions", 0.001);
 }
 
@@ -90,15 +96,15 @@ eng::Sequence MyGameManager::SetBgSound(bool value, float time) {
     if (eng::AudioSource* menuMusic = wallet->music()) menuMusic->mute = true;
   co_await eng::wait(time);
   if (eng::AudioSource* music = _AudioSource.get())
-    music->setEnabled(value && Prefs(*this).getInt("Music", 1) == 1);
+    music->setEnabled(value && save::get(Prefs(*this), save::kMusic) == 1);
 }
 
 void MyGameManager::SetMusic(bool value) { startSequence(SetBgSound(value, 0.001f)); }
 
 void MyGameManager::NextLevel() {
   if (eng::GameObject* loading = Loading.get()) loading->setActive(true);
-  const int current = Prefs(*this).getInt("LevelNumber", 0);
-  Prefs(*this).setInt("LevelNumber", current == kLastMission ? 1 : current + 1);
+  const int current = save::get(Prefs(*this), save::kLevelNumber);
+  save::set(Prefs(*this), save::kLevelNumber, current == kLastMission ? 1 : current + 1);
   engine().loadScene(kScene);
 }
 

@@ -9,8 +9,8 @@ void My_G_M_Helper::start() {
   parentButton = eng::Ref<eng::ui::Button>(object().getInParent<eng::ui::Button>());
   parentImage = eng::Ref<eng::ui::Image>(object().getInParent<eng::ui::Image>());
   _ShooterPlayer = eng::Ref<eng::ShooterPlayer>(engine().findObjectOfType<eng::ShooterPlayer>(true));
-  grenadeAmmo = Prefs(*this).getInt("wAmmo12", 0);
-  medikitAmmo = Prefs(*this).getInt("wAmmo13", 0);
+  grenadeAmmo = save::get(Prefs(*this), save::kGrenades);
+  medikitAmmo = save::get(Prefs(*this), save::kMedkits);
   UpdateUI();
 }
 
@@ -27,8 +27,10 @@ void My_G_M_Helper::UpdateUI() {
 void My_G_M_Helper::update() {
   if (executingWeapon) return;
   const eng::ShooterPlayer* player = _ShooterPlayer.get();
+  // Nothing is spent before the player is in the mission (ShooterPlayer::inPlay).
+  const bool inPlay = player && player->inPlay;
   const float health = player ? player->hitPoints : 100.0f;
-  if ((isMedikit && (health >= 99.1f || medikitAmmo == 0)) || (isGrenade && grenadeAmmo == 0)) {
+  if (!inPlay || (isMedikit && (health >= 99.1f || medikitAmmo == 0)) || (isGrenade && grenadeAmmo == 0)) {
     SetButtonDisable();
   } else {
     SetButtonEnable();
@@ -47,8 +49,8 @@ void My_G_M_Helper::SetButtonEnable() {
 
 void My_G_M_Helper::UseAmmo() {
   startSequence(WeaponExecutionWait());
-  grenadeAmmo = Prefs(*this).getInt("wAmmo12", 0);
-  medikitAmmo = Prefs(*this).getInt("wAmmo13", 0);
+  grenadeAmmo = save::get(Prefs(*this), save::kGrenades);
+  medikitAmmo = save::get(Prefs(*this), save::kMedkits);
   if (isGrenade && grenadeAmmo > 0) {
     grenadeAmmo -= 1;
     UpdateAmmo();
@@ -69,8 +71,8 @@ void My_G_M_Helper::UseAmmo() {
 }
 
 void My_G_M_Helper::UpdateAmmo() {
-  Prefs(*this).setInt("wAmmo12", grenadeAmmo);
-  Prefs(*this).setInt("wAmmo13", medikitAmmo);
+  save::set(Prefs(*this), save::kGrenades, grenadeAmmo);
+  save::set(Prefs(*this), save::kMedkits, medikitAmmo);
 }
 
 eng::Sequence My_G_M_Helper::WeaponExecutionWait() {

@@ -42,7 +42,7 @@ void SmoothMouseLook::start() {
   } else {
     originalRotation = glm::quat(1, 0, 0, 0);
   }
-  sensitivity = sensitivityAmt = Prefs(*this).getFloat("sensitivity", 0.11f);
+  sensitivity = sensitivityAmt = save::get(Prefs(*this), save::kLookSensitivity);
   if (auto* device = engine().find<eng::DeviceServices>()) device->setPointerLocked(true);
 }
 
@@ -93,7 +93,7 @@ void SmoothMouseLook::update() {
 
 void SmoothMouseLook::OnSliderValueChanged(float value) {
   sensitivityAmt = value;
-  Prefs(*this).setFloat("sensitivity", value);
+  save::set(Prefs(*this), save::kLookSensitivity, value);
 }
 
 const eng::MethodTable& SmoothMouseLook::methodTable() {

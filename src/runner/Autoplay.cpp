@@ -11,6 +11,7 @@
 #include "platform/ui/Widgets.h"
 #include "runner/AutoplayParts.h"
 #include "state/MyCoinManager.h"
+#include "state/SaveKeys.h"
 
 namespace runner {
 
@@ -139,7 +140,7 @@ void Autoplay::menu() {
 
 void Autoplay::startAttempt() {
   eng::Engine& engine = game_.engine();
-  mission_ = game_.store().getInt("LevelNumber", 0);
+  mission_ = game::save::get(game_.store(), game::save::kLevelNumber);
   attemptStart_ = engine.time().time;
   attemptFrame_ = engine.time().frameCount;
   resultShownAt_.reset();
@@ -308,8 +309,8 @@ void Autoplay::printSummary() {
        << attempts_.size() << " attempts (" << lost << " lost, " << abandoned << " abandoned); kills " << kills
        << ", head shots " << headShots << "; coins " << (wallet ? wallet->GetCoins() : 0) << ", gold "
        << (wallet ? wallet->GetGold() : 0) << ", energy " << (wallet ? wallet->GetEnergy() : 0) << "; unlocked "
-       << game_.store().getInt("UnlockedLevelNumber", 0) << "; " << seconds(engine.time().time) << " game seconds, "
-       << engine.time().frameCount << " frames";
+       << game::save::get(game_.store(), game::save::kUnlockedLevelNumber) << "; " << seconds(engine.time().time)
+       << " game seconds, " << engine.time().frameCount << " frames";
   say(line.str());
 }
 

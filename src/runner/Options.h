@@ -42,6 +42,8 @@ struct Options {
   std::optional<std::string> startScene;
   std::optional<WindowSize> window;
   std::optional<std::string> screenshotPath;
+  // Headless: the game's sound mixed into this WAV file (the clips get their samples).
+  std::optional<std::string> audioOut;
   std::optional<std::uint64_t> benchFrames;
   // The share of the window's size the 3D view is drawn at
   // (kSmallestRenderScale to 1).

@@ -84,18 +84,26 @@ eng::GameObject& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::G
   ai.hitChance = kind.hitChance;
   ai.damage = kind.damage;
   for (const content::Vec3& point : p.patrol) ai.patrolPoints.push_back(vec(point));
-  ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
-  ai.sound = eng::Ref<eng::AudioSource>(e.add<eng::AudioSource>());
+  addEnemySounds(ctx, kind, health, ai);
   eng::RadarBlip& blip = e.add<eng::RadarBlip>();
   blip.setEnabled(false);  // shown with the controls
   level.enemiesRadarBlips.emplace_back(&blip);
 
-  const eng::ClipRef headShot = ctx.clips.make("HeadShot", 0.3, eng::ClipLibrary::Voice::Click, 900.0f);
-  addBodyParts(e, kind, health, uniformColor(p.kind), headShot);
+  addBodyParts(e, kind, health, uniformColor(p.kind), ctx.clips.sound("Hit.Head"));
   return e;
 }
 
 }  // namespace
+
+void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng::EnemyHealth& health,
+                    eng::EnemyAI& ai) {
+  ai.shotSound = ctx.clips.sound(kind.shotSound);
+  ai.missSound = ctx.clips.sound("Bullet.Whiz");
+  health.hurtSound = ctx.clips.sound("Enemy.Hurt");
+  health.deathSound = ctx.clips.sound("Enemy.Death");
+  // The player of the head-shot sound (HitZone).
+  health.object().add<eng::AudioSource>();
+}
 
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
                   glm::vec4 uniform, const eng::ClipRef& headShot) {
@@ -133,7 +141,9 @@ game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, en
   level.RadarDistance = m.radarRange;
   level.IsSniperMission = m.sniper;
   level.CameraFar = m.viewDistance;
-  level.levelMusic = ctx.clips.make(m.music, 12.0, eng::ClipLibrary::Voice::Music, 180.0f + 12.0f * number);
+  // Played once when the level starts: the song's loop over and over for
+  // longer than a mission lasts.
+  level.levelMusic = ctx.clips.music(m.music, kLevelMusicSeconds);
   root.add<eng::AudioSource>();
   root.add<game::LevelStarter>();
 

@@ -3,11 +3,13 @@
 
 #include <vector>
 
+#include "content/Armory.h"
 #include "content/Missions.h"
 #include "mission/Level.h"
 #include "mission/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchControls.h"
+#include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "scenes/Scenes.h"
@@ -36,14 +38,25 @@ struct Rig {
   eng::GameObject* pausePanel = nullptr;
 };
 
-// Slot numbers of the weapon inventory: the swap partner, the armory's
-// weapons from this slot on, and the sniper missions' rifle.
-inline constexpr int kFirstArmorySlot = 2;
+// The weapon table fits the slots the level hands out: armory weapon n at
+// slot n + 2 stays below the sniper rifle's slot 13, and the sniper missions'
+// swap slot 7 is armory weapon 5, so the table holds at least six.
+static_assert(game::Level::armorySlot(static_cast<int>(content::Armory::kMostWeapons) - 1) <
+              game::Level::kSniperStartSlot);
+static_assert(game::Level::armorySlot(static_cast<int>(content::Armory::kFewestWeapons) - 1) ==
+              game::Level::kSniperSwapSlot);
+
+// How long the level music lasts (it is played once, as a one-shot).
+inline constexpr double kLevelMusicSeconds = 900.0;
 
 // In this order: the screens need the player, the controls need the screens.
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
+// An enemy's sounds from its kind: its shot, the whiz of a miss, its cries,
+// and a player on its object for the head-shot sound of its hit zones.
+void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng::EnemyHealth& health,
+                    eng::EnemyAI& ai);
 // An enemy's body parts from its kind: shapes, colliders and hit zones that
 // pass damage to `health`; head parts carry `headShot` (may be empty).
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,

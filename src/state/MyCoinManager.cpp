@@ -5,12 +5,12 @@
 
 namespace game {
 
-int MyCoinManager::GetCoins() const { return Prefs(*this).getInt("TotalCoins", Coins); }
-void MyCoinManager::SetCoins(int value) { Prefs(*this).setInt("TotalCoins", value); }
-int MyCoinManager::GetGold() const { return Prefs(*this).getInt("TotalGold", Gold); }
-void MyCoinManager::SetGold(int value) { Prefs(*this).setInt("TotalGold", value); }
-int MyCoinManager::GetEnergy() const { return Prefs(*this).getInt("TotalEnergy", Energy); }
-void MyCoinManager::SetEnergy(int value) { Prefs(*this).setInt("TotalEnergy", value); }
+int MyCoinManager::GetCoins() const { return save::get(Prefs(*this), save::kCoins); }
+void MyCoinManager::SetCoins(int value) { save::set(Prefs(*this), save::kCoins, value); }
+int MyCoinManager::GetGold() const { return save::get(Prefs(*this), save::kGold); }
+void MyCoinManager::SetGold(int value) { save::set(Prefs(*this), save::kGold, value); }
+int MyCoinManager::GetEnergy() const { return save::get(Prefs(*this), save::kEnergy); }
+void MyCoinManager::SetEnergy(int value) { save::set(Prefs(*this), save::kEnergy, value); }
 
 void MyCoinManager::awake() {
   if (Instance && Instance != this) {

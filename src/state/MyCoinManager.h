@@ -1,6 +1,6 @@
 // The wallet: the one object through which coins, gold and energy are read
-// and written. It holds no balance itself (each lives in the save store) and
-// supplies the defaults that apply while a key is absent. It sits in the boot
+// and written. It holds no balance itself (each lives in the save store, with
+// the starting amount as the key's default). It sits in the boot
 // scene, survives every scene change, carries the background-music player,
 // and sends the game on to "Main" as soon as it runs.
 #pragma once
@@ -31,9 +31,6 @@ class MyCoinManager : public eng::Behaviour<MyCoinManager> {
   void onDestroy() override;
 
  private:
-  int Coins = 100;
-  int Gold = 5;
-  int Energy = 70;
   eng::Ref<eng::AudioSource> _audioSource;
 };
 

@@ -14,8 +14,8 @@ void MyCoinUI::UpdateCoins_UI() {
     goldText_.show(Gold.get(), wallet->GetGold());
     energyText_.show(Energy.get(), wallet->GetEnergy());
   }
-  if (eng::ui::Text* t = grenades.get()) grenadesText_.show(t, Prefs(*this).getInt("wAmmo12", 0));
-  if (eng::ui::Text* t = medikits.get()) medikitsText_.show(t, Prefs(*this).getInt("wAmmo13", 0));
+  if (eng::ui::Text* t = grenades.get()) grenadesText_.show(t, save::get(Prefs(*this), save::kGrenades));
+  if (eng::ui::Text* t = medikits.get()) medikitsText_.show(t, save::get(Prefs(*this), save::kMedkits));
 }
 
 const eng::MethodTable& MyCoinUI::methodTable() {

@@ -99,6 +99,30 @@ TEST_F(Gameplay, TheFailedScreenLogsTheKillsAndPaysNothing) {
   EXPECT_EQ(store().getInt("UnlockedLevelNumber", 0), 2);
 }
 
+TEST_F(Gameplay, ADeathAfterTheMissionIsWonShowsNoFailedScreen) {
+  startMission(1);
+  for (eng::EnemyHealth* e : livingEnemies()) shoot(*e, false);
+  player().invulnerable = false;
+  player().applyDamage(1000);
+  frames(1);
+  EXPECT_TRUE(player().dead());
+  EXPECT_FALSE(shown("MissionCanvas/FailedPanel"));
+  seconds(1.1);
+  EXPECT_TRUE(shown("MissionCanvas/CompletePanel"));
+}
+
+TEST_F(Gameplay, HeadShotsInTheSingleSceneMissionAddToTheCareerTotal) {
+  store().setInt("HshotStat", 2);
+  store().setInt("LevelNumber", 1);
+  engine().loadScene("Scene-Game");
+  frames(30);
+  std::vector<eng::EnemyHealth*> enemies = engine().findObjectsOfType<eng::EnemyHealth>(true);
+  ASSERT_GE(enemies.size(), 2u);
+  shoot(*enemies[0], true);
+  shoot(*enemies[1], false);
+  EXPECT_EQ(store().getInt("HshotStat", 0), 3);
+}
+
 TEST_F(Gameplay, TheAdvertButtonPaysOnlyWithANetworkAndEveryPress) {
   startMission(1);
   for (eng::EnemyHealth* e : livingEnemies()) shoot(*e, false);

@@ -5,7 +5,6 @@
 #include "platform/core/Engine.h"
 #include "platform/shooter/EnemyHealth.h"
 #include "platform/shooter/ShooterPlayer.h"
-#include "platform/store/SaveStore.h"
 
 namespace eng {
 
@@ -28,7 +27,6 @@ void HitZone::applyDamage(const DamageInfo& info) {
   if (e->hitPoints > 0) return;
   if (glm::distance(partPosition, info.origin) >= kHeadShotDistance) return;
   headShotCounted_ = true;
-  if (SaveStore* store = engine().find<SaveStore>()) store->setInt("HshotStat", store->getInt("HshotStat", 0) + 1);
   if (headShotSound)
     if (AudioSource* s = object().getInParent<AudioSource>()) s->playOneShot(headShotSound);
   shooter->countHeadShot();

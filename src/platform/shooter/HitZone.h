@@ -2,7 +2,8 @@
 // the part's multiplier. Head parts count head shots: when the player's shot
 // (not an explosion) leaves the enemy with no hit points and the part is less
 // than 15 units from where the shot came from, the player's head-shot count
-// and the saved "HshotStat" each go up by one. Each head part counts once.
+// goes up by one (and the player tells whoever listens). Each head part
+// counts once.
 #pragma once
 
 #include "platform/audio/Audio.h"

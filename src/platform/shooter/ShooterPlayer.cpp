@@ -7,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/shooter/InputState.h"
-#include "platform/store/SaveStore.h"
 
 namespace eng {
 
@@ -19,15 +18,20 @@ void ShooterPlayer::heal(float amount, bool /*hungerThirst*/) {
 void ShooterPlayer::applyDamage(float amount) {
   if (dead_ || invulnerable || amount <= 0) return;
   hitPoints = std::max(0.0f, hitPoints - amount);
-  if (hitPoints <= 0) die();
+  if (hitPoints <= 0) {
+    die();
+    return;
+  }
+  if (AudioSource* v = voice.get(); v && hurtSound && engine().time().time >= quietUntil_) {
+    quietUntil_ = engine().time().time + kCryGap;
+    v->playOneShot(hurtSound);
+  }
 }
 
 void ShooterPlayer::die() {
   dead_ = true;
+  if (AudioSource* v = voice.get(); v && deathSound) v->playOneShot(deathSound);
   onDeath.invoke();
-  const SaveStore* store = engine().find<SaveStore>();
-  if (store && store->getInt("LevelComplete", 0) == 1) return;
-  if (GameObject* screen = failedScreen.get()) screen->setActive(true);
 }
 
 void ShooterPlayer::countHeadShot() {
@@ -57,8 +61,9 @@ void ShooterPlayer::update() {
     speed = crouchSpeed;
   }
   if (v) {
-    glm::vec3& p = v->transform().localPosition;
+    glm::vec3 p = v->transform().localPosition;
     p.y += (eye - p.y) * std::min(1.0f, 10.0f * dt);
+    v->transform().localPosition = p;
   }
 
   glm::vec3 forward = v ? v->transform().forward() : transform().forward();

@@ -8,7 +8,7 @@ namespace eng::ui {
 
 std::string Localization::language() const {
   const SaveStore* store = engine().find<SaveStore>();
-  const std::string saved = store ? store->getString(kSaveKey, "") : unsaved_;
+  const std::string saved = store && !saveKey.empty() ? store->getString(saveKey, "") : unsaved_;
   return offers(saved) ? saved : fallbackLanguage;
 }
 
@@ -25,8 +25,8 @@ void Localization::SetLanguage(std::string code) {
     log("Language '" + code + "' is not offered; the texts stay in " + language());
     return;
   }
-  if (SaveStore* store = engine().find<SaveStore>()) {
-    store->setString(kSaveKey, code);
+  if (SaveStore* store = engine().find<SaveStore>(); store && !saveKey.empty()) {
+    store->setString(saveKey, code);
   } else {
     unsaved_ = code;
   }

@@ -1,7 +1,8 @@
 // Texts in the player's language. One Localization holds every text of every
 // language the game offers and keeps the player's choice in the save store
-// under "Lang"; each LocalizedText shows the text of one key and follows the
-// choice as soon as it changes, also on screens that are hidden at the time.
+// under the key the game names; each LocalizedText shows the text of one key
+// and follows the choice as soon as it changes, also on screens that are
+// hidden at the time.
 #pragma once
 
 #include <functional>
@@ -21,14 +22,14 @@ class Text;
 class Localization : public Behaviour<Localization> {
  public:
   using Table = std::map<std::string, std::string, std::less<>>;
-  static constexpr std::string_view kSaveKey = "Lang";
-
   // Texts by language code, then by text key.
   std::map<std::string, Table, std::less<>> texts;
   // Shown while the save names no offered language, and where a language lacks a key.
   std::string fallbackLanguage = "en";
+  // The save key of the choice; empty keeps it in memory only.
+  std::string saveKey;
 
-  // The chosen language: the one saved under "Lang" when it is offered, else the fallback.
+  // The chosen language: the saved one when it is offered, else the fallback.
   std::string language() const;
   std::vector<std::string> languages() const;
   bool offers(std::string_view code) const;
@@ -45,7 +46,7 @@ class Localization : public Behaviour<Localization> {
   static const MethodTable& methodTable();
 
  private:
-  std::string unsaved_;  // the choice, when the engine has no save store
+  std::string unsaved_;  // the choice, when the engine has no save store or no key is named
 };
 
 // The text key shown by the Text on the same object, in the chosen language.

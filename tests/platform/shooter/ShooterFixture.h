@@ -1,5 +1,5 @@
-// A small world for the shooter kit's tests: an engine with a save store, a
-// ground, a player with camera and weapons, and enemies made of hit zones.
+// A small world for the shooter kit's tests: an engine, a ground, a player
+// with camera and weapons, and enemies made of hit zones.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include "platform/shooter/InputState.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "platform/shooter/WeaponInventory.h"
-#include "platform/store/SaveStore.h"
 
 namespace shooter_test {
 
@@ -35,7 +34,6 @@ class DeathCounter : public eng::Behaviour<DeathCounter> {
 
 class ShooterWorld : public ::testing::Test {
  protected:
-  eng::SaveStore store{":memory:"};
   eng::Engine engine;
   GameObject* player = nullptr;
   GameObject* view = nullptr;
@@ -45,7 +43,6 @@ class ShooterWorld : public ::testing::Test {
   DeathCounter* counter = nullptr;
 
   void SetUp() override {
-    engine.provide(store);
     eng::Engine::Batch batch(engine);
     GameObject& ground = engine.create("Ground");
     ground.transform().localPosition = {0, -0.5f, 0};

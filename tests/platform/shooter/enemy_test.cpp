@@ -76,9 +76,7 @@ TEST_F(Enemies, WallsRangeAndDeathKeepThemFromShooting) {
 
 TEST_F(Enemies, HitChanceIsDrawnFromTheEnginesGeneratorSoRunsRepeat) {
   auto run = [](std::uint64_t seed) {
-    eng::SaveStore s(":memory:");
     eng::Engine engine(seed);
-    engine.provide(s);
     GameObject& ground = engine.create("Ground");
     ground.addWith<eng::BoxCollider>([](eng::BoxCollider& b) { b.size = {100, 1, 100}; });
     ground.transform().localPosition = {0, -0.5f, 0};

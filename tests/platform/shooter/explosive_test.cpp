@@ -52,7 +52,6 @@ TEST_F(Explosives, ACopyOfABurningFuseBurnsFromItsOwnStart) {
 }
 
 TEST_F(Explosives, AreaDamageFallsOffAndReachesEachEnemyOnceThroughItsNearestPart) {
-  store.setInt("HshotStat", 0);
   GameObject& close = enemy("Close", {0, 0, 30.5f}, 500);
   GameObject& edge = enemy("Edge", {4, 0, 30}, 500);
   GameObject& outside = enemy("Outside", {0, 0, 40}, 500);
@@ -68,7 +67,6 @@ TEST_F(Explosives, AreaDamageFallsOffAndReachesEachEnemyOnceThroughItsNearestPar
   EXPECT_NEAR(health(edge).hitPoints, 500 - 100 * (1 - bodyDistance / 5), 0.5f);
   EXPECT_FLOAT_EQ(health(outside).hitPoints, 500);
   EXPECT_EQ(shooter->headShots(), 0);
-  EXPECT_EQ(store.getInt("HshotStat", 0), 0);
 }
 
 TEST_F(Explosives, ThePlayerIsHurtUnlessTheBlastIsMadeHarmlessToHim) {

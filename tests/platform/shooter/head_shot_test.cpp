@@ -1,6 +1,6 @@
 // The head-shot rule: the player's shot (not an explosion) that leaves the
 // enemy with no hit points, on a head part less than 15 units away, counts
-// once per part: on the player (and so on the mission) and in "HshotStat".
+// once per part, on the player, who raises his head-shot event.
 #include "ShooterFixture.h"
 
 #include "platform/physics/PhysicsWorld.h"
@@ -53,7 +53,6 @@ TEST_P(HeadShotRule, CountsOnlyLethalCloseShotsOnTheHeadOnce) {
   }
   EXPECT_EQ(shooter->headShots(), GetParam().counted);
   EXPECT_EQ(events, GetParam().counted);
-  EXPECT_EQ(store.getInt("HshotStat", 0), GetParam().counted);
   EXPECT_EQ(health(e).dead(), GetParam().dead);
 }
 
@@ -73,14 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeadShotCase{"not_the_players_shot", {{"Head", 40, 3.0f, K::Shot, false}}, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ShooterWorld, EveryHeadCountsOnItsOwnAndTheStatisticAddsToWhatWasSaved) {
-  store.setInt("HshotStat", 7);
+TEST_F(ShooterWorld, EveryHeadCountsOnItsOwn) {
   GameObject& a = enemy("A", {0, 0, 5});
   GameObject& b = enemy("B", {2, 0, 5});
   zone(a, "Head").applyDamage(shot(100, {0, 1.6f, 0}));
   zone(b, "Head").applyDamage(shot(100, {0, 1.6f, 0}));
   EXPECT_EQ(shooter->headShots(), 2);
-  EXPECT_EQ(store.getInt("HshotStat", 0), 9);
   EXPECT_EQ(counter->deaths, 2);
 }
 

@@ -1,5 +1,5 @@
-// The player character: damage, healing, invulnerability, death and the
-// failed screen, walking along the view's heading, and the input state.
+// The player character: damage, healing, invulnerability, death and its
+// event, walking along the view's heading, and the input state.
 #include "ShooterFixture.h"
 
 #include "platform/input/VirtualInput.h"
@@ -7,16 +7,7 @@
 namespace shooter_test {
 namespace {
 
-class Player : public ShooterWorld {
- protected:
-  GameObject* failed = nullptr;
-  void SetUp() override {
-    ShooterWorld::SetUp();
-    failed = &engine.create("FailedScreen");
-    failed->setActive(false);
-    shooter->failedScreen = eng::Ref<GameObject>(failed);
-  }
-};
+using Player = ShooterWorld;
 
 TEST_F(Player, HealingIsCappedAtTheMaximumAndInvulnerabilityStopsDamage) {
   shooter->applyDamage(60);
@@ -31,29 +22,19 @@ TEST_F(Player, HealingIsCappedAtTheMaximumAndInvulnerabilityStopsDamage) {
   EXPECT_FALSE(shooter->dead());
 }
 
-struct DeathCase {
-  const char* name;
-  int levelComplete;  // -1: not saved
-  bool failedShown;
-};
-
-class PlayerDeath : public Player, public ::testing::WithParamInterface<DeathCase> {};
-
-TEST_P(PlayerDeath, ShowsTheFailedScreenUnlessTheMissionIsComplete) {
-  if (GetParam().levelComplete >= 0) store.setInt("LevelComplete", GetParam().levelComplete);
+TEST_F(Player, DiesOnceAtNoHitPointsAndTellsItsDeathEvent) {
+  shooter->onDeath.add(*counter, "Died");
   shooter->applyDamage(99);
-  EXPECT_FALSE(failed->activeSelf());
+  EXPECT_FALSE(shooter->dead());
+  EXPECT_EQ(counter->deaths, 0);
   shooter->applyDamage(1);
   EXPECT_TRUE(shooter->dead());
-  EXPECT_EQ(failed->activeSelf(), GetParam().failedShown);
+  EXPECT_EQ(counter->deaths, 1);
+  shooter->applyDamage(10);  // no second death
+  EXPECT_EQ(counter->deaths, 1);
   shooter->heal(50, false);  // the dead stay dead
   EXPECT_FLOAT_EQ(shooter->hitPoints, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, PlayerDeath,
-                         ::testing::Values(DeathCase{"fresh_store", -1, true}, DeathCase{"mission_running", 0, true},
-                                           DeathCase{"mission_complete", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Player, WalksAlongTheViewsHeadingAndStaysOnTheGround) {
   view->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // facing +x
@@ -72,18 +53,18 @@ TEST_F(Player, CrouchAndProneToggleAndLowerTheView) {
   in.setButton("Crouch", false);
   frames(60);
   EXPECT_TRUE(input->crouchHold);
-  EXPECT_NEAR(view->transform().localPosition.y, shooter->crouchingEyeHeight, 0.01f);
+  EXPECT_NEAR(view->transform().localPosition->y, shooter->crouchingEyeHeight, 0.01f);
   in.setButton("Prone", true);
   in.setButton("Prone", false);
   frames(60);
   EXPECT_TRUE(input->proneHold);
   EXPECT_FALSE(input->crouchHold);
-  EXPECT_NEAR(view->transform().localPosition.y, shooter->proneEyeHeight, 0.01f);
+  EXPECT_NEAR(view->transform().localPosition->y, shooter->proneEyeHeight, 0.01f);
   in.setButton("Prone", true);
   in.setButton("Prone", false);
   frames(60);
   EXPECT_FALSE(input->proneHold);
-  EXPECT_NEAR(view->transform().localPosition.y, shooter->standingEyeHeight, 0.01f);
+  EXPECT_NEAR(view->transform().localPosition->y, shooter->standingEyeHeight, 0.01f);
 }
 
 TEST_F(Player, TheInputStateTakesLookAndFireFromThisFrameOnly) {

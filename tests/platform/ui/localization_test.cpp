@@ -17,6 +17,7 @@ class Languages : public ::testing::Test {
     engine.provide(store);
     Engine::Batch batch(engine);
     localization = &engine.create("Localization").add<Localization>();
+    localization->saveKey = "Lang";
     localization->texts["en"] = {{"menu.play", "Play"}, {"menu.quit", "Quit"}, {"only.en", "English only"}};
     localization->texts["fr"] = {{"menu.play", "Jouer"}, {"menu.quit", "Quitter"}};
     shown = &labelled("Shown", "menu.play");
