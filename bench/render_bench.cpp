@@ -246,7 +246,8 @@ std::unique_ptr<ShownGame> fadedFight() {
 }
 
 // A copy of the content whose busiest mission has 100 enemies: its own
-// placements repeated over a grid in the arena, off its blocks.
+// placements repeated over a grid in the arena, off its blocks, and a
+// briefing that names no figures.
 std::string hundredEnemyContent() {
   namespace fs = std::filesystem;
   static const std::string dir = [] {
@@ -283,6 +284,16 @@ std::string hundredEnemyContent() {
     m["enemyPlacements"] = placements;
     m["enemies"] = 100;
     std::ofstream(to / "missions.json") << doc.dump(2);
+    // Its briefing's figures would no longer agree with it: a line without any.
+    const int number = static_cast<int>(busiest - missions.begin()) + 1;
+    nlohmann::json briefings;
+    std::ifstream(to / "briefings.json") >> briefings;
+    for (auto& b : briefings["missions"]) {
+      if (b["mission"] != number) continue;
+      b["lines"] = {"Guards everywhere. Clear the bridge."};
+      for (auto& [language, lines] : b["translations"].items()) lines = b["lines"];
+    }
+    std::ofstream(to / "briefings.json") << briefings.dump(2);
     std::atexit([] {
       std::error_code ec;
       fs::remove_all(dir, ec);
