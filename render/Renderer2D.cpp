@@ -23,6 +23,7 @@
 #include "render/Gl.h"
 #include "render/GlyphAtlas.h"
 #include "render/ShaderProgram.h"
+#include "render/TextBlocks.h"
 #include "render/Utf8.h"
 
 namespace render {
@@ -228,6 +229,7 @@ struct Renderer2D::Impl {
   unsigned vbo = 0;
   std::unique_ptr<Font> fonts[2];
   std::unique_ptr<GlyphAtlas> atlas;
+  TextBlocks blocks;
   // Atlases that filled up during this frame: their glyphs are still to be
   // drawn, so they live until the frame has been sent.
   std::vector<std::unique_ptr<GlyphAtlas>> fullAtlases;
@@ -237,6 +239,7 @@ struct Renderer2D::Impl {
   CanvasTransform canvas;
   std::vector<Rect> clips;
   std::vector<Vertex2D> vertices;
+  std::vector<Vertex2D> spareVertices;  // where dropVeilQuads copies to, kept to spare allocations
   std::vector<Batch> batches;
   // The first vertex of each see-through solid quad over the whole
   // framebuffer (a fade), in order; see takeVeil.
@@ -310,8 +313,8 @@ struct Renderer2D::Impl {
 
   // The vertices and batches without the veils' quads.
   void dropVeilQuads() {
-    std::vector<Vertex2D> kept;
-    kept.reserve(vertices.size());
+    std::vector<Vertex2D>& kept = spareVertices;
+    kept.clear();
     std::size_t nextVeil = 0;
     for (Batch& b : batches) {
       if (b.clear) continue;
@@ -327,7 +330,7 @@ struct Renderer2D::Impl {
       b.first = first;
       b.count = static_cast<int>(kept.size()) - first;
     }
-    vertices = std::move(kept);
+    std::swap(vertices, kept);
     veils.clear();
   }
 
@@ -460,6 +463,7 @@ void Renderer2D::begin(Size framebuffer, CanvasScaling scaling) {
   m.vertices.clear();
   m.batches.clear();
   m.fullAtlases.clear();
+  m.blocks.beginFrame();
   m.veils.clear();
   m.sources.clear();
   m.hidesBelow = false;
@@ -508,14 +512,35 @@ void Renderer2D::drawText(const Rect& rect, std::string_view utf8, const TextSty
 
   // Laid out at the size the glyphs are drawn at, so that advances and
   // bitmaps agree; a quarter pixel is the finest size step kept apart.
+  // Glyphs sit at whole pixels from the box's corner less its fraction of a
+  // pixel, so the same text moved by whole pixels looks the same.
   const float pixelSize = std::max(std::round(style.size * m.canvas.scale() * 4.0f) / 4.0f, 1.0f);
-  Rect box = m.canvas.toPixels(rect);
-  TextBlockStyle block{pixelSize, style.horizontal, style.vertical, style.wrap, style.lineSpacing};
-  TextLayout layout = layoutText(*font, decodeUtf8(utf8), block, box);
+  const Rect box = m.canvas.toPixels(rect);
+  const glm::vec2 corner(std::floor(box.x), std::floor(box.y));
+  const TextBlockStyle block{pixelSize, style.horizontal, style.vertical, style.wrap, style.lineSpacing};
+  const int fontId = style.font == FontStyle::Bold ? 1 : 0;
+  const TextBlocks::Key key{utf8, fontId, pixelSize, block, {box.w, box.h}, {box.x - corner.x, box.y - corner.y}};
 
   m.clips.push_back(m.clips.back().intersect(box));
-  const int fontId = style.font == FontStyle::Bold ? 1 : 0;
-
+  auto emitCoverage = [&](glm::vec2 p0, glm::vec2 size, glm::vec2 uv0, glm::vec2 uv1, unsigned texture) {
+    Quad q;
+    q.p0 = p0;
+    q.p1 = p0 + size;
+    q.uv0 = uv0;
+    q.uv1 = uv1;
+    q.local0 = q.local1 = glm::vec2(0.0f);
+    q.colour = style.colour;
+    q.source = Source::Coverage;
+    q.texture = texture;
+    m.emit(q);
+  };
+  if (const TextBlocks::Block* b = m.blocks.find(key, *font)) {
+    if (b->size.x > 0.0f) emitCoverage(corner + b->offset, b->size, b->uv0, b->uv1, b->texture);
+    m.clips.pop_back();
+    return;
+  }
+  const TextLayout layout =
+      layoutText(*font, decodeUtf8(utf8), block, Rect{key.fraction.x, key.fraction.y, box.w, box.h});
   for (const PlacedGlyph& g : layout.glyphs) {
     auto entry = m.atlas->find(*font, fontId, pixelSize, g.glyph);
     if (!entry) {
@@ -526,18 +551,8 @@ void Renderer2D::drawText(const Rect& rect, std::string_view utf8, const TextSty
       if (!entry) continue;
     }
     if (entry->width == 0) continue;
-
-    glm::vec2 p0(std::round(g.pen.x) + entry->left, std::round(g.pen.y) + entry->top);
-    Quad q;
-    q.p0 = p0;
-    q.p1 = p0 + glm::vec2(entry->width, entry->height);
-    q.uv0 = entry->uv0;
-    q.uv1 = entry->uv1;
-    q.local0 = q.local1 = glm::vec2(0.0f);
-    q.colour = style.colour;
-    q.source = Source::Coverage;
-    q.texture = m.atlas->texture().id();
-    m.emit(q);
+    const glm::vec2 p0 = corner + glm::vec2(std::round(g.pen.x) + entry->left, std::round(g.pen.y) + entry->top);
+    emitCoverage(p0, glm::vec2(entry->width, entry->height), entry->uv0, entry->uv1, m.atlas->texture().id());
   }
   m.clips.pop_back();
 }

@@ -81,6 +81,10 @@ class SceneView {
   std::map<std::string, Texture, std::less<>> patterns_;
   std::set<std::string, std::less<>> unknownPatterns_;
   std::vector<glm::vec4> flakes_;
+  // What the scene holds this frame, in vectors kept from frame to frame.
+  std::vector<eng::Shape*> shapes_;
+  std::vector<eng::ParticleEmitter*> emitters_;
+  std::vector<eng::LineRenderer*> lines_;
   SceneViewStats stats_;
 };
 

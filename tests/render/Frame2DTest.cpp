@@ -199,6 +199,58 @@ TEST_F(Frame2D, ImagesKeepTheirTopRowAtTheTopAndClipsNest) {
   EXPECT_EQ(ink.outside, 200 * 200);
 }
 
+TEST_F(Frame2D, TextDrawnAgainAlikeIsOneImageWithTheSamePixels) {
+  struct Case {
+    std::string text;
+    Rect box;  // canvas units: at half scale, odd numbers put the box between pixels
+    TextStyle style;
+  };
+  const std::vector<Case> cases = {
+      {"Hello, world", {101, 51, 600, 120}, {FontStyle::Regular, 48, kWhite, HAlign::Left, VAlign::Top}},
+      {"Mission complete", {200, 300, 900, 200}, {FontStyle::Bold, 64, kGreen, HAlign::Centre, VAlign::Middle}},
+      {"Wrapped into lines that break at spaces", {41, 403, 501, 300},
+       {FontStyle::Regular, 40, kWhite, HAlign::Right, VAlign::Bottom, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto frame = [&](Rect box) {
+      begin();
+      r2()->drawText(box, c.text, c.style);
+      const int quads = r2()->stats().quads;
+      return std::make_pair(end(), quads);
+    };
+    const auto [glyphs, glyphQuads] = frame(c.box);
+    const auto [image, imageQuads] = frame(c.box);
+    EXPECT_GT(glyphQuads, 5);
+    EXPECT_EQ(imageQuads, 1);
+    int differing = 0;
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int d = std::abs(rgba(glyphs, x, y).g - rgba(image, x, y).g);
+        differing += d > 0 ? 1 : 0;
+        worst = std::max(worst, d);
+      }
+    }
+    // Only where two glyphs' inks overlap can the rounding differ.
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differing, 20);
+    // Moved by whole pixels (4 x 2 canvas units at half scale), the same image.
+    const auto [moved, movedQuads] = frame({c.box.x + 4, c.box.y + 2, c.box.w, c.box.h});
+    EXPECT_EQ(movedQuads, 1);
+    for (int y = 0; y + 1 < kHeight; ++y) {
+      for (int x = 0; x + 2 < kWidth; ++x) ASSERT_EQ(rgba(moved, x + 2, y + 1), rgba(image, x, y)) << x << "," << y;
+    }
+  }
+  // Text that changes every frame stays glyph by glyph.
+  for (int i = 0; i < 3; ++i) {
+    begin();
+    r2()->drawText({100, 100, 600, 100}, "Frame " + std::to_string(10 + i), {FontStyle::Regular, 40, kWhite});
+    EXPECT_GT(r2()->stats().quads, 5) << i;
+    end();
+  }
+}
+
 TEST_F(Frame2D, FadesAreLaidOverWhatIsBelowThemInsteadOfDrawn) {
   PixelImage checker(2, 2);
   checker.set(0, 0, {255, 0, 0, 255});
@@ -227,6 +279,7 @@ TEST_F(Frame2D, FadesAreLaidOverWhatIsBelowThemInsteadOfDrawn) {
   };
   std::optional<Colour> none;
   std::optional<Colour> veil;
+  frame(false, &none);  // the text's second frame on, it is drawn as one image
   const auto [drawn, drawnQuads] = frame(false, &none);
   const auto [laid, laidQuads] = frame(true, &veil);
   ASSERT_TRUE(veil.has_value());
