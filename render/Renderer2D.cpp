@@ -219,6 +219,12 @@ struct Batch {
 
 constexpr int kQuadVertices = 6;
 
+// Quads of one kind that can be drawn together (see regroup).
+struct Group {
+  int batch = 0;           // whose kind it is
+  std::vector<int> quads;  // their first vertices
+};
+
 }  // namespace
 
 struct Renderer2D::Impl {
@@ -239,7 +245,9 @@ struct Renderer2D::Impl {
   CanvasTransform canvas;
   std::vector<Rect> clips;
   std::vector<Vertex2D> vertices;
-  std::vector<Vertex2D> spareVertices;  // where dropVeilQuads copies to, kept to spare allocations
+  std::vector<Vertex2D> spareVertices;  // where dropVeilQuads and regroup copy to, kept to spare allocations
+  std::vector<Group> spareGroups;
+  std::vector<Batch> spareBatches;
   std::vector<Batch> batches;
   // The first vertex of each see-through solid quad over the whole
   // framebuffer (a fade), in order; see takeVeil.
@@ -353,8 +361,68 @@ struct Renderer2D::Impl {
 
   // --- 4. Submitting -------------------------------------------------------------
 
+  // Quads that do not overlap may be drawn in either order, so each goes
+  // into the first batch of its kind after the last batch holding a quad it
+  // overlaps: runs that the interface's order splits (a button, its label,
+  // the next button, ...) join, and each draw costs the driver time.
+  void regroup() {
+    // Kept from frame to frame with their vectors: only the first `used` count.
+    std::vector<Group>& groups = spareGroups;
+    std::size_t used = 0;
+    const std::size_t firstQuadBatch = !batches.empty() && batches.front().clear ? 1 : 0;
+    auto overlaps = [&](int a, int b) {
+      const Vertex2D& a0 = vertices[static_cast<std::size_t>(a)];
+      const Vertex2D& a1 = vertices[static_cast<std::size_t>(a) + 2];
+      const Vertex2D& b0 = vertices[static_cast<std::size_t>(b)];
+      const Vertex2D& b1 = vertices[static_cast<std::size_t>(b) + 2];
+      return a0.pos.x < b1.pos.x && b0.pos.x < a1.pos.x && a0.pos.y < b1.pos.y && b0.pos.y < a1.pos.y;
+    };
+    auto sameKind = [&](const Batch& x, const Batch& y) {
+      return x.variant == y.variant && x.texture == y.texture && x.blend == y.blend;
+    };
+    for (std::size_t bi = firstQuadBatch; bi < batches.size(); ++bi) {
+      const Batch& b = batches[bi];
+      for (int q = b.first; q < b.first + b.count; q += kQuadVertices) {
+        int after = -1;
+        for (int g = static_cast<int>(used) - 1; g >= 0 && after < 0; --g) {
+          for (int other : groups[static_cast<std::size_t>(g)].quads) {
+            if (overlaps(q, other)) {
+              after = g;
+              break;
+            }
+          }
+        }
+        std::size_t g = static_cast<std::size_t>(after + 1);
+        while (g < used && !sameKind(batches[static_cast<std::size_t>(groups[g].batch)], b)) ++g;
+        if (g == used) {
+          if (used == groups.size()) groups.emplace_back();
+          groups[used].batch = static_cast<int>(bi);
+          groups[used].quads.clear();
+          ++used;
+        }
+        groups[g].quads.push_back(q);
+      }
+    }
+    std::vector<Vertex2D>& ordered = spareVertices;
+    ordered.clear();
+    std::vector<Batch>& regrouped = spareBatches;
+    regrouped.clear();
+    if (firstQuadBatch == 1) regrouped.push_back(batches.front());
+    for (std::size_t i = 0; i < used; ++i) {
+      const Group& g = groups[i];
+      Batch b = batches[static_cast<std::size_t>(g.batch)];
+      b.first = static_cast<int>(ordered.size());
+      for (int q : g.quads) ordered.insert(ordered.end(), vertices.begin() + q, vertices.begin() + q + kQuadVertices);
+      b.count = static_cast<int>(ordered.size()) - b.first;
+      regrouped.push_back(b);
+    }
+    std::swap(vertices, ordered);
+    std::swap(batches, regrouped);
+  }
+
   void submit() {
     if (batches.empty()) return;
+    regroup();
     glViewport(0, 0, std::max(framebuffer.width, 0), std::max(framebuffer.height, 0));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

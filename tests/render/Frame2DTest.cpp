@@ -251,6 +251,29 @@ TEST_F(Frame2D, TextDrawnAgainAlikeIsOneImageWithTheSamePixels) {
   }
 }
 
+TEST_F(Frame2D, QuadsThatDoNotOverlapShareDrawsAndOverlapsKeepTheirOrder) {
+  // Five buttons each with its label: two draws (rectangles, then labels)
+  // instead of ten.
+  begin();
+  for (int i = 0; i < 5; ++i) {
+    r2()->fillRect({100, 100.0f + i * 100, 400, 80}, kGreen);
+    r2()->drawText({100, 100.0f + i * 100, 400, 80}, "Button", {FontStyle::Bold, 40, kWhite, HAlign::Centre, VAlign::Middle});
+  }
+  // Overlapping: a red square over a label, and a label over the red square.
+  r2()->drawText({700, 100, 400, 200}, "Under", {FontStyle::Bold, 80, kWhite, HAlign::Left, VAlign::Top});
+  r2()->fillRect({700, 100, 200, 200}, {1, 0, 0, 1});
+  r2()->fillRect({880, 380, 340, 240}, {1, 0, 0, 1});
+  r2()->drawText({900, 400, 300, 200}, "Over", {FontStyle::Bold, 80, kWhite, HAlign::Left, VAlign::Top});
+  r2()->fillRect({1000, 440, 40, 40}, kGreen);
+  PixelImage image = end();
+  EXPECT_LE(r2()->stats().drawCalls, 6);
+  // The label under the red square is hidden; the one over it shows; the
+  // green square over both is on top.
+  EXPECT_EQ(countInk(image, {1, 0, 0, 1}, 350, 50, 450, 150).inside, 0);
+  EXPECT_GT(countInk(image, {1, 0, 0, 1}, 450, 200, 500, 300).inside, 100);
+  EXPECT_TRUE(near(rgba(image, 510, 230), bytes(kGreen), 1));
+}
+
 TEST_F(Frame2D, FadesAreLaidOverWhatIsBelowThemInsteadOfDrawn) {
   PixelImage checker(2, 2);
   checker.set(0, 0, {255, 0, 0, 255});
