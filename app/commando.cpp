@@ -2,9 +2,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "content/GameContent.h"
+#include "runner/Arguments.h"
 #include "runner/Autoplay.h"
 #include "runner/Game.h"
 #include "runner/Options.h"
@@ -14,6 +16,7 @@
 
 #ifdef COMMANDO_HAS_WINDOW
 #include "render/WindowGame.h"
+#include "render/WindowTour.h"
 #endif
 
 namespace {
@@ -37,15 +40,10 @@ void printSummary(runner::Game& game, std::uint64_t frames) {
             << game::save::get(s, game::save::kMedkits) << '\n';
 }
 
-int runHeadless(const runner::Options& options) {
-  if (options.scriptPath) {
-    std::string text;
-    if (!runner::readScriptFile(*options.scriptPath, text)) {
-      std::cerr << "commando: cannot read the script " << *options.scriptPath << '\n';
-      return 2;
-    }
+int runHeadless(const runner::Options& options, const std::optional<std::string>& script) {
+  if (script) {
     runner::ScriptRunner scripts([&] { return std::make_unique<runner::Game>(options, &std::cout); }, std::cout);
-    return scripts.run(text);
+    return scripts.run(*script);
   }
   runner::Game game(options, &std::cout);
   game.boot();
@@ -80,24 +78,52 @@ int main(int argc, char** argv) {
       std::cout << "Content is valid: " << dir << '\n';
       return 0;
     }
+    if (options.screenshotDir && !options.autoplay) {
+      std::cerr << "commando: --screenshot-dir keeps the bot's screens: use it with --autoplay; see --help\n";
+      return 2;
+    }
     if (options.autoplay) {
       // The bot plays headless whatever the display; a script is another way of driving the game.
       if (options.scriptPath) {
         std::cerr << "commando: --autoplay and --script cannot be used together; see --help\n";
         return 2;
       }
+      if (options.screenshotDir) {
+#ifdef COMMANDO_HAS_WINDOW
+        // Pictures need a window: without a display it is an offscreen one.
+        if (!displayPresent()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        return render::runWindowAutoplay(options, std::cout);
+#else
+        std::cerr << "commando: --screenshot-dir needs the windowed build\n";
+        return 2;
+#endif
+      }
       return runner::runAutoplay(options, std::cout);
+    }
+    // The script is read before the game (or its window) starts, so that one that
+    // cannot be read is a usage error with nothing run.
+    std::optional<std::string> script;
+    if (options.scriptPath) {
+      std::string text, error;
+      if (!runner::readScriptFile(*options.scriptPath, text, error)) {
+        std::cerr << "commando: cannot read the script " << runner::quoteWord(*options.scriptPath) << ": " << error << '\n';
+        return 2;
+      }
+      script = std::move(text);
     }
     if (!options.headless) {
 #ifdef COMMANDO_HAS_WINDOW
-      if (displayPresent()) return render::runWindowGame(options);
+      if (displayPresent()) return render::runWindowGame(options, script);
 #endif
       std::cout << "No display found: running the game headless." << '\n';
       options.headless = true;
     }
-    return runHeadless(options);
+    return runHeadless(options, script);
   } catch (const content::Error& e) {
     std::cerr << "commando: " << e.what() << '\n';
+    return 2;
+  } catch (const runner::UsageError& e) {
+    std::cerr << e.what() << '\n';
     return 2;
   }
 }

@@ -207,6 +207,7 @@ void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport, C
       continue;
     }
     Surface surface;
+    surface.lit = !shape->unlit;
     if (!shape->texture.empty()) {
       surface.texture = pattern(shape->texture);
       if (surface.texture) {

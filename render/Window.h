@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -20,6 +19,11 @@ namespace render {
 struct WindowOptions {
   std::string title = "commando";
   Size size{1280, 720};
+  // Where the window's top left goes on the desktop; unset, or off every
+  // display, centres it.
+  std::optional<glm::ivec2> position;
+  // The window's icon, when given.
+  std::optional<PixelImage> icon;
   bool fullscreen = false;
   // Off by default so that frame times measure the work, not the display.
   bool vsync = false;
@@ -28,9 +32,6 @@ struct WindowOptions {
   std::string videoDriver;
   LogFn log;
 };
-
-// Reads "WxH" (e.g. "1280x720"); nothing for anything else or sizes outside 1..16384.
-std::optional<Size> parseWindowSize(std::string_view text);
 
 // The pointer as the window sees it, in window pixels from the top left.
 struct PointerState {
@@ -60,6 +61,9 @@ class Window {
   void requestQuit() { quitRequested_ = true; }
 
   void setFullscreen(bool on);
+  // Vertical sync on or off; says so in the log when the driver cannot.
+  void setVsync(bool on);
+  bool vsync() const { return vsync_; }
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
 
@@ -93,6 +97,7 @@ class Window {
   std::string driver_;
   LogFn log_;
   bool fullscreen_ = false;
+  bool vsync_ = false;
   Size windowedSize_;
   bool quitRequested_ = false;
   PointerState pointer_;

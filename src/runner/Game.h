@@ -3,6 +3,7 @@
 // scripts, the window and tests all drive the game through this.
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/services/DesktopSettings.h"
 #include "platform/services/Services.h"
 #include "platform/store/SaveStore.h"
 #include "runner/Options.h"
@@ -31,7 +33,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // Loads the first scene: "Boot", or the --start-scene one.
+  // Loads the first scene: "Boot", or the --start-scene one (throws UsageError when
+  // there is no scene of that name).
   void boot();
   void step();
   void step(double dt);
@@ -42,6 +45,10 @@ class Game {
   eng::Engine& engine() { return *engine_; }
   eng::SaveStore& store() { return *store_; }
   eng::DeviceServices& device() { return device_; }
+  // The desktop settings the game reads: its own defaults, unless the window
+  // hands it those of the settings file (useSettings).
+  eng::DesktopSettings& settings() { return *settings_; }
+  void useSettings(eng::DesktopSettings& settings);
   eng::AudioSystem& audio() { return audio_; }
   eng::AdNetwork& ads() { return ads_; }
   eng::ClipLibrary& clips() { return clips_; }
@@ -60,13 +67,18 @@ class Game {
 
   Options options_;
   std::ostream* echo_;
-  std::unique_ptr<std::ofstream> logFile_;
+  struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> logFile_;
   eng::LineCollapser readableLog_;  // into echo_ and logFile_
   content::GameContent content_;
   eng::ClipLibrary clips_;
   std::unique_ptr<eng::SaveStore> store_;
   eng::AudioSystem audio_;
   eng::DeviceServices device_;
+  eng::DesktopSettings ownSettings_;
+  eng::DesktopSettings* settings_ = &ownSettings_;
   eng::AdNetwork ads_;
   std::unique_ptr<scenes::SceneContext> sceneContext_;
   std::unique_ptr<eng::Engine> engine_;  // destroyed before the services above

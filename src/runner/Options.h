@@ -3,24 +3,20 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "runner/Arguments.h"
+
 namespace runner {
 
-// Bounds of the fixed step of headless runs, in seconds. The upper bound is
-// the clamp the window applies to a real frame time, so a headless run never
-// takes a longer step than the window would.
-inline constexpr double kShortestStep = 0.001;
-inline constexpr double kLongestStep = 0.1;
+// The fixed step of headless runs when --dt is not given, in seconds (its
+// bounds are limits::kStep, whose upper bound the window also applies).
 inline constexpr double kDefaultStep = 1.0 / 60.0;
-// The smallest share of the window's size the 3D view may be drawn at.
-inline constexpr double kSmallestRenderScale = 0.25;
 
-struct WindowSize {
-  int width = 0;
-  int height = 0;
-};
+// How well the campaign bot plays (see runner::autoplay::PilotSkill).
+enum class BotSkill { Strong, Human };
 
 // Everything one run of the game was asked to do on its command line. Unset
 // optionals mean the option was not given; the runner chooses then.
@@ -46,16 +42,25 @@ struct Options {
   std::optional<std::string> audioOut;
   std::optional<std::uint64_t> benchFrames;
   // The share of the window's size the 3D view is drawn at
-  // (kSmallestRenderScale to 1).
+  // (limits::kRenderScale).
   // Unset: the window picks by its renderer.
   std::optional<double> renderScale;
   bool autoplay = false;
+  // With autoplay: the bot plays in a window and keeps its screens here.
+  std::optional<std::string> screenshotDir;
   std::optional<int> missions;
+  BotSkill skill = BotSkill::Strong;
   // The advert simulator settings in command-line order, each as the words
   // that follow "ads" in a script line: {"fill", "off"},
   // {"fill", "off", UNIT}, {"latency", "2"}, {"expire-after", "never"},
   // {"video-length", "30"}, {"rewarded", "not-shown"}.
   std::vector<std::vector<std::string>> adsCommands;
+};
+
+// A command line that cannot run, found before anything runs (an unknown start
+// scene): the executable prints what() and exits with status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // What the command line asks for. For Fail, error is one line starting
@@ -82,5 +87,7 @@ std::string helpText();
 std::string defaultSavePath();
 // $XDG_STATE_HOME/commando/log.txt, else ~/.local/state/commando/log.txt.
 std::string defaultLogPath();
+// $XDG_CONFIG_HOME/commando/settings.json, else ~/.config/commando/settings.json.
+std::string defaultSettingsPath();
 
 }  // namespace runner

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runner/Arguments.h"
 #include "runner/Game.h"
 #include "runner/Script.h"
 
@@ -62,9 +65,16 @@ class ScriptRunner {
   // Called once every line has run (not after a failure or a quit), with
   // the game still up: the window measures its frames from there.
   void setAfterLastLine(std::function<void(Game&)> afterLastLine) { afterLastLine_ = std::move(afterLastLine); }
+  // At most this many frames in the whole run (for fuzzing); the commands after the
+  // last one still run, on the game as it then stands.
+  void setFrameBudget(std::uint64_t frames) { frameBudget_ = frames; }
+
+  // A message line is cut to this length, whatever the words it repeats.
+  static constexpr std::size_t kLongestMessage = 400;
 
  private:
   void attachLog();
+  void report(int line, std::string_view message);
   GameFactory factory_;
   std::ostream& out_;
   std::unique_ptr<Game> game_;
@@ -72,11 +82,19 @@ class ScriptRunner {
   std::vector<std::string> logLines_;
   std::function<void(Game&)> afterFrame_;
   std::function<void(Game&)> afterLastLine_;
+  std::optional<std::uint64_t> frameBudget_;
   bool quit_ = false;
 };
 
-// Reads a script from a file, or from standard input for "-"; false when it cannot.
-bool readScriptFile(const std::string& path, std::string& text);
+// Checks of a command's words before the script runs; each throws ScriptError naming
+// the line, the limits and a cut piece of the bad word.
+void needNumber(const std::string& word, const NumberRange& range, int line);
+void needChoice(const std::string& word, int line, std::initializer_list<std::string_view> choices);
+
+// Reads a script from a regular file of at most kLongestScript bytes, or from standard
+// input for "-"; on failure returns false and says why in `error`.
+inline constexpr std::size_t kLongestScript = 16 << 20;
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Every command of the script language; each module adds its own in a
 // register function of its own, listed in registerAllCommands.
