@@ -47,14 +47,18 @@ layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;
 layout(location = 5) in float aFill;
 layout(location = 6) in vec3 aAdd;
+layout(location = 7) in vec4 aRim;
 uniform vec2 uFramebuffer;
 flat out vec4 vColour;
 #ifdef IMAGE
 flat out vec3 vAdd;
 #endif
 
-#if defined(IMAGE) || defined(COVERAGE)
+#if defined(IMAGE) || defined(COVERAGE) || defined(OUTLINED)
 out vec2 vUv;
+#endif
+#ifdef OUTLINED
+flat out vec4 vRim;
 #endif
 #ifdef SHAPED
 out vec2 vLocal;
@@ -63,8 +67,11 @@ flat out int vFill;
 #endif
 void main() {
   vColour = aColour;
-#if defined(IMAGE) || defined(COVERAGE)
+#if defined(IMAGE) || defined(COVERAGE) || defined(OUTLINED)
   vUv = aUv;
+#endif
+#ifdef OUTLINED
+  vRim = aRim;
 #endif
 #ifdef IMAGE
   vAdd = aAdd;
@@ -82,12 +89,19 @@ void main() {
 
 // vLocal is the fragment's offset in pixels from the shape's centre, vShape
 // holds the half size, corner radius and fill amount, vFill the fill method;
-// vAdd is added to an image's colour (a veil laid over it, see takeVeil).
+// vAdd is added to an image's colour (a veil laid over it, see takeVeil);
+// an outlined text has its rim's colour in vRim, how much its rim covers
+// (its opacity included) in the first channel and its own coverage in the
+// second, and comes out as the text over its rim (un-premultiplied for the
+// blending all quads share).
 constexpr const char* kFs = R"(
 flat in vec4 vColour;
-#if defined(IMAGE) || defined(COVERAGE)
+#if defined(IMAGE) || defined(COVERAGE) || defined(OUTLINED)
 in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
+#ifdef OUTLINED
+flat in vec4 vRim;
 #endif
 #ifdef IMAGE
 flat in vec3 vAdd;
@@ -108,6 +122,14 @@ void main() {
 #endif
 #ifdef COVERAGE
   c.a *= texture(uTexture, vUv).r;
+#endif
+#ifdef OUTLINED
+  vec2 cover = texture(uTexture, vUv).rg;
+  float fill = c.a * cover.g;
+  float rim = cover.r * (1.0 - fill);
+  c.a = fill + rim;
+  if (c.a <= 0.0) discard;
+  c.rgb = (c.rgb * fill + vRim.rgb * rim) / c.a;
 #endif
 #ifdef SHAPED
   vec2 hs = vShape.xy;
@@ -136,16 +158,17 @@ void main() {
 )";
 
 // Where a quad's colour comes from.
-enum class Source { Colour, Image, Coverage };
+enum class Source { Colour, Image, Coverage, Outlined };
 
 // A program per source, plain and shaped.
-constexpr int kVariants = 6;
+constexpr int kVariants = 8;
 int variantOf(Source source, bool shaped) { return static_cast<int>(source) * 2 + (shaped ? 1 : 0); }
 
 std::string definesOf(int variant) {
   std::string defines;
   if (variant / 2 == static_cast<int>(Source::Image)) defines += "#define IMAGE\n";
   if (variant / 2 == static_cast<int>(Source::Coverage)) defines += "#define COVERAGE\n";
+  if (variant / 2 == static_cast<int>(Source::Outlined)) defines += "#define OUTLINED\n";
   if (variant % 2 == 1) defines += "#define SHAPED\n";
   return defines;
 }
@@ -166,6 +189,7 @@ struct Vertex2D {
   glm::vec4 shape;
   float fill;
   glm::vec3 add;
+  glm::vec4 rim;  // an outlined text's rim colour
 };
 
 // An axis-aligned quad in framebuffer pixels with its attributes at the
@@ -180,6 +204,7 @@ struct Quad {
   FillMethod fill = FillMethod::None;
   Source source = Source::Colour;
   unsigned texture = 0;
+  Colour rim{0.0f};
 
   bool shaped() const { return shape.z > 0.0f || fill != FillMethod::None; }
   bool solid() const { return source == Source::Colour && !shaped(); }
@@ -285,7 +310,7 @@ struct Renderer2D::Impl {
       batches.push_back({variant, texture, blend, static_cast<int>(vertices.size()), 0, false, {}});
     }
     auto v = [&](glm::vec2 p, glm::vec2 uv, glm::vec2 local) {
-      vertices.push_back({p, uv, q.colour, local, q.shape, static_cast<float>(q.fill), glm::vec3(0.0f)});
+      vertices.push_back({p, uv, q.colour, local, q.shape, static_cast<float>(q.fill), glm::vec3(0.0f), q.rim});
     };
     const glm::vec2 tr(q.p1.x, q.p0.y), bl(q.p0.x, q.p1.y);
     const glm::vec2 uvTr(q.uv1.x, q.uv0.y), uvBl(q.uv0.x, q.uv1.y);
@@ -309,12 +334,14 @@ struct Renderer2D::Impl {
     const float keep = 1.0f - veil.a;
     for (int v = 0; v < end; ++v) {
       Vertex2D& x = vertices[static_cast<std::size_t>(v)];
-      if (sources[static_cast<std::size_t>(v / kQuadVertices)] == Source::Image) {
+      const Source source = sources[static_cast<std::size_t>(v / kQuadVertices)];
+      if (source == Source::Image) {
         // Its colour is the tint times the texture, plus the add.
         x.colour = Colour(glm::vec3(x.colour) * keep, x.colour.a);
         x.add = x.add * keep + add;
       } else {
         x.colour = Colour(glm::vec3(x.colour) * keep + add, x.colour.a);
+        if (source == Source::Outlined) x.rim = Colour(glm::vec3(x.rim) * keep + add, x.rim.a);
       }
     }
   }
@@ -509,6 +536,7 @@ Renderer2D::Renderer2D(LogFn log, const FontFiles& fonts) : impl_(std::make_uniq
   attribute(4, 4, offsetof(Vertex2D, shape));
   attribute(5, 1, offsetof(Vertex2D, fill));
   attribute(6, 3, offsetof(Vertex2D, add));
+  attribute(7, 4, offsetof(Vertex2D, rim));
   glBindVertexArray(0);
 }
 
@@ -587,41 +615,69 @@ void Renderer2D::drawText(const Rect& rect, std::string_view utf8, const TextSty
   const glm::vec2 corner(std::floor(box.x), std::floor(box.y));
   const TextBlockStyle block{pixelSize, style.horizontal, style.vertical, style.wrap, style.lineSpacing};
   const int fontId = style.font == FontStyle::Bold ? 1 : 0;
-  const TextBlocks::Key key{utf8, fontId, pixelSize, block, {box.w, box.h}, {box.x - corner.x, box.y - corner.y}};
+  const bool outlined = style.outline.a > 0.0f && style.outlineWidth > 0.0f;
+  const TextBlocks::Key key{utf8,
+                            fontId,
+                            pixelSize,
+                            block,
+                            {box.w, box.h},
+                            {box.x - corner.x, box.y - corner.y},
+                            outlined ? style.outlineWidth * m.canvas.scale() : 0.0f,
+                            outlined ? style.outline.a : 1.0f};
 
-  m.clips.push_back(m.clips.back().intersect(box));
-  auto emitCoverage = [&](glm::vec2 p0, glm::vec2 size, glm::vec2 uv0, glm::vec2 uv1, unsigned texture) {
+  // An outline may reach out of the box by its width.
+  const float reach = key.rim;
+  m.clips.push_back(m.clips.back().intersect({box.x - reach, box.y - reach, box.w + 2 * reach, box.h + 2 * reach}));
+  auto emit = [&](glm::vec2 p0, glm::vec2 size, glm::vec2 uv0, glm::vec2 uv1, unsigned texture, Colour colour,
+                  Source source) {
     Quad q;
     q.p0 = p0;
     q.p1 = p0 + size;
     q.uv0 = uv0;
     q.uv1 = uv1;
     q.local0 = q.local1 = glm::vec2(0.0f);
-    q.colour = style.colour;
-    q.source = Source::Coverage;
+    q.colour = colour;
+    q.source = source;
     q.texture = texture;
+    q.rim = style.outline;
     m.emit(q);
   };
   if (const TextBlocks::Block* b = m.blocks.find(key, *font)) {
-    if (b->size.x > 0.0f) emitCoverage(corner + b->offset, b->size, b->uv0, b->uv1, b->texture);
+    if (b->size.x > 0.0f) {
+      emit(corner + b->offset, b->size, b->uv0, b->uv1, b->texture, style.colour,
+           outlined ? Source::Outlined : Source::Coverage);
+    }
     m.clips.pop_back();
     return;
   }
-  const TextLayout layout =
-      layoutText(*font, decodeUtf8(utf8), block, Rect{key.fraction.x, key.fraction.y, box.w, box.h});
-  for (const PlacedGlyph& g : layout.glyphs) {
-    auto entry = m.atlas->find(*font, fontId, pixelSize, g.glyph);
-    if (!entry) {
-      // Full: glyphs already recorded keep the full atlas until the frame is sent.
-      m.fullAtlases.push_back(std::move(m.atlas));
-      m.atlas = std::make_unique<GlyphAtlas>();
-      entry = m.atlas->find(*font, fontId, pixelSize, g.glyph);
-      if (!entry) continue;
+  // Glyph by glyph: the text laid out in a box at `at` (whole pixels) plus `fraction`.
+  const std::u32string text = decodeUtf8(utf8);
+  auto glyphs = [&](glm::vec2 at, glm::vec2 fraction, Colour colour) {
+    const TextLayout layout = layoutText(*font, text, block, Rect{fraction.x, fraction.y, box.w, box.h});
+    for (const PlacedGlyph& g : layout.glyphs) {
+      auto entry = m.atlas->find(*font, fontId, pixelSize, g.glyph);
+      if (!entry) {
+        // Full: glyphs already recorded keep the full atlas until the frame is sent.
+        m.fullAtlases.push_back(std::move(m.atlas));
+        m.atlas = std::make_unique<GlyphAtlas>();
+        entry = m.atlas->find(*font, fontId, pixelSize, g.glyph);
+        if (!entry) continue;
+      }
+      if (entry->width == 0) continue;
+      const glm::vec2 p0 = at + glm::vec2(std::round(g.pen.x) + entry->left, std::round(g.pen.y) + entry->top);
+      emit(p0, glm::vec2(entry->width, entry->height), entry->uv0, entry->uv1, m.atlas->texture().id(), colour,
+           Source::Coverage);
     }
-    if (entry->width == 0) continue;
-    const glm::vec2 p0 = corner + glm::vec2(std::round(g.pen.x) + entry->left, std::round(g.pen.y) + entry->top);
-    emitCoverage(p0, glm::vec2(entry->width, entry->height), entry->uv0, entry->uv1, m.atlas->texture().id());
+  };
+  if (outlined) {
+    // The rim: the text in the outline's colour, shifted all round.
+    for (const glm::vec2 o : TextBlocks::rimOffsets(key.rim)) {
+      const glm::vec2 shifted = key.fraction + o;
+      const glm::vec2 whole = glm::floor(shifted);
+      glyphs(corner + whole, shifted - whole, style.outline);
+    }
   }
+  glyphs(corner, key.fraction, style.colour);
   m.clips.pop_back();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,9 @@ namespace render {
 // second time it is drawn alike; one that changes every frame (a running
 // clock) never does. What was not drawn for a few frames is forgotten.
 // Overlapping glyphs are combined as drawing one over the other would.
+// An outlined text keeps how much its rim (the text shifted all round, see
+// rimOffsets) covers, with the rim colour's own opacity, in the first
+// channel and the text itself in the second.
 class TextBlocks {
  public:
   // Everything that decides the image.
@@ -34,6 +38,11 @@ class TextBlocks {
     // The box's top-left corner less whole pixels: glyphs are placed at
     // whole pixels from it, so only this part of its place matters.
     glm::vec2 fraction{0.0f};
+    // The outline's width in pixels (0 for none) and how opaque its colour
+    // is: each of its copies is laid over the others, so where they overlap
+    // a see-through rim comes out darker than where one covers.
+    float rim = 0.0f;
+    float rimAlpha = 1.0f;
   };
   // Where the image goes, from the box's corner in whole pixels, and where it lies in its texture.
   struct Block {
@@ -60,6 +69,10 @@ class TextBlocks {
 
   std::size_t size() const { return entries_.size(); }
 
+  // Where the copies of a text that make an outline of width `rim` pixels
+  // go: all round, on the axes and the diagonals.
+  static std::array<glm::vec2, 8> rimOffsets(float rim);
+
  private:
   struct StoredKey {
     std::string text;
@@ -68,6 +81,8 @@ class TextBlocks {
     TextBlockStyle style;
     glm::vec2 box;
     glm::vec2 fraction;
+    float rim;
+    float rimAlpha;
   };
   struct Entry {
     StoredKey key;
@@ -91,6 +106,7 @@ class TextBlocks {
   // By hash; a hash shared by different texts keeps them all.
   std::unordered_multimap<std::size_t, Entry> entries_;
   std::vector<std::uint8_t> scratch_;
+  std::vector<float> rimScratch_;
 };
 
 }  // namespace render

@@ -242,6 +242,32 @@ TEST_F(Frame2D, TextDrawnAgainAlikeIsOneImageWithTheSamePixels) {
       for (int x = 0; x + 2 < kWidth; ++x) ASSERT_EQ(rgba(moved, x + 2, y + 1), rgba(image, x, y)) << x << "," << y;
     }
   }
+  // Outlined text: its rim and itself in one image, as drawing the rim's
+  // copies and then the text gives it.
+  TextStyle outlined{FontStyle::Bold, 48, kWhite, HAlign::Left, VAlign::Top};
+  outlined.outline = {0.0f, 0.0f, 0.0f, 0.7f};  // where copies overlap, darker
+  outlined.outlineWidth = 4.0f;
+  auto outlinedFrame = [&] {
+    begin();
+    r2()->drawText({101, 101, 600, 120}, "Outlined 42", outlined);
+    const int quads = r2()->stats().quads;
+    return std::make_pair(end(), quads);
+  };
+  const auto [copies, copyQuads] = outlinedFrame();
+  const auto [single, singleQuads] = outlinedFrame();
+  EXPECT_GT(copyQuads, 9 * 5);
+  EXPECT_EQ(singleQuads, 1);
+  int worst = 0;
+  int rimPixels = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(rgba(copies, x, y)[i] - rgba(single, x, y)[i]));
+      rimPixels += rgba(single, x, y).r < 10 ? 1 : 0;
+    }
+  }
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(rimPixels, 500);
+
   // Text that changes every frame stays glyph by glyph.
   for (int i = 0; i < 3; ++i) {
     begin();
