@@ -51,6 +51,9 @@ class FrameBench {
   static std::string line(const Summary& s);
 
  private:
+  // A clear, one full-screen quad with the trivial shader, presenting.
+  void drawBaselineFrame();
+
   Window& window_;
   ShaderProgram shader_;
   unsigned vao_ = 0;

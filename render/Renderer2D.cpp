@@ -25,6 +25,7 @@
 #include "render/Gl.h"
 #include "render/GlyphAtlas.h"
 #include "render/ShaderProgram.h"
+#include "render/TextBlocks.h"
 #include "render/Utf8.h"
 
 namespace render {
@@ -48,14 +49,18 @@ layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;
 layout(location = 5) in float aFill;
 layout(location = 6) in vec3 aAdd;
+layout(location = 7) in vec4 aRim;
 uniform vec2 uFramebuffer;
 flat out vec4 vColour;
 #ifdef IMAGE
 flat out vec3 vAdd;
 #endif
 
-#if defined(IMAGE) || defined(COVERAGE)
+#if defined(IMAGE) || defined(COVERAGE) || defined(OUTLINED)
 out vec2 vUv;
+#endif
+#ifdef OUTLINED
+flat out vec4 vRim;
 #endif
 #ifdef SHAPED
 out vec2 vLocal;
@@ -64,8 +69,11 @@ flat out int vFill;
 #endif
 void main() {
   vColour = aColour;
-#if defined(IMAGE) || defined(COVERAGE)
+#if defined(IMAGE) || defined(COVERAGE) || defined(OUTLINED)
   vUv = aUv;
+#endif
+#ifdef OUTLINED
+  vRim = aRim;
 #endif
 #ifdef IMAGE
   vAdd = aAdd;
@@ -83,12 +91,19 @@ void main() {
 
 // vLocal is the fragment's offset in pixels from the shape's centre, vShape
 // holds the half size, corner radius and fill amount, vFill the fill method;
-// vAdd is added to an image's colour (a veil laid over it, see takeVeil).
+// vAdd is added to an image's colour (a veil laid over it, see takeVeil);
+// an outlined text has its rim's colour in vRim, how much its rim covers
+// (its opacity included) in the first channel and its own coverage in the
+// second, and comes out as the text over its rim (un-premultiplied for the
+// blending all quads share).
 constexpr const char* kFs = R"(
 flat in vec4 vColour;
-#if defined(IMAGE) || defined(COVERAGE)
+#if defined(IMAGE) || defined(COVERAGE) || defined(OUTLINED)
 in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
+#ifdef OUTLINED
+flat in vec4 vRim;
 #endif
 #ifdef IMAGE
 flat in vec3 vAdd;
@@ -109,6 +124,14 @@ void main() {
 #endif
 #ifdef COVERAGE
   c.a *= texture(uTexture, vUv).r;
+#endif
+#ifdef OUTLINED
+  vec2 cover = texture(uTexture, vUv).rg;
+  float fill = c.a * cover.g;
+  float rim = cover.r * (1.0 - fill);
+  c.a = fill + rim;
+  if (c.a <= 0.0) discard;
+  c.rgb = (c.rgb * fill + vRim.rgb * rim) / c.a;
 #endif
 #ifdef SHAPED
   vec2 hs = vShape.xy;
@@ -137,16 +160,17 @@ void main() {
 )";
 
 // Where a quad's colour comes from.
-enum class Source { Colour, Image, Coverage };
+enum class Source { Colour, Image, Coverage, Outlined };
 
 // A program per source, plain and shaped.
-constexpr int kVariants = 6;
+constexpr int kVariants = 8;
 int variantOf(Source source, bool shaped) { return static_cast<int>(source) * 2 + (shaped ? 1 : 0); }
 
 std::string definesOf(int variant) {
   std::string defines;
   if (variant / 2 == static_cast<int>(Source::Image)) defines += "#define IMAGE\n";
   if (variant / 2 == static_cast<int>(Source::Coverage)) defines += "#define COVERAGE\n";
+  if (variant / 2 == static_cast<int>(Source::Outlined)) defines += "#define OUTLINED\n";
   if (variant % 2 == 1) defines += "#define SHAPED\n";
   return defines;
 }
@@ -167,6 +191,7 @@ struct Vertex2D {
   glm::vec4 shape;
   float fill;
   glm::vec3 add;
+  glm::vec4 rim;  // an outlined text's rim colour
 };
 
 // An axis-aligned quad in framebuffer pixels with its attributes at the
@@ -181,6 +206,7 @@ struct Quad {
   FillMethod fill = FillMethod::None;
   Source source = Source::Colour;
   unsigned texture = 0;
+  Colour rim{0.0f};
 
   bool shaped() const { return shape.z > 0.0f || fill != FillMethod::None; }
   bool solid() const { return source == Source::Colour && !shaped(); }
@@ -220,6 +246,12 @@ struct Batch {
 
 constexpr int kQuadVertices = 6;
 
+// Quads of one kind that can be drawn together (see regroup).
+struct Group {
+  int batch = 0;           // whose kind it is
+  std::vector<int> quads;  // their first vertices
+};
+
 }  // namespace
 
 struct Renderer2D::Impl {
@@ -230,6 +262,7 @@ struct Renderer2D::Impl {
   unsigned vbo = 0;
   std::unique_ptr<Font> fonts[2];
   std::unique_ptr<GlyphAtlas> atlas;
+  TextBlocks blocks;
   // Atlases that filled up during this frame: their glyphs are still to be
   // drawn, so they live until the frame has been sent.
   std::vector<std::unique_ptr<GlyphAtlas>> fullAtlases;
@@ -241,6 +274,9 @@ struct Renderer2D::Impl {
   // Turns of what is drawn, in framebuffer pixels (columns of a 2D affine map).
   std::vector<glm::mat3> turns;
   std::vector<Vertex2D> vertices;
+  std::vector<Vertex2D> spareVertices;  // where dropVeilQuads and regroup copy to, kept to spare allocations
+  std::vector<Group> spareGroups;
+  std::vector<Batch> spareBatches;
   std::vector<Batch> batches;
   // The first vertex of each see-through solid quad over the whole
   // framebuffer (a fade), in order; see takeVeil.
@@ -282,7 +318,7 @@ struct Renderer2D::Impl {
     const glm::mat3& turn = turns.back();
     auto v = [&](glm::vec2 p, glm::vec2 uv, glm::vec2 local) {
       if (turned) p = glm::vec2(turn * glm::vec3(p, 1.0f));
-      vertices.push_back({p, uv, q.colour, local, q.shape, static_cast<float>(q.fill), glm::vec3(0.0f)});
+      vertices.push_back({p, uv, q.colour, local, q.shape, static_cast<float>(q.fill), glm::vec3(0.0f), q.rim});
     };
     const glm::vec2 tr(q.p1.x, q.p0.y), bl(q.p0.x, q.p1.y);
     const glm::vec2 uvTr(q.uv1.x, q.uv0.y), uvBl(q.uv0.x, q.uv1.y);
@@ -306,20 +342,22 @@ struct Renderer2D::Impl {
     const float keep = 1.0f - veil.a;
     for (int v = 0; v < end; ++v) {
       Vertex2D& x = vertices[static_cast<std::size_t>(v)];
-      if (sources[static_cast<std::size_t>(v / kQuadVertices)] == Source::Image) {
+      const Source source = sources[static_cast<std::size_t>(v / kQuadVertices)];
+      if (source == Source::Image) {
         // Its colour is the tint times the texture, plus the add.
         x.colour = Colour(glm::vec3(x.colour) * keep, x.colour.a);
         x.add = x.add * keep + add;
       } else {
         x.colour = Colour(glm::vec3(x.colour) * keep + add, x.colour.a);
+        if (source == Source::Outlined) x.rim = Colour(glm::vec3(x.rim) * keep + add, x.rim.a);
       }
     }
   }
 
   // The vertices and batches without the veils' quads.
   void dropVeilQuads() {
-    std::vector<Vertex2D> kept;
-    kept.reserve(vertices.size());
+    std::vector<Vertex2D>& kept = spareVertices;
+    kept.clear();
     std::size_t nextVeil = 0;
     for (Batch& b : batches) {
       if (b.clear) continue;
@@ -335,7 +373,7 @@ struct Renderer2D::Impl {
       b.first = first;
       b.count = static_cast<int>(kept.size()) - first;
     }
-    vertices = std::move(kept);
+    std::swap(vertices, kept);
     veils.clear();
   }
 
@@ -358,8 +396,76 @@ struct Renderer2D::Impl {
 
   // --- 4. Submitting -------------------------------------------------------------
 
+  // Quads that do not overlap may be drawn in either order, so each goes
+  // into the first batch of its kind after the last batch holding a quad it
+  // overlaps: runs that the interface's order splits (a button, its label,
+  // the next button, ...) join, and each draw costs the driver time.
+  void regroup() {
+    // Kept from frame to frame with their vectors: only the first `used` count.
+    std::vector<Group>& groups = spareGroups;
+    std::size_t used = 0;
+    const std::size_t firstQuadBatch = !batches.empty() && batches.front().clear ? 1 : 0;
+    // A quad's box: its corners' least and greatest (a turned quad's first
+    // and third corners are not those).
+    auto box = [&](int q) {
+      glm::vec2 lo = vertices[static_cast<std::size_t>(q)].pos, hi = lo;
+      for (int i = 1; i < kQuadVertices; ++i) {
+        lo = glm::min(lo, vertices[static_cast<std::size_t>(q + i)].pos);
+        hi = glm::max(hi, vertices[static_cast<std::size_t>(q + i)].pos);
+      }
+      return std::pair{lo, hi};
+    };
+    auto overlaps = [&](int a, int b) {
+      const auto [a0, a1] = box(a);
+      const auto [b0, b1] = box(b);
+      return a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
+    };
+    auto sameKind = [&](const Batch& x, const Batch& y) {
+      return x.variant == y.variant && x.texture == y.texture && x.blend == y.blend;
+    };
+    for (std::size_t bi = firstQuadBatch; bi < batches.size(); ++bi) {
+      const Batch& b = batches[bi];
+      for (int q = b.first; q < b.first + b.count; q += kQuadVertices) {
+        int after = -1;
+        for (int g = static_cast<int>(used) - 1; g >= 0 && after < 0; --g) {
+          for (int other : groups[static_cast<std::size_t>(g)].quads) {
+            if (overlaps(q, other)) {
+              after = g;
+              break;
+            }
+          }
+        }
+        std::size_t g = static_cast<std::size_t>(after + 1);
+        while (g < used && !sameKind(batches[static_cast<std::size_t>(groups[g].batch)], b)) ++g;
+        if (g == used) {
+          if (used == groups.size()) groups.emplace_back();
+          groups[used].batch = static_cast<int>(bi);
+          groups[used].quads.clear();
+          ++used;
+        }
+        groups[g].quads.push_back(q);
+      }
+    }
+    std::vector<Vertex2D>& ordered = spareVertices;
+    ordered.clear();
+    std::vector<Batch>& regrouped = spareBatches;
+    regrouped.clear();
+    if (firstQuadBatch == 1) regrouped.push_back(batches.front());
+    for (std::size_t i = 0; i < used; ++i) {
+      const Group& g = groups[i];
+      Batch b = batches[static_cast<std::size_t>(g.batch)];
+      b.first = static_cast<int>(ordered.size());
+      for (int q : g.quads) ordered.insert(ordered.end(), vertices.begin() + q, vertices.begin() + q + kQuadVertices);
+      b.count = static_cast<int>(ordered.size()) - b.first;
+      regrouped.push_back(b);
+    }
+    std::swap(vertices, ordered);
+    std::swap(batches, regrouped);
+  }
+
   void submit() {
     if (batches.empty()) return;
+    regroup();
     glViewport(0, 0, std::max(framebuffer.width, 0), std::max(framebuffer.height, 0));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -446,6 +552,7 @@ Renderer2D::Renderer2D(LogFn log, const FontFiles& fonts) : impl_(std::make_uniq
   attribute(4, 4, offsetof(Vertex2D, shape));
   attribute(5, 1, offsetof(Vertex2D, fill));
   attribute(6, 3, offsetof(Vertex2D, add));
+  attribute(7, 4, offsetof(Vertex2D, rim));
   glBindVertexArray(0);
 }
 
@@ -469,6 +576,7 @@ void Renderer2D::begin(Size framebuffer, CanvasScaling scaling) {
   m.vertices.clear();
   m.batches.clear();
   m.fullAtlases.clear();
+  m.blocks.beginFrame();
   m.veils.clear();
   m.sources.clear();
   m.hidesBelow = false;
@@ -517,37 +625,76 @@ void Renderer2D::drawText(const Rect& rect, std::string_view utf8, const TextSty
 
   // Laid out at the size the glyphs are drawn at, so that advances and
   // bitmaps agree; a quarter pixel is the finest size step kept apart.
+  // Glyphs sit at whole pixels from the box's corner less its fraction of a
+  // pixel, so the same text moved by whole pixels looks the same.
   const float pixelSize = std::max(std::round(style.size * m.canvas.scale() * 4.0f) / 4.0f, 1.0f);
-  Rect box = m.canvas.toPixels(rect);
-  TextBlockStyle block{pixelSize, style.horizontal, style.vertical, style.wrap, style.lineSpacing};
-  TextLayout layout = layoutText(*font, decodeUtf8(utf8), block, box);
-
-  m.clips.push_back(m.clips.back().intersect(box));
+  const Rect box = m.canvas.toPixels(rect);
+  const glm::vec2 corner(std::floor(box.x), std::floor(box.y));
+  const TextBlockStyle block{pixelSize, style.horizontal, style.vertical, style.wrap, style.lineSpacing};
   const int fontId = style.font == FontStyle::Bold ? 1 : 0;
+  const bool outlined = style.outline.a > 0.0f && style.outlineWidth > 0.0f;
+  const TextBlocks::Key key{utf8,
+                            fontId,
+                            pixelSize,
+                            block,
+                            {box.w, box.h},
+                            {box.x - corner.x, box.y - corner.y},
+                            outlined ? style.outlineWidth * m.canvas.scale() : 0.0f,
+                            outlined ? style.outline.a : 1.0f};
 
-  for (const PlacedGlyph& g : layout.glyphs) {
-    auto entry = m.atlas->find(*font, fontId, pixelSize, g.glyph);
-    if (!entry) {
-      // Full: glyphs already recorded keep the full atlas until the frame is sent.
-      m.fullAtlases.push_back(std::move(m.atlas));
-      m.atlas = std::make_unique<GlyphAtlas>();
-      entry = m.atlas->find(*font, fontId, pixelSize, g.glyph);
-      if (!entry) continue;
-    }
-    if (entry->width == 0) continue;
-
-    glm::vec2 p0(std::round(g.pen.x) + entry->left, std::round(g.pen.y) + entry->top);
+  // An outline may reach out of the box by its width.
+  const float reach = key.rim;
+  m.clips.push_back(m.clips.back().intersect({box.x - reach, box.y - reach, box.w + 2 * reach, box.h + 2 * reach}));
+  auto emit = [&](glm::vec2 p0, glm::vec2 size, glm::vec2 uv0, glm::vec2 uv1, unsigned texture, Colour colour,
+                  Source source) {
     Quad q;
     q.p0 = p0;
-    q.p1 = p0 + glm::vec2(entry->width, entry->height);
-    q.uv0 = entry->uv0;
-    q.uv1 = entry->uv1;
+    q.p1 = p0 + size;
+    q.uv0 = uv0;
+    q.uv1 = uv1;
     q.local0 = q.local1 = glm::vec2(0.0f);
-    q.colour = style.colour;
-    q.source = Source::Coverage;
-    q.texture = m.atlas->texture().id();
+    q.colour = colour;
+    q.source = source;
+    q.texture = texture;
+    q.rim = style.outline;
     m.emit(q);
+  };
+  if (const TextBlocks::Block* b = m.blocks.find(key, *font)) {
+    if (b->size.x > 0.0f) {
+      emit(corner + b->offset, b->size, b->uv0, b->uv1, b->texture, style.colour,
+           outlined ? Source::Outlined : Source::Coverage);
+    }
+    m.clips.pop_back();
+    return;
   }
+  // Glyph by glyph: the text laid out in a box at `at` (whole pixels) plus `fraction`.
+  const std::u32string text = decodeUtf8(utf8);
+  auto glyphs = [&](glm::vec2 at, glm::vec2 fraction, Colour colour) {
+    const TextLayout layout = layoutText(*font, text, block, Rect{fraction.x, fraction.y, box.w, box.h});
+    for (const PlacedGlyph& g : layout.glyphs) {
+      auto entry = m.atlas->find(*font, fontId, pixelSize, g.glyph);
+      if (!entry) {
+        // Full: glyphs already recorded keep the full atlas until the frame is sent.
+        m.fullAtlases.push_back(std::move(m.atlas));
+        m.atlas = std::make_unique<GlyphAtlas>();
+        entry = m.atlas->find(*font, fontId, pixelSize, g.glyph);
+        if (!entry) continue;
+      }
+      if (entry->width == 0) continue;
+      const glm::vec2 p0 = at + glm::vec2(std::round(g.pen.x) + entry->left, std::round(g.pen.y) + entry->top);
+      emit(p0, glm::vec2(entry->width, entry->height), entry->uv0, entry->uv1, m.atlas->texture().id(), colour,
+           Source::Coverage);
+    }
+  };
+  if (outlined) {
+    // The rim: the text in the outline's colour, shifted all round.
+    for (const glm::vec2 o : TextBlocks::rimOffsets(key.rim)) {
+      const glm::vec2 shifted = key.fraction + o;
+      const glm::vec2 whole = glm::floor(shifted);
+      glyphs(corner + whole, shifted - whole, style.outline);
+    }
+  }
+  glyphs(corner, key.fraction, style.colour);
   m.clips.pop_back();
 }
 

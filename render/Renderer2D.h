@@ -34,6 +34,10 @@ struct TextStyle {
   VAlign vertical = VAlign::Top;
   bool wrap = false;
   float lineSpacing = 1.0f;
+  // A rim around every letter in this colour (none while see-through), so
+  // the text reads on any ground; its width in reference-canvas pixels.
+  Colour outline{0.0f};
+  float outlineWidth = 2.0f;
 };
 
 struct FontFiles {

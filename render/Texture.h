@@ -10,7 +10,7 @@ namespace render {
 // gives the same picture and costs a software renderer less.
 class Texture {
  public:
-  enum class Format { Rgba8, R8 };
+  enum class Format { Rgba8, R8, Rg8 };
   enum class Filter { Linear, Nearest };
 
   Texture() = default;

@@ -1,9 +1,10 @@
 // The windowed game.
 //
 // Sections:
-//   1. Opening and attaching: the window, renderers and sound; the engine's hooks
-//   2. The frame steps: input, drawing (interface recorded first, then the 3D
-//      view, then the interface over it), what follows the frame
+//   1. Opening and attaching: the window, renderers, sound and settings; the engine's hooks
+//   2. The frame steps: input, the pointer and settings, drawing (interface
+//      recorded first, then the 3D view, then the interface over it), what
+//      follows the frame
 //   3. Window events: pointers, touches, keys
 //   4. Screenshots
 //   5. The command-line run: frames, scripts, benchmark frames
@@ -78,21 +79,6 @@ std::vector<std::string> videoDrivers() {
   return {""};
 }
 
-// Times `frames` frames of `game` (stepped on its fixed step, drawn and
-// presented), each followed by a baseline frame.
-FrameBench::Summary benchFrames(WindowGame& wg, runner::Game& game, std::uint64_t frames) {
-  FrameBench bench(wg.window());
-  for (std::uint64_t n = 0; n < frames && !wg.quitRequested(); ++n) {
-    bench.timeGameFrame([&] {
-      game.step();
-      wg.finishFrame();
-      wg.present();
-    });
-    bench.timeBaselineFrame();
-  }
-  return bench.summary();
-}
-
 // The mouse's buttons as the key bindings name them.
 std::optional<std::string> mouseButtonName(Uint8 button) {
   switch (button) {
@@ -139,6 +125,21 @@ std::filesystem::path picturesFolder() {
   }
   if (!named.empty() && named.front() == '/' && fs::is_directory(named, ec)) return named;
   return fs::path(runner::defaultLogPath()).parent_path();
+}
+
+// Times `frames` frames of `game` (stepped on its fixed step, drawn and
+// presented), each followed by a baseline frame.
+FrameBench::Summary benchFrames(WindowGame& wg, runner::Game& game, std::uint64_t frames) {
+  FrameBench bench(wg.window());
+  for (std::uint64_t n = 0; n < frames && !wg.quitRequested(); ++n) {
+    bench.timeGameFrame([&] {
+      game.step();
+      wg.finishFrame();
+      wg.present();
+    });
+    bench.timeBaselineFrame();
+  }
+  return bench.summary();
 }
 
 }  // namespace

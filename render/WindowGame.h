@@ -18,9 +18,9 @@
 //    comes after the window's; the window applies changed settings.
 //  - Draw step (8): every canvas is recorded, then the 3D view is drawn
 //    (unless the interface hides all of it) at the render scale and scaled
-//    up, with a fade that lies over it in the same pass, then the canvases
-//    are drawn over it at full resolution; all into the back buffer by a
-//    hook on the engine, not after step(). The frame is then
+//    up, with a fade that lies over it folded into its shading, then the
+//    canvases are drawn over it at full resolution; all into the back
+//    buffer by a hook on the engine, not after step(). The frame is then
 //    drawn as the frame's updates, sequences and delayed calls left it and
 //    before its deferred destroys and scene load, so what is destroyed this
 //    frame is still seen this frame and a scene loaded at the end of a frame

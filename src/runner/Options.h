@@ -14,8 +14,6 @@ namespace runner {
 // The fixed step of headless runs when --dt is not given, in seconds (its
 // bounds are limits::kStep, whose upper bound the window also applies).
 inline constexpr double kDefaultStep = 1.0 / 60.0;
-// The smallest share of the window's size the 3D view may be drawn at.
-inline constexpr double kSmallestRenderScale = 0.25;
 
 // How well the campaign bot plays (see runner::autoplay::PilotSkill).
 enum class BotSkill { Strong, Human };
@@ -44,7 +42,7 @@ struct Options {
   std::optional<std::string> audioOut;
   std::optional<std::uint64_t> benchFrames;
   // The share of the window's size the 3D view is drawn at
-  // (kSmallestRenderScale to 1).
+  // (limits::kRenderScale).
   // Unset: the window picks by its renderer.
   std::optional<double> renderScale;
   bool autoplay = false;
