@@ -35,8 +35,8 @@ void SelectionPannel::EnemiesToKillText() {
 
 void SelectionPannel::OpenWeapons() {
   save::set(Prefs(*this), save::kBriefingOpen, 1);
-  if (auto* o = WeaponsScreen.get()) o->setActive(true);
-  if (auto* o = WeaponsModels.get()) o->setActive(true);
+  show(WeaponsScreen, true);
+  show(WeaponsModels, true);
   object().setActive(false);
 }
 
@@ -46,14 +46,14 @@ void SelectionPannel::Play() {
     wallet->SetEnergy(e - kMissionEnergy);
     if (e <= kRefillAtOrBelow) wallet->SetEnergy(kRefilledEnergy);
   }
-  if (auto* o = EnergyLoss.get()) o->setActive(true);
+  show(EnergyLoss, true);
   startSequence(LoadingWait());
   showInterstitialAd();
 }
 
 eng::Sequence SelectionPannel::LoadingWait() {
   co_await eng::wait(1.0);
-  if (auto* o = LoadingScreen.get()) o->setActive(true);
+  show(LoadingScreen, true);
   showInterstitialAd();
 }
 

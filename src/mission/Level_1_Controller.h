@@ -14,7 +14,7 @@ class Level_1_Controller : public eng::Behaviour<Level_1_Controller, LevelScript
   eng::Ref<eng::GameObject> FadeIn;
   eng::Ref<eng::AudioSource> HelicopterAudioSource;
 
-  void StopCutSceneNow();
+  void StopCutSceneNow() override;
   static const eng::MethodTable& methodTable();
 
  private:

@@ -67,36 +67,23 @@ void buildArena(eng::Engine& engine, eng::GameObject& level, const content::Miss
   }
 }
 
-eng::GameObject& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
-                            const content::EnemyPlacement& p, game::Level& level) {
-  const content::EnemyKind& kind = ctx.content.missions.kind(p.kind);
-  eng::GameObject& e = engine.create("Enemy_" + std::to_string(number), &parent);
-  e.setTag("Enemy");
-  e.setLayer(eng::layers::Enemy);
-  e.transform().localPosition = vec(p.at);
-  e.transform().localRotation = yaw(p.yaw);
-  eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
-  health.hitPoints = kind.hitPoints;
-  health.onDie.add(level, "EnemyDied");
-  eng::EnemyAI& ai = e.add<eng::EnemyAI>();
-  ai.sightRange = kind.sightRange;
-  ai.fireInterval = kind.fireInterval;
-  ai.hitChance = kind.hitChance;
-  ai.damage = kind.damage;
+// One of the mission's enemies, its death counted by the level, shown on the
+// radar once the controls are.
+void placeEnemy(const SceneContext& ctx, eng::GameObject& parent, int number, const content::EnemyPlacement& p,
+                game::Level& level) {
+  const eng::ClipRef headShot = ctx.clips.make("HeadShot", 0.3, eng::ClipLibrary::Voice::Click, 900.0f);
+  eng::EnemyAI& ai = buildEnemy(parent, ctx,
+                                {"Enemy_" + std::to_string(number), ctx.content.missions.kind(p.kind), vec(p.at),
+                                 yaw(p.yaw), uniformColor(p.kind), headShot},
+                                level);
   for (const content::Vec3& point : p.patrol) ai.patrolPoints.push_back(vec(point));
-  ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
-  ai.sound = eng::Ref<eng::AudioSource>(e.add<eng::AudioSource>());
-  eng::RadarBlip& blip = e.add<eng::RadarBlip>();
+  eng::RadarBlip& blip = ai.object().add<eng::RadarBlip>();
   blip.setEnabled(false);  // shown with the controls
   level.enemiesRadarBlips.emplace_back(&blip);
-
-  const eng::ClipRef headShot = ctx.clips.make("HeadShot", 0.3, eng::ClipLibrary::Voice::Click, 900.0f);
-  addBodyParts(e, kind, health, uniformColor(p.kind), headShot);
-  return e;
 }
 
-}  // namespace
-
+// An enemy's body parts from its kind: shapes, colliders and hit zones that
+// pass damage to `health`; head parts carry `headShot` (may be empty).
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
                   glm::vec4 uniform, const eng::ClipRef& headShot) {
   for (const content::BodyPart& z : kind.zones) {
@@ -124,6 +111,29 @@ void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::E
   }
 }
 
+}  // namespace
+
+eng::EnemyAI& buildEnemy(eng::GameObject& parent, const SceneContext& ctx, const EnemySpec& spec,
+                         eng::Component& deaths) {
+  eng::GameObject& e = parent.engine().create(spec.name, &parent);
+  e.setTag("Enemy");
+  e.setLayer(eng::layers::Enemy);
+  e.transform().localPosition = spec.at;
+  e.transform().localRotation = spec.rotation;
+  eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
+  health.hitPoints = spec.kind.hitPoints;
+  health.onDie.add(deaths, "EnemyDied");
+  eng::EnemyAI& ai = e.add<eng::EnemyAI>();
+  ai.sightRange = spec.kind.sightRange;
+  ai.fireInterval = spec.kind.fireInterval;
+  ai.hitChance = spec.kind.hitChance;
+  ai.damage = spec.kind.damage;
+  ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
+  ai.sound = eng::Ref<eng::AudioSource>(e.add<eng::AudioSource>());
+  addBodyParts(e, spec.kind, health, spec.uniform, spec.headShot);
+  return ai;
+}
+
 game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
                                 const content::Mission& m) {
   eng::GameObject& root = engine.create("Level_" + std::to_string(number), &parent);
@@ -145,7 +155,7 @@ game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, en
 
   eng::GameObject& enemies = engine.create("Enemies", &root);
   int n = 0;
-  for (const content::EnemyPlacement& p : m.enemyPlacements) buildEnemy(engine, ctx, enemies, ++n, p, level);
+  for (const content::EnemyPlacement& p : m.enemyPlacements) placeEnemy(ctx, enemies, ++n, p, level);
   return level;
 }
 

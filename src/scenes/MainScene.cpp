@@ -162,10 +162,9 @@ void buildMenuPanel(MainScreens& s, const SceneContext& ctx) {
   social.onClick.add(menu, "OpenUrl", ctx.content.links.socialPage);
 }
 
-void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
+// Settings: look sensitivity, music, and the way to the language panel.
+void buildSettingsPanel(MainScreens& s, const SceneContext& ctx) {
   game::Menu& menu = *s.menu;
-
-  // Settings: look sensitivity, music, and the way to the language panel.
   eng::GameObject& settings = *s.settings;
   place(settings, {340, 110, 600, 500});
   settings.add<eng::ui::Image>().color = kPanelBlue;
@@ -195,8 +194,11 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& back = textButton(settings, "Back", ctx, "common.back", {200, 416, 200, 60}, kButtonGrey);
   back.onClick.add(menu, "PlayButtonSound");
   back.onClick.addSetActive(settings, false);
+}
 
-  // Profile: name, lifetime statistics, renaming.
+// Profile: name, lifetime statistics, renaming.
+void buildProfilePanel(MainScreens& s, const SceneContext& ctx) {
+  game::Menu& menu = *s.menu;
   eng::GameObject& profile = *s.profile;
   place(profile, {340, 100, 600, 520});
   profile.add<eng::ui::Image>().color = kPanelBlue;
@@ -219,8 +221,11 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& close = textButton(profile, "Close", ctx, "common.back", {200, 436, 200, 60}, kButtonGrey);
   close.onClick.add(menu, "PlayButtonSound");
   close.onClick.addSetActive(profile, false);
+}
 
-  // Languages: one button per language of the texts, named by its code.
+// Languages: one button per language of the texts, named by its code.
+void buildLanguagePanel(MainScreens& s, const SceneContext& ctx) {
+  game::Menu& menu = *s.menu;
   eng::GameObject& languages = *s.languages;
   const std::vector<std::string> codes = ctx.content.texts.languages();
   const float height = 180.0f + 80.0f * static_cast<float>(codes.size());
@@ -239,8 +244,11 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& ok = textButton(languages, "OK", ctx, "common.ok", {120, y + 10, 160, 60}, kButtonGreen);
   ok.onClick.add(menu, "PlayButtonSound");
   ok.onClick.addSetActive(languages, false);
+}
 
-  // Consent and privacy: shown on the very first start and from the menu.
+// Consent and privacy: shown on the very first start and from the menu.
+void buildConsentPanel(MainScreens& s, const SceneContext& ctx) {
+  game::Menu& menu = *s.menu;
   eng::GameObject& consent = *s.consent;
   place(consent, {290, 120, 700, 480});
   consent.add<eng::ui::Image>().color = kPanelBlue;
@@ -281,7 +289,10 @@ void buildMain(eng::Engine& engine, const SceneContext& ctx) {
   s.weaponStage = &engine.create("WeaponStage");
 
   buildMenuPanel(s, ctx);
-  buildMenuOverlays(s, ctx);
+  buildSettingsPanel(s, ctx);
+  buildProfilePanel(s, ctx);
+  buildLanguagePanel(s, ctx);
+  buildConsentPanel(s, ctx);
   buildMissionMap(s, ctx);
   buildBriefing(s, ctx);
   buildArmory(s, ctx);

@@ -15,9 +15,6 @@
 #include "mission/MyGameManager.h"
 #include "platform/input/TouchControls.h"
 #include "platform/physics/Collider.h"
-#include "platform/shooter/EnemyAI.h"
-#include "platform/shooter/EnemyHealth.h"
-#include "platform/shooter/HitZone.h"
 #include "scenes/Build.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelIntros.h"
@@ -46,24 +43,9 @@ eng::GameObject& block(eng::GameObject& parent, const std::string& name, glm::ve
 
 eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int number, glm::vec3 at,
                        game::MyGameManager& manager) {
-  const content::EnemyKind& kind = ctx.content.missions.kind("rifleman");
-  eng::GameObject& e = parent.engine().create("Enemy_" + std::to_string(number), &parent);
-  e.setTag("Enemy");
-  e.setLayer(eng::layers::Enemy);
-  e.transform().localPosition = at;
-  e.transform().localRotation = eng::lookRotation(kPlayerStart - at);
-  eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
-  health.hitPoints = kind.hitPoints;
-  health.onDie.add(manager, "EnemyDied");
-  eng::EnemyAI& ai = e.add<eng::EnemyAI>();
-  ai.sightRange = kind.sightRange;
-  ai.fireInterval = kind.fireInterval;
-  ai.hitChance = kind.hitChance;
-  ai.damage = kind.damage;
-  ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
-  ai.sound = e.add<eng::AudioSource>();
-  gameplay::addBodyParts(e, kind, health, glm::vec4(0.3f, 0.36f, 0.24f, 1), nullptr);
-  return e;
+  const gameplay::EnemySpec spec{"Enemy_" + std::to_string(number), ctx.content.missions.kind("rifleman"), at,
+                                 eng::lookRotation(kPlayerStart - at), glm::vec4(0.3f, 0.36f, 0.24f, 1), nullptr};
+  return gameplay::buildEnemy(parent, ctx, spec, manager).object();
 }
 
 eng::TouchButton& touchButton(eng::GameObject& parent, const std::string& name, const std::string& buttonName,

@@ -14,27 +14,13 @@
 #include "reliability/ChildGame.h"
 #include "reliability/SaveFile.h"
 #include "runner/Autoplay.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using reliability::ChildGame;
 
-class TempDir {
- public:
-  explicit TempDir(const std::string& name) {
-    path_ = std::filesystem::temp_directory_path() / ("commando-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 struct Outcome {
   int status = -1;
@@ -84,7 +70,7 @@ unsigned long long framesOfFirstMission(const TempDir& dir) {
 }
 
 TEST(DiskFailure, WritesFailingMidCampaignTheGameGoesOnInMemorySaysSoOnceAndKeepsWhatWasSaved) {
-  TempDir dir("disk-full");
+  TempDir dir("commando-disk-full");
   const unsigned long long after = framesOfFirstMission(dir);
   const reliability::SaveSnapshot before = reliability::openSave(dir.file("first.db"));
 
@@ -126,7 +112,7 @@ TEST(DiskFailure, WritesFailingMidCampaignTheGameGoesOnInMemorySaysSoOnceAndKeep
 }
 
 TEST(DiskFailure, WhenWritesWorkAgainTheFileCatchesUpWithEverything) {
-  TempDir dir("disk-back");
+  TempDir dir("commando-disk-back");
   const unsigned long long after = framesOfFirstMission(dir);
   const std::string save = dir.file("save.db");
   // Ten seconds of failing writes while mission 2 starts, then the disk is back.
