@@ -101,7 +101,7 @@ EnemyKind readKind(const Value& v) {
   });
 }
 
-CarriedWeapon readWeapon(const Value& v) {
+CarriedWeapon readCarriedWeapon(const Value& v) {
   return v.asObject([](Fields& f) {
     CarriedWeapon w;
     w.name = f.string("name");
@@ -132,9 +132,9 @@ Missions readMissions(const Value& root) {
     m.list = f.arrayOf("missions", SizeRange{16, 16}, readMission);
     m.enemyKinds = f.arrayOf("enemyKinds", SizeRange{1, 20}, readKind);
     f.object("weapons", [&](Fields& w) {
-      m.swapPartner = readWeapon(w.required("swapPartner"));
-      m.sniperRifle = readWeapon(w.required("sniperRifle"));
-      m.armory = w.arrayOf("armory", SizeRange{8, 64}, readWeapon);
+      m.swapPartner = readCarriedWeapon(w.required("swapPartner"));
+      m.sniperRifle = readCarriedWeapon(w.required("sniperRifle"));
+      m.armory = w.arrayOf("armory", SizeRange{8, 64}, readCarriedWeapon);
     });
     // Every placement names a kind that exists.
     const std::vector<Value> missions = f.array("missions", SizeRange{16, 16});

@@ -17,6 +17,7 @@
 #include <string>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "content/Briefings.h"
 #include "content/Missions.h"
@@ -42,6 +43,9 @@ bool addLevelIntro(eng::GameObject& levelTemplate, int mission, const SceneConte
 void buildSceneGame(eng::Engine& engine, const SceneContext& ctx);
 
 namespace intros {
+
+// The olive of the player's and his comrades' uniforms.
+inline constexpr glm::vec4 kOlive{0.32f, 0.36f, 0.24f, 1};
 
 // What the common part of an intro has made, for the layout builders.
 struct Intro {

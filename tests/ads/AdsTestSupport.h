@@ -21,11 +21,12 @@
 #include "platform/store/SaveStore.h"
 #include "runner/Game.h"
 #include "scenes/Scenes.h"
+#include "support/FixedStep.h"
 #include "support/TempDir.h"
 
 namespace adstest {
 
-inline constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 using TempDir = testsupport::TempDir;
 

@@ -21,10 +21,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SaveStore.h"
+#include "support/FixedStep.h"
 
 namespace leveltest {
 
-inline constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 // The frame in which a wait of `seconds` begun in frame `from` is over.
 inline std::uint64_t after(std::uint64_t from, double seconds) {
