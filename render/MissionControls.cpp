@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/VirtualInput.h"
-#include "platform/ui/PointerInput.h"
 #include "runner/Game.h"
 
 namespace render {
@@ -26,28 +25,6 @@ constexpr const char* kFire = "Fire";
 bool on(const std::map<SDL_Keycode, bool>& keys, SDL_Keycode k) {
   auto it = keys.find(k);
   return it != keys.end() && it->second;
-}
-
-// Down or up through whatever in the scene stands for the button.
-void handOver(eng::Engine& engine, eng::VirtualInput& input, const std::string& name, bool down) {
-  std::vector<eng::TouchButton*> touch;
-  for (eng::TouchButton* b : engine.findObjectsOfType<eng::TouchButton>(true))
-    if (b->buttonName == name) touch.push_back(b);
-  if (!touch.empty()) {
-    for (eng::TouchButton* b : touch) {
-      if (down && b->usable() && !b->pressed()) {
-        b->press();
-        return;
-      }
-      if (!down && b->pressed()) b->release();
-    }
-    return;
-  }
-  if (eng::ui::Button* b = eng::ui::findVisibleButton(engine, name)) {
-    if (down) b->press();
-    return;
-  }
-  input.setButton(name, down);
 }
 
 }  // namespace
@@ -126,7 +103,8 @@ void feedVirtualInput(runner::Game& game, const MissionControls::Frame& frame) {
     input->setAxis("Vertical", frame.vertical);
   }
   if (frame.look != glm::vec2(0.0f)) input->addLook({frame.look.x, -frame.look.y});
-  for (const auto& [name, down] : frame.changes) handOver(engine, *input, name, down);
+  // Down or up through whatever in the scene stands for the button, with its gates.
+  for (const auto& [name, down] : frame.changes) eng::pressNamedButton(engine, name, down);
 }
 
 }  // namespace render

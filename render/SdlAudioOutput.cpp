@@ -40,7 +40,7 @@ SdlAudioOutput::SdlAudioOutput(const LogFn& log) {
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
   SDL_AudioSpec want{};
-  want.freq = AudioMixer::kSampleRate;
+  want.freq = eng::AudioMixer::kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
   want.samples = 512;
@@ -72,6 +72,12 @@ void SdlAudioOutput::sync(const eng::AudioSystem& audio, double advanced) {
   SDL_LockAudioDevice(device_);
   mixer_.sync(audio.voices(), advanced);
   SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioOutput::setBusGain(eng::AudioBus bus, float gain) {
+  if (device_ != 0) SDL_LockAudioDevice(device_);
+  mixer_.setBusGain(bus, gain);
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudioOutput::clear() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/audio/Audio.h"
-#include "render/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "render/Types.h"
 
 namespace render {
@@ -27,11 +27,14 @@ class SdlAudioOutput {
   void sync(const eng::AudioSystem& audio, double advanced);
   // Forgets every voice: the game it came from is gone.
   void clear();
+  // The music's and the effects' volume (0..1), heard from the next samples.
+  void setBusGain(eng::AudioBus bus, float gain);
+  float busGain(eng::AudioBus bus) const { return mixer_.busGain(bus); }
 
  private:
   static void callback(void* self, std::uint8_t* stream, int bytes);
 
-  AudioMixer mixer_;
+  eng::AudioMixer mixer_;
   std::uint32_t device_ = 0;
   std::string driver_;
   bool subsystem_ = false;

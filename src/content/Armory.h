@@ -1,4 +1,7 @@
-// The armory's weapons and its own first-run grant of consumables.
+// The weapon table: every weapon of the game once, with what the armory
+// shows of it, what it looks like and how it fights, so that the armory, the
+// briefing panel and the mission's weapon slots read the same record. Also
+// the armory's own first-run grant of consumables.
 #pragma once
 
 #include <array>
@@ -16,28 +19,74 @@ struct WeaponIcon {
   int height = 0;
 };
 
+// How a weapon fights: damage per hit (before the body part's multiplier),
+// seconds between shots, reach, and degrees of upward kick per shot.
+struct WeaponFigures {
+  float damage = 25;
+  float fireInterval = 0.25f;
+  float range = 150;
+  float recoil = 1;
+};
+
+// How a weapon looks: its length and bulk on the armory's stage (metres),
+// the colour of its metal (also the gun in the player's hands) and whether
+// its stock is wood.
+struct WeaponModel {
+  float length = 1;
+  float bulk = 0.15f;
+  std::array<float, 3> color{0.3f, 0.3f, 0.3f};
+  bool woodStock = false;
+};
+
+// The four ratings of the armory, in the order its rows show them; each
+// follows one figure (Damage the damage, Accuracy the lack of recoil, Range
+// the range, FireRate the shots per second).
+enum Rating { kDamage = 0, kAccuracy = 1, kRange = 2, kFireRate = 3 };
+
 // One weapon of the armory, in carousel order. `id` names its price key
 // ("WPrice" + id); `price` is the configured price in coins, 0 meaning owned
 // from the start; `ratings` are four values in percent.
 struct Weapon {
   int id = 0;
   std::string name;
+  std::string shotSound;  // names a sound of sounds.json
   int price = 0;
   std::array<int, 4> ratings{};
   WeaponIcon icon;
+  WeaponModel model;
+  WeaponFigures figures;
 };
 
-// The weapon table (ids distinct, weapon 0 first because the mission-1
-// reward owns and equips index 0 through "WPrice0") and the grenades and
-// medkits the armory grants on its first run.
+// A weapon the missions hand out that is not sold: the every-mission swap partner.
+struct IssuedWeapon {
+  std::string name;
+  std::string shotSound;
+  WeaponModel model;
+  WeaponFigures figures;
+};
+
+// The weapon table. Armory weapon n is carried in weapon slot n + 2 and the
+// sniper missions swap to slot 7 (armory weapon 5), below the sniper rifle's
+// slot 13, so the armory holds 6 to 11 weapons; ids are distinct, weapon 0
+// comes first (the mission-1 reward owns and equips index 0 through
+// "WPrice0"), names are distinct, and the ratings rank the weapons as their
+// figures do.
 struct Armory {
   std::vector<Weapon> weapons;
+  IssuedWeapon swapPartner;
+  std::size_t sniperRifle = 0;  // index into weapons: what the sniper missions start with
   int grenades = 0;
   int medkits = 0;
+
+  static constexpr std::size_t kFewestWeapons = 6;
+  static constexpr std::size_t kMostWeapons = 11;
 };
 
-// Reads weapons.json: {"weapons": [{"id", "name", "price", "ratings": [4],
-// "icon": {"sprite", "width", "height"}}, ...], "firstRunGrant": {"grenades", "medkits"}}.
+// Reads weapons.json: {"weapons": [{"id", "name", "shotSound", "price", "ratings": [4],
+// "icon": {"sprite", "width", "height"}, "model": {"length", "bulk", "color":
+// [3], "stock": "wood"|"metal"}, "damage", "fireInterval", "range", "recoil"},
+// ...], "swapPartner": {"name", "shotSound", "model", "damage", ...}, "sniperRifle": <id of
+// an armory weapon>, "firstRunGrant": {"grenades", "medkits"}}.
 Armory readArmory(const Value& root);
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "content/Links.h"
 #include "content/Menu.h"
 #include "content/Missions.h"
+#include "content/Sounds.h"
 #include "content/Texts.h"
 
 #include <string>
@@ -24,7 +25,12 @@ struct GameContent {
   Armory armory = {};
   Menu menu = {};
   Briefings briefings = {};
+  Sounds sounds = {};
+  Music music = {};
 };
+
+// The footstep sound of a terrain: "Step.Snow" for "snow".
+std::string footstepSound(const std::string& terrain);
 
 // Reads and checks every content file in dir. Throws content::Error, whose
 // what() is one line naming the file, the field path and the fault.

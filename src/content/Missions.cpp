@@ -9,6 +9,7 @@ namespace content {
 namespace {
 
 constexpr FloatRange kCoordinate{-1000, 1000};
+constexpr std::array<std::string_view, 5> kTerrains{"snow", "grass", "mud", "gravel", "concrete"};
 
 template <std::size_t N>
 std::array<float, N> readVector(const Value& v, FloatRange range) {
@@ -60,6 +61,10 @@ Mission readMission(const Value& v) {
     f.object("arena", [&](Fields& a) {
       m.arenaSize = readVector<2>(a.required("size"), FloatRange{10, 2000});
       m.ground = readVector<4>(a.required("ground"), FloatRange{0, 1});
+      Value terrain = a.required("terrain");
+      m.terrain = terrain.asString();
+      if (std::find(kTerrains.begin(), kTerrains.end(), m.terrain) == kTerrains.end())
+        terrain.fail("expected \"snow\", \"grass\", \"mud\", \"gravel\" or \"concrete\", found " + inQuotes(m.terrain));
     });
     m.blocks = f.arrayOf("blocks", SizeRange{0, 200}, readBlock);
     m.enemyPlacements = f.arrayOf("enemyPlacements", SizeRange{1, 100}, readPlacement);
@@ -93,23 +98,12 @@ EnemyKind readKind(const Value& v) {
     k.fireInterval = number(f, "fireInterval", FloatRange{0.05, 60});
     k.hitChance = number(f, "hitChance", FloatRange{0, 1});
     k.damage = number(f, "damage", FloatRange{0, 100});
+    k.shotSound = f.string("shotSound");
     k.zones = f.arrayOf("zones", SizeRange{1, 16}, readZone);
     const bool head = std::any_of(k.zones.begin(), k.zones.end(), [](const BodyPart& z) { return z.head; });
     const bool body = std::any_of(k.zones.begin(), k.zones.end(), [](const BodyPart& z) { return !z.head; });
     if (!head || !body) f.required("zones").fail("needs at least one head part and one other part");
     return k;
-  });
-}
-
-CarriedWeapon readCarriedWeapon(const Value& v) {
-  return v.asObject([](Fields& f) {
-    CarriedWeapon w;
-    w.name = f.string("name");
-    w.damage = number(f, "damage", FloatRange{0, 10000});
-    w.fireInterval = number(f, "fireInterval", FloatRange{0.02, 10});
-    w.range = number(f, "range", FloatRange{1, 5000});
-    w.recoil = number(f, "recoil", FloatRange{0, 30});
-    return w;
   });
 }
 
@@ -131,11 +125,6 @@ Missions readMissions(const Value& root) {
     Missions m;
     m.list = f.arrayOf("missions", SizeRange{16, 16}, readMission);
     m.enemyKinds = f.arrayOf("enemyKinds", SizeRange{1, 20}, readKind);
-    f.object("weapons", [&](Fields& w) {
-      m.swapPartner = readCarriedWeapon(w.required("swapPartner"));
-      m.sniperRifle = readCarriedWeapon(w.required("sniperRifle"));
-      m.armory = w.arrayOf("armory", SizeRange{8, 64}, readCarriedWeapon);
-    });
     // Every placement names a kind that exists.
     const std::vector<Value> missions = f.array("missions", SizeRange{16, 16});
     for (std::size_t i = 0; i < m.list.size(); ++i) {

@@ -2,7 +2,7 @@
 // the briefing panel and the mission scene both use (the enemy total), and
 // the mission scene's level set-up: radar range, sniper start, view
 // distance, start point, music, the arena and its enemies. Also the kinds of
-// enemy and the combat values of the weapons the player carries.
+// enemy. The weapons the player carries are in the weapon table (Armory.h).
 #pragma once
 
 #include <array>
@@ -42,6 +42,7 @@ struct Mission {
   float startYaw = 0;
   Vec2 arenaSize{};   // x and z extent of the ground
   Color ground{};
+  std::string terrain;  // what the ground is: "snow", "grass", "mud", "gravel" or "concrete"
   std::vector<ArenaBlock> blocks;
   std::vector<EnemyPlacement> enemyPlacements;
 };
@@ -63,23 +64,13 @@ struct EnemyKind {
   float fireInterval = 1.5f;
   float hitChance = 0.3f;
   float damage = 6;
+  std::string shotSound;  // names a sound of sounds.json
   std::vector<BodyPart> zones;
-};
-
-struct CarriedWeapon {
-  std::string name;
-  float damage = 25;
-  float fireInterval = 0.25f;
-  float range = 150;
-  float recoil = 1;
 };
 
 struct Missions {
   std::vector<Mission> list;  // list[0] is mission 1
   std::vector<EnemyKind> enemyKinds;
-  CarriedWeapon swapPartner;           // every mission's second weapon
-  CarriedWeapon sniperRifle;           // the sniper missions' starting weapon
-  std::vector<CarriedWeapon> armory;   // by armory index
   // Mission `number` (1-based); numbers outside the campaign give the nearest mission.
   const Mission& mission(int number) const;
   // The enemy kind of that name; the first kind for an unknown name.

@@ -1,5 +1,6 @@
 #include "frontend/Lottery.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frontend/FrontServices.h"
@@ -20,7 +21,7 @@ void Lottery::awake() { startingFactor_ = roationFactor; }
 void Lottery::update() {
   if (!Spin_now) return;
   if (eng::GameObject* board = RoationBoard.get()) {
-    const float degrees = roationFactor * -10.0f * static_cast<float>(engine().time().deltaTime);
+    const float degrees = roationFactor * -kDegreesPerFactor * static_cast<float>(engine().time().deltaTime);
     board->transform().rotateLocal({0.0f, 0.0f, 1.0f}, degrees);
   }
 }
@@ -28,6 +29,23 @@ void Lottery::update() {
 void Lottery::setControlsUsable(bool usable) {
   if (eng::ui::Button* b = SpinButton.get()) b->interactable = usable;
   if (eng::ui::Button* b = CloseButton.get()) b->interactable = usable;
+}
+
+double Lottery::spinSeconds(float startFactor) {
+  return kStepSeconds * std::ceil(std::max(0.0f, startFactor) / kSlowdown);
+}
+
+std::vector<double> Lottery::edgeTimes(float startFactor, float degreesApart) {
+  std::vector<double> times;
+  if (degreesApart <= 0) return times;
+  double turned = 0.0, next = degreesApart, t = 0.0;
+  for (float factor = startFactor; factor > 0.0f; factor -= kSlowdown, t += kStepSeconds) {
+    const double speed = factor * kDegreesPerFactor;
+    const double end = turned + speed * kStepSeconds;
+    for (; next <= end; next += degreesApart) times.push_back(t + (next - turned) / speed);
+    turned = end;
+  }
+  return times;
 }
 
 void Lottery::Spin() {
@@ -53,8 +71,8 @@ void Lottery::Spin() {
 eng::Sequence Lottery::Rotate() {
   while (roationFactor > 0.0f) {
     Spin_now = true;
-    co_await eng::wait(2.0);
-    roationFactor -= 20.0f;
+    co_await eng::wait(kStepSeconds);
+    roationFactor -= kSlowdown;
     // A factor that is not a multiple of 20 would pass 0 without touching
     // it; stopping at or below 0 keeps such a wheel from turning forever.
     if (roationFactor <= 0.0f) {

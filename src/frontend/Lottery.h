@@ -5,6 +5,8 @@
 // from a template at every opening, so a wheel's counters last one opening.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -20,6 +22,16 @@ class Lottery : public eng::Behaviour<Lottery> {
  public:
   static constexpr int kSpinGold = 5;
   static constexpr int kAdvertEvery = 4;
+  // The wheel turns at 10 degrees a second per unit of its factor, which
+  // drops by 20 every 2 seconds until it reaches 0.
+  static constexpr float kDegreesPerFactor = 10.0f;
+  static constexpr float kSlowdown = 20.0f;
+  static constexpr double kStepSeconds = 2.0;
+  // How long a spin from `startFactor` turns, and the moments (seconds from
+  // the spin) at which it has turned another `degreesApart`: when the
+  // pointer passes the edge of a segment, for the wheel's ticking.
+  static double spinSeconds(float startFactor);
+  static std::vector<double> edgeTimes(float startFactor, float degreesApart);
 
   float roationFactor = 100.0f;  // degrees per second / 10; a positive multiple of 20
   eng::Ref<eng::GameObject> RoationBoard;

@@ -47,12 +47,15 @@ void SelectionPannel::Play() {
     if (e <= kRefillAtOrBelow) wallet->SetEnergy(kRefilledEnergy);
   }
   show(EnergyLoss, true);
-  startSequence(LoadingWait());
+  // The loading wait: a delayed call rather than a timed sequence, because
+  // a sequence stops when the panel is hidden (its Armory or Back button
+  // within the second) and the energy would be paid for no mission. A
+  // delayed call runs to its end unless the panel's object is destroyed.
+  invoke("LoadingWait", kLoadingWaitSeconds);
   showInterstitialAd();
 }
 
-eng::Sequence SelectionPannel::LoadingWait() {
-  co_await eng::wait(1.0);
+void SelectionPannel::LoadingWait() {
   show(LoadingScreen, true);
   showInterstitialAd();
 }
@@ -80,6 +83,7 @@ const eng::MethodTable& SelectionPannel::methodTable() {
       eng::method("PlayButtonSound", &SelectionPannel::PlayButtonSound),
       eng::method("BuyGrenadesWithGold", &SelectionPannel::BuyGrenadesWithGold),
       eng::method("BuyMediPackWithGold", &SelectionPannel::BuyMediPackWithGold),
+      eng::method("LoadingWait", &SelectionPannel::LoadingWait),
   };
   return t;
 }

@@ -27,6 +27,7 @@ class SelectionPannel : public eng::Behaviour<SelectionPannel> {
   static constexpr int kMissionEnergy = 5;
   static constexpr int kRefilledEnergy = 70;
   static constexpr int kRefillAtOrBelow = 9;
+  static constexpr double kLoadingWaitSeconds = 1.0;
 
   eng::Ref<eng::GameObject> WeaponsScreen;
   eng::Ref<eng::GameObject> WeaponsModels;
@@ -48,7 +49,8 @@ class SelectionPannel : public eng::Behaviour<SelectionPannel> {
   static const eng::MethodTable& methodTable();
 
  private:
-  eng::Sequence LoadingWait();
+  // The end of the loading wait: the loading screen, which loads the mission.
+  void LoadingWait();
   void buyWithGold(int cost, int amount, const save::Key<std::int32_t>& stock);
 };
 

@@ -70,6 +70,15 @@ void WeaponsSelection::start() {
 
 void WeaponsSelection::onEnable() { startSequence(wait_CP()); }
 
+// Leaving the armory, however it happens, withdraws an open gold-brick
+// offer: it is never found open again on coming back.
+void WeaponsSelection::onDisable() { show(BuyWithGoldDlg, false); }
+
+bool WeaponsSelection::offerOpen() const {
+  const eng::GameObject* dialog = BuyWithGoldDlg.get();
+  return dialog && dialog->activeSelf();
+}
+
 eng::Sequence WeaponsSelection::wait_CP() {
   co_await eng::wait(0.1);
   show(cp, true);
@@ -153,6 +162,7 @@ void WeaponsSelection::BuyWeapon() {
     const int shortfall = p - c;
     const int bricks = goldBricksFor(shortfall);
     save::set(prefs, save::kGoldConversion, bricks);
+    offeredWeapon_ = WeaponID;
     show(BuyWithGoldDlg, true);
     show(weaponsParent, false);
     setText(GoldNeeded_Text, goldQuestion(*this, bricks));
@@ -164,11 +174,24 @@ void WeaponsSelection::BuyWeapon() {
 
 void WeaponsSelection::BuyWithGold() {
   MyCoinManager* wallet = MyCoinManager::Instance;
-  if (!wallet) return;
-  eng::SaveStore& prefs = Prefs(*this);
-  wallet->SetCoins(wallet->GetCoins() + kCoinsPerBrick * save::get(prefs, save::kGoldConversion));
-  BuyWeapon();
-  wallet->SetGold(wallet->GetGold() - save::get(prefs, save::kGoldConversion));
+  // Only the offer on show pays, and only for the weapon it was made for; the
+  // bricks' gold goes only with that purchase.
+  const bool forThisWeapon = offerOpen() && offeredWeapon_ == WeaponID && WeaponID >= 0 && WeaponID < count();
+  if (wallet && forThisWeapon) {
+    eng::SaveStore& prefs = Prefs(*this);
+    Weapons& w = _Weapons[static_cast<std::size_t>(WeaponID)];
+    const int bricks = save::get(prefs, save::kGoldConversion);
+    wallet->SetCoins(wallet->GetCoins() + kCoinsPerBrick * bricks);
+    const bool unowned = w.Price(prefs) != 0;
+    BuyWeapon();
+    if (unowned && w.Price(prefs) == 0) {
+      wallet->SetGold(wallet->GetGold() - save::get(prefs, save::kGoldConversion));
+    } else {
+      // Nothing was bought (the weapon was owned already, or the coins fell
+      // short after all): the bricks' coins go back and no gold is taken.
+      wallet->SetCoins(wallet->GetCoins() - kCoinsPerBrick * bricks);
+    }
+  }
   show(BuyWithGoldDlg, false);
   show(weaponsParent, true);
 }

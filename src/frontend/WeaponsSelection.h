@@ -64,7 +64,12 @@ class WeaponsSelection : public eng::Behaviour<WeaponsSelection> {
 
   void start() override;
   void onEnable() override;
+  void onDisable() override;
   static const eng::MethodTable& methodTable();
+
+  // The gold-brick offer is on show. It is modal (the scene makes the rest
+  // of the armory unusable while it is) and leaving the armory withdraws it.
+  bool offerOpen() const;
 
  private:
   void UpdateWeapon();
@@ -73,6 +78,7 @@ class WeaponsSelection : public eng::Behaviour<WeaponsSelection> {
   void showModel(int index, bool on);
 
   int WeaponID = 0;
+  int offeredWeapon_ = -1;  // the weapon the open offer is for
 };
 
 }  // namespace game

@@ -22,4 +22,18 @@ eng::Sequence ChopperPlaneController::WaitForJump() {
   if (CutSceneController* poses = object().get<CutSceneController>()) poses->setEnabled(true);
 }
 
+void ChopperPlaneController::EndAirdrop() {
+  show(MotionBlurImage, false);
+  show(MotionBlurVignette_Black, false);
+  show(MotionBlurVignette_White, false);
+  show(Player, false);
+  // Its own object going stops the flight's sequence and the pose switcher.
+  object().setActive(false);
+}
+
+const eng::MethodTable& ChopperPlaneController::methodTable() {
+  static const eng::MethodTable t{eng::method("EndAirdrop", &ChopperPlaneController::EndAirdrop)};
+  return t;
+}
+
 }  // namespace game

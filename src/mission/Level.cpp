@@ -3,6 +3,7 @@
 #include "mission/ChangeWeapons.h"
 #include "mission/LevelManager.h"
 #include "mission/SetPosition.h"
+#include "platform/shooter/ShooterPlayer.h"
 #include "state/Prefs.h"
 
 namespace game {
@@ -24,9 +25,12 @@ void Level::start() {
   log("Equipment__" + std::to_string(save::get(Prefs(*this), save::kArmoryWeaponEquipped)));
   // Unlike the log line above and the single-scene mission, an absent key
   // counts as an armory weapon equipped here.
-  equipedWeapn += save::get(Prefs(*this), save::kArmoryWeaponEquipped.orElse(1)) == 1 ? 2 : 1;
+  equipedWeapn = save::get(Prefs(*this), save::kArmoryWeaponEquipped.orElse(1)) == 1 ? armorySlot(equipedWeapn)
+                                                                                       : equipedWeapn + 1;
   log("Equiped Weapon After__" + std::to_string(equipedWeapn));
   LoadLevel();
+  started_ = true;
+  updateInPlay();
 }
 
 void Level::LoadLevel() {
@@ -51,9 +55,24 @@ void Level::showControls(bool on) {
     if (eng::RadarBlip* b = blip.get()) b->setEnabled(on);
 }
 
-void Level::EnableControls() { showControls(true); }
+void Level::EnableControls() {
+  showControls(true);
+  controlsShown_ = true;
+  updateInPlay();
+}
 
-void Level::DisableControls() { showControls(false); }
+void Level::DisableControls() {
+  showControls(false);
+  controlsShown_ = false;
+  updateInPlay();
+}
+
+// The intro's cut-scene and briefing run side by side, so either may end
+// first: enemies hold their fire and the consumables wait until both have.
+void Level::updateInPlay() {
+  if (eng::GameObject* p = Player.get())
+    if (auto* shooter = p->get<eng::ShooterPlayer>()) shooter->inPlay = started_ && controlsShown_;
+}
 
 void Level::AddEnemyKills() {
   ++enemyKills;

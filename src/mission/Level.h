@@ -46,6 +46,8 @@ class Level : public eng::Behaviour<Level> {
   static constexpr int kSwapPartnerSlot = 1;
   static constexpr int kSniperSwapSlot = 7;
   static constexpr int kSniperStartSlot = 13;
+  // The slot that carries armory weapon `index` (with "Equipment" 1, the only state the game writes).
+  static constexpr int armorySlot(int index) { return index + 2; }
 
   void start() override;
 
@@ -63,8 +65,12 @@ class Level : public eng::Behaviour<Level> {
  private:
   void LoadLevel();
   void showControls(bool on);
+  // The player is in play once the level has started and the controls are shown.
+  void updateInPlay();
   int enemyKills = 0;
   int equipedWeapn = 0;
+  bool started_ = false;
+  bool controlsShown_ = false;
 };
 
 }  // namespace game

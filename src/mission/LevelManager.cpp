@@ -12,6 +12,10 @@
 namespace game {
 
 void LevelManager::start() {
+  // A mission begins running however its scene was loaded: Restart on the
+  // pause panel (or on a timer's freeze) comes from a time scale of 0, under
+  // which the intro would never run and the mission would stay frozen.
+  engine().time().timeScale = 1.0;
   if (MyCoinManager* wallet = MyCoinManager::Instance)
     if (eng::AudioSource* music = wallet->music()) music->volume = 0.1f;
   save::set(Prefs(*this), save::kLevelComplete, 0);

@@ -52,8 +52,10 @@ void LevelScript::takeOwnReferences() {
 void LevelScript::start() {
   takeOwnReferences();
   // Skip pressed before the script first ran (in the frame the level was
-  // made) has already started the level and shown the controls; playing the
-  // intro now would leave the controls to a briefing that never ends.
+  // made) has already started the level and shown the controls. This guard
+  // stays on purpose: no intro is shown after Skip (an intro played behind
+  // the player's back would be wrong), and playing it now would leave the
+  // controls to a briefing that never ends.
   if (skip) return;
   if (traits().cutScene) {
     StartCutScene();

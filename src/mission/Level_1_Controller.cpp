@@ -1,5 +1,7 @@
 #include "mission/Level_1_Controller.h"
 
+#include "mission/ChopperPlaneController.h"
+
 namespace game {
 
 const LevelTraits& Level_1_Controller::traits() const { return levelTraits(1); }
@@ -20,6 +22,7 @@ void Level_1_Controller::StartLevel() {
   show(ImageEffects, false);
   show(FadeIn);
   show(helicopter, false);
+  if (ChopperPlaneController* drop = Airdrop.get()) drop->EndAirdrop();
   enableLevel();
 }
 

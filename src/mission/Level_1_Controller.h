@@ -4,6 +4,8 @@
 
 namespace game {
 
+class ChopperPlaneController;
+
 // Mission level 1: the helicopter flies the player in behind the camera's
 // image effects; the intro animation's end fades out and starts the level.
 class Level_1_Controller : public eng::Behaviour<Level_1_Controller, LevelScript> {
@@ -13,6 +15,9 @@ class Level_1_Controller : public eng::Behaviour<Level_1_Controller, LevelScript
   eng::Ref<eng::GameObject> FadeOut;
   eng::Ref<eng::GameObject> FadeIn;
   eng::Ref<eng::AudioSource> HelicopterAudioSource;
+  // The airdrop of a mission that opens with one (else empty): the
+  // start-level step ends it.
+  eng::Ref<ChopperPlaneController> Airdrop;
 
   void StopCutSceneNow() override;
   static const eng::MethodTable& methodTable();

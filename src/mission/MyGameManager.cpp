@@ -22,6 +22,8 @@ void MyGameManager::awake() {
 void MyGameManager::start() {
   levelNumber = save::get(Prefs(*this), save::kLevelNumber);
   engine().time().timeScale = 1.0;
+  if (levelNumber != 1)
+    if (eng::GameObject* actions = OtherMission.get()) actions->setActive(true);
   invoke("ShowInstructions", 0.1);
   invoke("LoadLevelData", 0.2);
 }
@@ -60,7 +62,10 @@ void MyGameManager::InstructionsCompleted() {
     log("InstructionsCompleted Else");
     return;
   }
-  if (eng::ShooterPlayer* player = _ShooterPlayer.get()) player->invulnerable = false;
+  if (eng::ShooterPlayer* player = _ShooterPlayer.get()) {
+    player->invulnerable = false;
+    player->inPlay = true;
+  }
   invoke("ShowInstructions", 0.001);
 }
 

@@ -35,6 +35,10 @@ class MyGameManager : public eng::Behaviour<MyGameManager> {
   eng::Ref<eng::GameObject> Ammo;
   std::vector<eng::Ref<eng::TouchButton>> UIButton_Handlers;
   eng::Ref<eng::GameObject> SpyCam;
+  // For a mission this scene has no set-up for (every number but 1): the
+  // screen with the next-mission and home buttons, shown at start, so the
+  // scene is never a dead end.
+  eng::Ref<eng::GameObject> OtherMission;
 
   static constexpr const char* kScene = "Scene-Game";
   static constexpr int kLastMission = 20;  // NextLevel wraps from here to 1

@@ -27,8 +27,10 @@ void My_G_M_Helper::UpdateUI() {
 void My_G_M_Helper::update() {
   if (executingWeapon) return;
   const eng::ShooterPlayer* player = _ShooterPlayer.get();
+  // Nothing is spent before the player is in the mission (ShooterPlayer::inPlay).
+  const bool inPlay = player && player->inPlay;
   const float health = player ? player->hitPoints : 100.0f;
-  if ((isMedikit && (health >= 99.1f || medikitAmmo == 0)) || (isGrenade && grenadeAmmo == 0)) {
+  if (!inPlay || (isMedikit && (health >= 99.1f || medikitAmmo == 0)) || (isGrenade && grenadeAmmo == 0)) {
     SetButtonDisable();
   } else {
     SetButtonEnable();

@@ -1,8 +1,8 @@
 // The grenade and medkit buttons of a mission: one instance on each button's
 // count label. It shows how many the player owns, takes one off the saved
 // stock when the button is pressed (a medkit also heals the player to full),
-// keeps the button off while there is nothing to use, and locks it for four
-// seconds after every press.
+// keeps the button off while there is nothing to use or the player is not
+// yet in the mission, and locks it for four seconds after every press.
 #pragma once
 
 #include "platform/audio/Audio.h"

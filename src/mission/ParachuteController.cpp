@@ -5,6 +5,14 @@
 
 namespace game {
 
+void ParachuteController::onEnable() {
+  if (eng::GameObject* controls = SteeringControls.get()) controls->setActive(ControlPlayer);
+}
+
+void ParachuteController::onDisable() {
+  if (eng::GameObject* controls = SteeringControls.get()) controls->setActive(false);
+}
+
 void ParachuteController::update() {
   if (!ControlPlayer) {
     const auto dt = static_cast<float>(engine().time().deltaTime);

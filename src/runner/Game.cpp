@@ -1,5 +1,7 @@
 #include "runner/Game.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,11 +10,16 @@
 
 #include "state/MyCoinManager.h"
 
+#include "platform/audio/Wav.h"
+
 #ifndef COMMANDO_CONTENT_DIR
 #define COMMANDO_CONTENT_DIR "content"
 #endif
 #ifndef COMMANDO_INSTALLED_CONTENT
 #define COMMANDO_INSTALLED_CONTENT "../share/commando"
+#endif
+#ifndef COMMANDO_SPEECH_DIR
+#define COMMANDO_SPEECH_DIR "speech"
 #endif
 
 namespace runner {
@@ -31,11 +38,17 @@ std::string contentDirectory(const Options& options) {
   return COMMANDO_CONTENT_DIR;
 }
 
+std::string speechDirectory() { return COMMANDO_SPEECH_DIR; }
+
 Game::Game(const Options& options, std::ostream* echo)
     : options_(options),
       echo_(echo),
+      readableLog_([this](std::string_view line) {
+        if (echo_) *echo_ << line << '\n';
+        if (logFile_) *logFile_ << line << '\n';
+      }),
       content_(content::load(contentDirectory(options))),
-      clips_(/*withSamples=*/!options.headless) {
+      clips_(/*withSamples=*/!options.headless || options.audioOut.has_value()) {
   const std::string logPath = defaultLogPath();
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(logPath).parent_path(), ec);
@@ -71,11 +84,14 @@ Game::Game(const Options& options, std::ostream* echo)
     const auto result = ads_.command(words);
     if (!result.ok) writeLog("Advert simulator setting refused: " + result.text);
   }
-  sceneContext_ = std::make_unique<scenes::SceneContext>(scenes::SceneContext{content_, clips_});
+  fillClipLibrary();
+  if (options_.audioOut) recorder_ = std::make_unique<eng::AudioMixer>();
+  sceneContext_ = std::make_unique<scenes::SceneContext>(scenes::SceneContext{content_, clips_, speechDirectory()});
   scenes::registerAll(*engine_, *sceneContext_);
 }
 
 Game::~Game() {
+  finishRecording();
   flush();
   engine_.reset();  // the adapters are only asked while the engine runs
 }
@@ -105,10 +121,7 @@ void Game::failWritesForTests() {
   if (*after == 0) store_->simulateWriteFailure(true);
 }
 
-void Game::writeLog(std::string_view line) {
-  if (echo_) *echo_ << line << '\n';
-  if (logFile_) *logFile_ << line << '\n';
-}
+void Game::writeLog(std::string_view line) { readableLog_.write(line); }
 
 void Game::boot() {
   engine_->loadSceneNow(options_.startScene.value_or(scenes::kBootScene));
@@ -123,11 +136,57 @@ void Game::boot() {
   }
 }
 
-void Game::step() { engine_->step(options_.dt); }
+void Game::step() { step(options_.dt); }
 
-void Game::step(double dt) { engine_->step(dt); }
+void Game::step(double dt) {
+  engine_->step(dt);
+  record(engine_->time().unscaledDeltaTime);
+}
+
+void Game::fillClipLibrary() {
+  static_assert(content::synth::kSampleRate == eng::kAudioSampleRate, "the synthesiser renders at the clip rate");
+  for (const auto& [name, design] : content_.sounds.effects) {
+    const std::uint32_t seed = content::synth::seedOf(name);
+    clips_.addSound(name, content::synth::designSeconds(design), design.variants,
+                    [design, seed](int take) { return content::synth::render(design, take, seed); });
+  }
+  for (const content::synth::Song& song : content_.music.songs)
+    clips_.addSong(song.name, content::synth::playedSeconds(song), [song] { return content::synth::renderLoop(song); });
+  if (!clips_.withSamples()) return;  // nothing is heard: no word about the voices
+  // The build writes "made" into the status file when the speech tool was there.
+  std::ifstream status(speechDirectory() + "/status");
+  std::string word;
+  if (!(status >> word) || word != "made")
+    writeLog("Briefings play silently: no spoken lines were made when the game was built (espeak-ng missing)");
+}
+
+// What the window's sound device would play, mixed into memory frame by frame.
+void Game::record(double dt) {
+  if (!recorder_) return;
+  recorder_->sync(audio_.voices(), dt);
+  recordOwed_ += dt * eng::AudioMixer::kSampleRate;
+  const auto frames = static_cast<std::size_t>(recordOwed_);
+  recordOwed_ -= static_cast<double>(frames);
+  const std::size_t at = recorded_.size();
+  recorded_.resize(at + frames);
+  recorder_->mix(recorded_.data() + at, frames);
+}
+
+void Game::finishRecording() {
+  if (!recorder_ || !options_.audioOut) return;
+  const eng::AudioMixer::Levels& l = recorder_->levels();
+  auto db = [](float v) { return v > 0 ? 20.0 * std::log10(v) : -120.0; };
+  char line[256];
+  std::snprintf(line, sizeof line, "Audio: %.1f s mixed, peak %.1f dBFS before the limiter, %zu samples limited",
+                static_cast<double>(recorded_.size()) / eng::AudioMixer::kSampleRate, db(l.peak), l.limited);
+  writeLog(line);
+  if (!eng::writeWav(*options_.audioOut, recorded_, eng::AudioMixer::kSampleRate))
+    writeLog("Audio: could not write " + *options_.audioOut);
+  recorder_.reset();
+}
 
 void Game::flush() {
+  readableLog_.flush();
   if (store_) store_->checkpoint();
   if (logFile_) logFile_->flush();
 }

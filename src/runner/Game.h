@@ -9,7 +9,8 @@
 
 #include "content/GameContent.h"
 #include "platform/ads/AdNetwork.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/store/SaveStore.h"
@@ -22,7 +23,9 @@ namespace runner {
 class Game {
  public:
   // Loads and checks the content (throws content::Error) and opens the save.
-  // `echo` receives every log line (standard output in the executable).
+  // `echo` (standard output in the executable) and the log file receive the
+  // log with runs of repeated lines folded into a count; the engine's log
+  // itself (and so every LogCapture) keeps every line.
   Game(const Options& options, std::ostream* echo);
   ~Game();
   Game(const Game&) = delete;
@@ -32,7 +35,8 @@ class Game {
   void boot();
   void step();
   void step(double dt);
-  // Makes the save survive power loss too (pause, focus loss, quit).
+  // Makes the save survive power loss too (pause, focus loss, quit), and
+  // writes out the count of a run of repeated log lines.
   void flush();
 
   eng::Engine& engine() { return *engine_; }
@@ -41,17 +45,23 @@ class Game {
   eng::AudioSystem& audio() { return audio_; }
   eng::AdNetwork& ads() { return ads_; }
   eng::ClipLibrary& clips() { return clips_; }
+  // With --audio-out: the mix of everything heard so far.
+  const eng::AudioMixer* recorder() const { return recorder_.get(); }
   const content::GameContent& content() const { return content_; }
   const Options& options() const { return options_; }
   double dt() const { return options_.dt; }
 
  private:
   void writeLog(std::string_view line);
+  void fillClipLibrary();
+  void record(double dt);
+  void finishRecording();
   void failWritesForTests();
 
   Options options_;
   std::ostream* echo_;
   std::unique_ptr<std::ofstream> logFile_;
+  eng::LineCollapser readableLog_;  // into echo_ and logFile_
   content::GameContent content_;
   eng::ClipLibrary clips_;
   std::unique_ptr<eng::SaveStore> store_;
@@ -62,10 +72,15 @@ class Game {
   std::unique_ptr<eng::Engine> engine_;  // destroyed before the services above
   std::unique_ptr<VirtualInputQuery> inputQuery_;
   std::unique_ptr<PhysicsGroundProbe> groundProbe_;
+  std::unique_ptr<eng::AudioMixer> recorder_;
+  std::vector<float> recorded_;
+  double recordOwed_ = 0.0;  // seconds not yet mixed (less than one sample)
 };
 
 // The directory of the content files: --content, else the installed game's
 // (beside its executable, as `cmake --install` lays it out), else the source tree's.
 std::string contentDirectory(const Options& options);
+// Where the build put the spoken briefings.
+std::string speechDirectory();
 
 }  // namespace runner

@@ -51,23 +51,9 @@ std::vector<eng::TouchButton*> buttonsNamed(ScriptRunner& r, const std::string& 
 // Presses `name` as a player would: through its on-screen button when the
 // scene has one (which must then be usable), else the virtual button itself.
 void press(ScriptRunner& r, const std::string& name, bool tap) {
-  const std::vector<eng::TouchButton*> buttons = buttonsNamed(r, name);
-  eng::VirtualInput& input = eng::VirtualInput::of(engine(r));
-  if (buttons.empty()) {
-    input.setButton(name, true);
-    if (tap) input.setButton(name, false);
-    return;
-  }
-  for (eng::TouchButton* b : buttons) {
-    if (!b->usable()) continue;
-    if (tap) {
-      b->Tap();
-    } else {
-      b->press();
-    }
-    return;
-  }
-  throw ScriptFailure("button \"" + name + "\" is inactive or not usable");
+  if (!eng::pressNamedButton(engine(r), name, true))
+    throw ScriptFailure("button \"" + name + "\" is inactive or not usable");
+  if (tap) eng::pressNamedButton(engine(r), name, false);
 }
 
 eng::ShooterPlayer& player(ScriptRunner& r) {

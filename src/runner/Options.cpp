@@ -192,6 +192,8 @@ const std::vector<OptionSpec>& optionTable() {
        }},
       {"screenshot", "FILE", "write a PNG of the last frame drawn to FILE",
        text(&Options::screenshotPath, "a file path")},
+      {"audio-out", "FILE", "headless: mix the game's sound into the WAV file FILE and log its levels",
+       text(&Options::audioOut, "a file path")},
       {"bench-frames", "N", "time N frames and report the frame times",
        count(&Options::benchFrames, 1)},
       {"autoplay", "", "play the missions unattended", flag(&Options::autoplay)},

@@ -40,6 +40,8 @@ struct Options {
   std::optional<std::string> startScene;
   std::optional<WindowSize> window;
   std::optional<std::string> screenshotPath;
+  // Headless: the game's sound mixed into this WAV file (the clips get their samples).
+  std::optional<std::string> audioOut;
   std::optional<std::uint64_t> benchFrames;
   bool autoplay = false;
   std::optional<int> missions;

@@ -9,7 +9,7 @@ void buildBoot(eng::Engine& engine, const SceneContext& ctx) {
   eng::GameObject& wallet = engine.create("CoinManager");
   wallet.add<game::MyCoinManager>();
   eng::AudioSource& music = wallet.add<eng::AudioSource>();
-  music.clip = ctx.clips.make("MenuMusic", 32.0, eng::ClipLibrary::Voice::Music, 220.0f);
+  music.clip = ctx.clips.music("MenuMusic");
   music.loop = true;
   music.playOnAwake = true;
   music.volume = 1.0f;

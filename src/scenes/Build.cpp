@@ -64,4 +64,13 @@ Button& button(GameObject& parent, const std::string& name, const std::string& t
   return b;
 }
 
+eng::TouchJoystick& joystick(GameObject& parent, Color color) {
+  GameObject& stick = panel(parent, "Joystick", {60, 440, 220, 220}, color);
+  GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.5f});
+  eng::TouchJoystick& j = stick.add<eng::TouchJoystick>();
+  j.range = 90.0f;
+  j.knob = eng::Ref<UiRect>(knob.get<UiRect>());
+  return j;
+}
+
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/input/TouchControls.h"
 #include "platform/ui/Widgets.h"
 
 namespace scenes {
@@ -16,6 +17,17 @@ inline constexpr Color kPanelDark{0.08f, 0.10f, 0.12f, 0.92f};
 inline constexpr Color kButtonGreen{0.20f, 0.62f, 0.25f, 1.0f};
 inline constexpr Color kButtonGrey{0.35f, 0.38f, 0.42f, 1.0f};
 inline constexpr Color kTextWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The mission scenes' canvases by sort order, bottom first. What a player
+// must read (the pause and settings panels, the result screens and their
+// dialogs) lies above every fade and overlay that an intro or a set piece
+// puts over the view, whenever either is shown.
+namespace layer {
+inline constexpr int kReadouts = 5;    // read-outs, consumables, pause button, minimap
+inline constexpr int kControls = 10;   // the touch controls
+inline constexpr int kIntro = 20;      // an intro's fades and overlays, its briefing and Skip
+inline constexpr int kScreens = 30;    // pause, settings, complete, failed, rating
+}  // namespace layer
 
 // A screen-wide canvas at the root of the scene.
 eng::GameObject& canvas(eng::Engine& engine, const std::string& name, int sortOrder = 0);
@@ -32,5 +44,7 @@ eng::ui::Text& label(eng::GameObject& parent, const std::string& name, const std
 eng::ui::Button& button(eng::GameObject& parent, const std::string& name, const std::string& text, Rect r,
                         Color color = kButtonGreen, float fontSize = 26.0f);
 eng::ui::UiRect& place(eng::GameObject& o, Rect r);
+// The on-screen stick ("Horizontal" and "Vertical") at the bottom left, with its knob.
+eng::TouchJoystick& joystick(eng::GameObject& parent, Color color);
 
 }  // namespace scenes

@@ -38,20 +38,16 @@ eng::GameObject& group(eng::GameObject& parent, const std::string& name) {
 
 void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   // The player's touch controls, shown when the level's intro is over.
-  eng::GameObject& controls = canvas(engine, "ControlCanvas", 10);
+  eng::GameObject& controls = canvas(engine, "ControlCanvas", layer::kControls);
   controls.setActive(false);
-  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControl);
-  eng::GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.5f});
-  eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
-  joystick.range = 90.0f;
-  joystick.knob = eng::Ref<eng::ui::UiRect>(knob.get<eng::ui::UiRect>());
+  joystick(controls, kControl);
   touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, rig);
   touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControl, rig);
   touchButton(controls, "Crouch", "Crouch", "CROUCH", {960, 580, 120, 64}, kControl, rig);
   touchButton(controls, "Prone", "Prone", "PRONE", {960, 650, 120, 56}, kControl, rig);
 
   // The control canvas: child 0 is always shown, children 1 to 3 appear with the controls.
-  eng::GameObject& fps = canvas(engine, "FpsCanvas", 5);
+  eng::GameObject& fps = canvas(engine, "FpsCanvas", layer::kReadouts);
   eng::GameObject& hud = group(fps, "Hud");
   game::PlayerHud& readouts = hud.add<game::PlayerHud>();
   readouts.player = eng::Ref<eng::ShooterPlayer>(rig.shooter);

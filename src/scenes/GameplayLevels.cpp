@@ -71,15 +71,26 @@ void buildArena(eng::Engine& engine, eng::GameObject& level, const content::Miss
 // radar once the controls are.
 void placeEnemy(const SceneContext& ctx, eng::GameObject& parent, int number, const content::EnemyPlacement& p,
                 game::Level& level) {
-  const eng::ClipRef headShot = ctx.clips.make("HeadShot", 0.3, eng::ClipLibrary::Voice::Click, 900.0f);
   eng::EnemyAI& ai = buildEnemy(parent, ctx,
                                 {"Enemy_" + std::to_string(number), ctx.content.missions.kind(p.kind), vec(p.at),
-                                 yaw(p.yaw), uniformColor(p.kind), headShot},
+                                 yaw(p.yaw), uniformColor(p.kind), ctx.clips.sound("Hit.Head")},
                                 level);
   for (const content::Vec3& point : p.patrol) ai.patrolPoints.push_back(vec(point));
   eng::RadarBlip& blip = ai.object().add<eng::RadarBlip>();
   blip.setEnabled(false);  // shown with the controls
   level.enemiesRadarBlips.emplace_back(&blip);
+}
+
+// An enemy's sounds from its kind: its shot, the whiz of a miss, its cries,
+// and a player on its object for the head-shot sound of its hit zones.
+void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng::EnemyHealth& health,
+                    eng::EnemyAI& ai) {
+  ai.shotSound = ctx.clips.sound(kind.shotSound);
+  ai.missSound = ctx.clips.sound("Bullet.Whiz");
+  health.hurtSound = ctx.clips.sound("Enemy.Hurt");
+  health.deathSound = ctx.clips.sound("Enemy.Death");
+  // The player of the head-shot sound (HitZone).
+  health.object().add<eng::AudioSource>();
 }
 
 // An enemy's body parts from its kind: shapes, colliders and hit zones that
@@ -128,8 +139,7 @@ eng::EnemyAI& buildEnemy(eng::GameObject& parent, const SceneContext& ctx, const
   ai.fireInterval = spec.kind.fireInterval;
   ai.hitChance = spec.kind.hitChance;
   ai.damage = spec.kind.damage;
-  ai.shotClip = ctx.clips.make("EnemyShot", 0.2, eng::ClipLibrary::Voice::Noise);
-  ai.sound = eng::Ref<eng::AudioSource>(e.add<eng::AudioSource>());
+  addEnemySounds(ctx, spec.kind, health, ai);
   addBodyParts(e, spec.kind, health, spec.uniform, spec.headShot);
   return ai;
 }
@@ -143,7 +153,9 @@ game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, en
   level.RadarDistance = m.radarRange;
   level.IsSniperMission = m.sniper;
   level.CameraFar = m.viewDistance;
-  level.levelMusic = ctx.clips.make(m.music, 12.0, eng::ClipLibrary::Voice::Music, 180.0f + 12.0f * number);
+  // Played once when the level starts: the song's loop over and over for
+  // longer than a mission lasts.
+  level.levelMusic = ctx.clips.music(m.music, kLevelMusicSeconds);
   root.add<eng::AudioSource>();
   root.add<game::LevelStarter>();
 

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Armory.h"
 #include "content/Missions.h"
 #include "mission/Level.h"
 #include "mission/LevelManager.h"
@@ -40,9 +41,16 @@ struct Rig {
   eng::GameObject* pausePanel = nullptr;
 };
 
-// Slot numbers of the weapon inventory: the swap partner, the armory's
-// weapons from this slot on, and the sniper missions' rifle.
-inline constexpr int kFirstArmorySlot = 2;
+// The weapon table fits the slots the level hands out: armory weapon n at
+// slot n + 2 stays below the sniper rifle's slot 13, and the sniper missions'
+// swap slot 7 is armory weapon 5, so the table holds at least six.
+static_assert(game::Level::armorySlot(static_cast<int>(content::Armory::kMostWeapons) - 1) <
+              game::Level::kSniperStartSlot);
+static_assert(game::Level::armorySlot(static_cast<int>(content::Armory::kFewestWeapons) - 1) ==
+              game::Level::kSniperSwapSlot);
+
+// How long the level music lasts (it is played once, as a one-shot).
+inline constexpr double kLevelMusicSeconds = 900.0;
 
 // In this order: the screens need the player, the controls need the screens.
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);

@@ -1,7 +1,7 @@
 // The player rig of the mission scene: body, camera, look, weapons and grenades.
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/Missions.h"
+#include "content/Armory.h"
 #include "mission/Autofire.h"
 #include "mission/ChangeWeapons.h"
 #include "mission/HeadShotRecord.h"
@@ -16,8 +16,18 @@ namespace scenes::gameplay {
 
 namespace {
 
-eng::Weapon weaponFrom(const content::CarriedWeapon& w, glm::vec4 color) {
-  return eng::Weapon{w.name, w.damage, w.fireInterval, w.range, w.recoil, color};
+// A weapon of the weapon table as the inventory carries it, coloured as its
+// model, with its own shot.
+template <class TableWeapon>
+eng::Weapon carried(const SceneContext& ctx, const TableWeapon& w) {
+  const content::WeaponFigures& f = w.figures;
+  return eng::Weapon{w.name,
+                     f.damage,
+                     f.fireInterval,
+                     f.range,
+                     f.recoil,
+                     {w.model.color[0], w.model.color[1], w.model.color[2], 1},
+                     ctx.clips.takes(w.shotSound)};
 }
 
 }  // namespace
@@ -30,6 +40,7 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   player.add<eng::CharacterController>();
   eng::InputState& input = player.add<eng::InputState>();
   eng::ShooterPlayer& shooter = player.add<eng::ShooterPlayer>();
+  shooter.inPlay = false;  // until the scene hands the player control
   shooter.onHeadShot.add(player.add<game::HeadShotRecord>(), "CountHeadshot");
 
   eng::GameObject& cam = engine.create("MainCamera", &player);
@@ -40,13 +51,18 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   eng::CameraRig& cameraRig = cam.add<eng::CameraRig>();
   cameraRig.playerObj = eng::Ref<eng::GameObject>(player);
   game::SmoothMouseLook& look = cam.add<game::SmoothMouseLook>();
-  // For the fighter planes of the airdrop missions; their level turns it on.
+  // For the fighter planes of the air-raid missions; their level turns it on (PlayerAutofire).
   game::Autofire& autofire = cam.add<game::Autofire>();
   autofire._InputState = eng::Ref<eng::InputState>(input);
   autofire.setEnabled(false);
   eng::GrenadeThrower& grenades = cam.add<eng::GrenadeThrower>();
   grenades.owner = eng::Ref<eng::ShooterPlayer>(shooter);
   eng::AudioSource& sound = cam.add<eng::AudioSource>();
+  cam.add<eng::AudioListener>();
+  grenades.explosionSound = ctx.clips.sound("Explosion.Grenade");
+  shooter.voice = eng::Ref<eng::AudioSource>(sound);
+  shooter.hurtSound = ctx.clips.sound("Voice.Hurt");
+  shooter.deathSound = ctx.clips.sound("Voice.Death");
 
   eng::GameObject& hands = engine.create("Weapons", &cam);
   eng::WeaponInventory& inventory = hands.add<eng::WeaponInventory>();
@@ -58,22 +74,21 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   eng::Shape& gun = model.add<eng::Shape>();
 
   // Slot 1 the swap partner, armory weapon n at slot n + 2, slot 13 the sniper rifle.
-  const content::Missions& m = ctx.content.missions;
-  inventory.weapons[game::Level::kSwapPartnerSlot] = weaponFrom(m.swapPartner, {0.2f, 0.2f, 0.2f, 1});
-  for (std::size_t i = 0; i < m.armory.size(); ++i) {
-    const int slot = kFirstArmorySlot + static_cast<int>(i);
-    if (slot == game::Level::kSniperStartSlot) break;  // that slot is the sniper rifle's
-    const float shade = 0.15f + 0.07f * static_cast<float>(i % 8);
-    inventory.weapons[slot] = weaponFrom(m.armory[i], {shade, 0.18f, 0.12f, 1});
-  }
-  inventory.weapons[game::Level::kSniperStartSlot] = weaponFrom(m.sniperRifle, {0.25f, 0.3f, 0.2f, 1});
+  const content::Armory& table = ctx.content.armory;
+  inventory.weapons[game::Level::kSwapPartnerSlot] = carried(ctx, table.swapPartner);
+  for (std::size_t i = 0; i < table.weapons.size(); ++i)
+    inventory.weapons[game::Level::armorySlot(static_cast<int>(i))] = carried(ctx, table.weapons[i]);
+  inventory.weapons[game::Level::kSniperStartSlot] = carried(ctx, table.weapons[table.sniperRifle]);
   inventory.camera = eng::Ref<eng::Camera>(camera);
   inventory.input = eng::Ref<eng::InputState>(input);
   inventory.owner = eng::Ref<eng::ShooterPlayer>(shooter);
   inventory.look = eng::Ref<eng::LookControl>(&look);
   inventory.model = eng::Ref<eng::Shape>(gun);
   inventory.sound = eng::Ref<eng::AudioSource>(sound);
-  inventory.shotClip = ctx.clips.make("PlayerShot", 0.18, eng::ClipLibrary::Voice::Noise);
+  inventory.drawSound = ctx.clips.sound("Weapon.Reload");
+  inventory.emptySound = ctx.clips.sound("Weapon.Empty");
+  inventory.impactSounds = {ctx.clips.sound("Impact.Flesh"), ctx.clips.sound("Impact.Hard"),
+                            ctx.clips.sound("Impact.Ground")};
 
   shooter.input = eng::Ref<eng::InputState>(input);
   shooter.view = eng::Ref<eng::GameObject>(cam);

@@ -27,6 +27,14 @@ game::MissionEnd& screen(eng::GameObject& parent, const std::string& name, const
   return end;
 }
 
+// A short piece of music heard each time the screen shows.
+void addSting(eng::GameObject& screenObject, const SceneContext& ctx, const std::string& sting) {
+  screenObject.addWith<eng::AudioSource>([&](eng::AudioSource& a) {
+    a.clip = ctx.clips.music(sting);
+    a.playOnAwake = true;
+  });
+}
+
 eng::ui::Text& scoreLine(eng::GameObject& screenObject, const std::string& name, const std::string& caption, int row) {
   const float y = 200.0f + 56.0f * static_cast<float>(row);
   label(screenObject, name + "Caption", caption, {400, y, 300, 48}, 28, TextAlign::Left);
@@ -41,11 +49,12 @@ eng::ui::Button& actionButton(eng::GameObject& parent, const std::string& name, 
 }  // namespace
 
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
-  eng::GameObject& root = canvas(engine, "MissionCanvas", 20);
+  eng::GameObject& root = canvas(engine, "MissionCanvas", layer::kScreens);
 
   // Mission complete: the score, its payout and the ways on.
   eng::GameObject* complete = nullptr;
   game::MissionEnd& won = screen(root, "CompletePanel", "Mission Complete", game::MissionEndTypes::complete, complete);
+  addSting(*complete, ctx, "Sting.Victory");
   won.Total_Kills_Text = eng::Ref<eng::ui::Text>(scoreLine(*complete, "TotalKills", "Kills", 0));
   won.KillsBonus_Text = eng::Ref<eng::ui::Text>(scoreLine(*complete, "KillsBonus", "Kill bonus", 1));
   won.HeadshotBonus_Text = eng::Ref<eng::ui::Text>(scoreLine(*complete, "HeadshotBonus", "Head-shot bonus", 2));
@@ -63,6 +72,7 @@ void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   // Mission failed.
   eng::GameObject* failed = nullptr;
   game::MissionEnd& lost = screen(root, "FailedPanel", "Mission Failed", game::MissionEndTypes::failed, failed);
+  addSting(*failed, ctx, "Sting.Defeat");
   label(*failed, "Hint", "Take cover and try again.", {340, 260, 600, 48}, 28);
   actionButton(*failed, "RestartButton", "Restart", 360, 500).onClick.add(lost, "Restart");
   actionButton(*failed, "ArmoryButton", "Armory", 550, 500).onClick.add(lost, "Weapons");

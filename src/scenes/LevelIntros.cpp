@@ -16,8 +16,10 @@
 #include "mission/TypingText.h"
 #include "platform/physics/Collider.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/ScreenFade.h"
 #include "scenes/Build.h"
+#include "state/SaveKeys.h"
 
 namespace scenes {
 
@@ -39,6 +41,14 @@ eng::GameObject& fade(Intro& in, const std::string& name, float from, float to, 
     f.hideAfter = hideAfter;
   });
   return o;
+}
+
+// The language the player chose (saved by the menu's Localization), if the
+// game offers it; English otherwise.
+std::string playerLanguage(const Intro& in) {
+  const eng::SaveStore* store = in.engine.find<eng::SaveStore>();
+  const std::string saved = store ? game::save::get(*store, game::save::kLanguage) : "";
+  return in.ctx.content.texts.offers(saved) ? saved : "en";
 }
 
 // The countdown of a timed mission, shown at the top of the screen.
@@ -184,17 +194,25 @@ void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds) {
   game::TypingText& typing = panelObject.addWith<game::TypingText>([&](game::TypingText& t) {
     t.OutputText = text;
     t._audioSource = clicks;
-    t.typingSound = in.ctx.clips.make("TypingClick", 0.03, eng::ClipLibrary::Voice::Click, 1800.0f);
+    t.typingSound = in.ctx.clips.sound("UI.Typing");
   });
   script._typingText = typing;
-  script.Instructions = in.briefing.lines;
+  const std::string language = playerLanguage(in);
+  script.Instructions = in.briefing.linesIn(language);
   // A voice line lasts about as long as its line takes to type.
-  for (std::size_t i = 0; i < in.briefing.lines.size(); ++i) {
-    const std::string& line = in.briefing.lines[i];
-    const double seconds = 0.5 + 0.08 * static_cast<double>(line.size());
-    const std::string name = "Briefing_" + std::to_string(in.number) + "_" + std::to_string(i + 1);
-    script.InstructionsVoices.push_back(
-        in.ctx.clips.make(name, seconds, eng::ClipLibrary::Voice::Tone, 150.0f + 10.0f * static_cast<float>(i)));
+  for (std::size_t i = 0; i < script.Instructions.size(); ++i) {
+    // A line without its speech file (no speech tool at build time) is typed in silence.
+    eng::ClipRef voice;
+    const int mission = in.number == 0 ? 1 : in.number;
+    if (std::optional<content::SpokenLine> s = in.ctx.content.briefings.spoken(mission, i, language)) {
+      const std::string name = "Briefing." + std::to_string(mission) + "." + std::to_string(i + 1) + "." + language;
+      const content::synth::Radio radio = in.ctx.content.briefings.voices.at(s->speaker).radio;
+      const std::uint32_t seed = content::synth::seedOf(name);
+      voice = in.ctx.clips.speech(name, in.ctx.speechDir + "/" + s->file, [radio, seed](std::vector<float>& samples) {
+        content::synth::applyRadio(samples, radio, seed);
+      });
+    }
+    script.InstructionsVoices.push_back(voice);
   }
 
   // Skip: ends the intro and goes away; unpressed, it goes when intro and briefing are over.
@@ -223,7 +241,7 @@ bool addLevelIntro(eng::GameObject& levelTemplate, int mission, const SceneConte
   intros::Intro in{engine, ctx, refs, levelTemplate, *level, *briefing, ctx.content.missions.mission(mission), mission};
   in.start = {in.mission.start[0], in.mission.start[1], in.mission.start[2]};
   in.canvas = &engine.create("IntroCanvas", &levelTemplate);
-  in.canvas->add<eng::ui::Canvas>().sortOrder = 20;
+  in.canvas->add<eng::ui::Canvas>().sortOrder = layer::kIntro;
   place(*in.canvas, {0, 0, eng::ui::kReferenceWidth, eng::ui::kReferenceHeight});
 
   // The fades first: the briefing and the Skip button stay readable over them.

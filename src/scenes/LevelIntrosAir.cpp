@@ -13,6 +13,7 @@
 #include "mission/Level_4_Controller.h"
 #include "mission/LookAtTar.h"
 #include "mission/ParachuteController.h"
+#include "mission/PlayerAutofire.h"
 #include "mission/ShootMissile.h"
 #include "platform/physics/Collider.h"
 #include "platform/shooter/EnemyHealth.h"
@@ -41,7 +42,7 @@ eng::GameObject& helicopterBody(Intro& in, eng::GameObject& parent) {
   eng::GameObject& rotor = prop(heli, "Rotor", {0, 1.2f, 0}, {10.0f, 0.08f, 0.4f}, {0.15f, 0.15f, 0.15f, 1});
   rotor.add<eng::AutoMover>().angularVelocity = {0, 900, 0};
   heli.addWith<eng::AudioSource>([&](eng::AudioSource& s) {
-    s.clip = in.ctx.clips.make("RotorLoop", 1.5, eng::ClipLibrary::Voice::Noise, 90.0f);
+    s.clip = in.ctx.clips.sound("Vehicle.Rotor");
     s.loop = true;
     s.playOnAwake = true;
     s.volume = 0.7f;
@@ -58,10 +59,25 @@ eng::GameObject& letterbox(Intro& in) {
   return effects;
 }
 
+// Steering under the canopy: a stick like the mission's own (whose controls
+// are not up yet) and a "Boost" button that sinks faster for a moment.
+eng::GameObject& canopyControls(Intro& in) {
+  constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.25f};
+  eng::GameObject& steering = group(*in.canvas, "CanopyControls", {0, 0, 1280, 720});
+  steering.setActive(false);
+  joystick(steering, kControl);
+  eng::GameObject& boost = panel(steering, "Boost", {1100, 480, 150, 150}, kControl);
+  label(boost, "Text", "BOOST", {0, 0, 150, 150}, 22);
+  boost.add<eng::TouchButton>().buttonName = "Boost";
+  label(steering, "Hint", "Steer the canopy onto open ground", {340, 620, 600, 40}, 26);
+  return steering;
+}
+
 // The drop: the rig rides under the helicopter, is let go at the jump, falls
-// (the free-fall model), hangs under the canopy and lands; each model has
-// its own camera, and the landed rig is cleared away a second later.
-void addAirdrop(Intro& in, eng::GameObject& heli) {
+// (the free-fall model), hangs under the canopy, steered by the player, and
+// lands; each model has its own camera, and the landed rig is cleared away a
+// second later. The level's start ends whatever is left of it.
+game::ChopperPlaneController& addAirdrop(Intro& in, eng::GameObject& heli) {
   eng::GameObject& drop = in.engine.create("Airdrop", &in.level);
   eng::GameObject& rig = in.engine.create("Paratrooper", &heli);
   rig.transform().localPosition = {0, -1.5f, 0};
@@ -73,7 +89,10 @@ void addAirdrop(Intro& in, eng::GameObject& heli) {
   eng::GameObject& canopy = figure(rig, "PlayerWithParachute", {0, 0, 0}, kOlive);
   canopy.setActive(false);
   prop(canopy, "Canopy", {0, 4.2f, 0}, {5.0f, 0.8f, 3.0f}, {0.25f, 0.4f, 0.2f, 1}, eng::ShapeKind::Sphere);
-  canopy.add<game::ParachuteController>();
+  canopy.addWith<game::ParachuteController>([&](game::ParachuteController& p) {
+    p.ControlPlayer = true;
+    p.SteeringControls = canopyControls(in);
+  });
   viewCamera(canopy, "CanopyCamera", {0, 6, -9}, {25, 0, 0});
   // The landing is measured 3 units up; the landed model stands on the ground below.
   eng::GameObject& landed = in.engine.create("PlayerFallOnGround", &rig);
@@ -97,7 +116,7 @@ void addAirdrop(Intro& in, eng::GameObject& heli) {
     c.MotionBlurVignette_White = lightVignette;
   });
   poses.setEnabled(false);  // the jump enables it
-  drop.addWith<game::ChopperPlaneController>([&](game::ChopperPlaneController& c) {
+  game::ChopperPlaneController& flight = drop.addWith<game::ChopperPlaneController>([&](game::ChopperPlaneController& c) {
     c.ChopperPlane = heli;
     c.Player = rig;
     c.MotionBlurImage = blurImage;
@@ -108,6 +127,7 @@ void addAirdrop(Intro& in, eng::GameObject& heli) {
   // (which opens again at once, at the same place) measures down to the landing.
   for (eng::GameObject* model : {&falling, &canopy})
     model->add<game::CheckGroundDistance>()._CutSceneController = poses;
+  return flight;
 }
 
 }  // namespace
@@ -124,7 +144,7 @@ void buildHelicopter(Intro& in) {
   if (airdrop) {
     // Over the drop zone, just ahead of the start point, at the jump.
     path.keys = {{0, {s.x - 60, kJumpHeight, s.z + 6}}, {12, {s.x, kJumpHeight, s.z + 6}}, {22, {s.x + 50, 48, s.z + 20}}};
-    addAirdrop(in, heli);
+    script.Airdrop = addAirdrop(in, heli);
   } else {
     path.keys = {{0, {s.x - 40, 30, s.z - 30}}, {6, {s.x - 4, 9, s.z - 6}}, {intro, {s.x - 2, 5, s.z - 3}}};
   }
@@ -163,6 +183,7 @@ void buildAirRaid(Intro& in) {
     eng::EnemyHealth& health = plane.add<eng::EnemyHealth>();
     health.hitPoints = 120.0f;
     health.onDie.add(script, "FighterPlaneDestroyed");
+    health.deathSound = in.ctx.clips.sound("Explosion.Large");
     game::DestroyObject& wreck = plane.add<game::DestroyObject>();
     health.onDie.add(wreck, "DestroyNow", 3.0f);
     // The plane's own object is what a shot or the aim ray meets: it carries
@@ -221,6 +242,7 @@ void buildAirRaid(Intro& in) {
     charge.fuseTime = 0.05f;
     charge.radius = 4.0f;
     charge.hurtsPlayer = false;
+    charge.sound = in.ctx.clips.sound("Explosion.Large");
     charge.setEnabled(false);
     game::ShootMissile& steering = missile.add<game::ShootMissile>();
     steering.target = tank;
@@ -228,6 +250,9 @@ void buildAirRaid(Intro& in) {
     steering.setEnabled(false);
     script.missile.emplace_back(mover);
   }
+
+  // The gun fires by itself while the middle of the view rests on a plane.
+  in.level.add<game::PlayerAutofire>().autofire = eng::Ref<game::Autofire>(in.refs.autofire);
 
   script.planesCamera = *camera.get<eng::Camera>();
   script.FadeOut = *in.fadeOut;

@@ -29,6 +29,14 @@ eng::AnimationClip clip(double length, std::vector<eng::AnimationTrack> tracks, 
   return c;
 }
 
+// Two running steps on the mission's ground, for a looping player.
+eng::ClipRef runningSteps(Intro& in) {
+  const std::string step = content::footstepSound(in.mission.terrain);
+  const std::vector<eng::ClipRef> takes = in.ctx.clips.takes(step);
+  const std::string other = takes.size() > 1 ? takes[1]->name : step;
+  return in.ctx.clips.composed("Run." + in.mission.terrain, {{step, 0.0, 1.0f}, {other, 0.32, 0.9f}}, 0.64);
+}
+
 // The intro character who runs in and takes cover, the agent who walks to
 // the gate, and the gate's trigger that starts the second cut-scene.
 struct AgentRun {
@@ -46,7 +54,7 @@ AgentRun agentRun(Intro& in) {
   eng::GameObject& character = figure(in.level, "IntroCharacter", runFrom, kOlive);
   character.setActive(false);
   character.addWith<eng::AudioSource>([&](eng::AudioSource& a) {
-    a.clip = in.ctx.clips.make("Footsteps", 0.6, eng::ClipLibrary::Voice::Click, 300.0f);
+    a.clip = runningSteps(in);
     a.loop = true;
     a.playOnAwake = true;
   });
@@ -182,7 +190,7 @@ void buildTruckRide(Intro& in) {
     script.tyres.emplace_back(spin);
   }
   truck.addWith<eng::AudioSource>([&](eng::AudioSource& a) {
-    a.clip = in.ctx.clips.make("TruckEngine", 1.0, eng::ClipLibrary::Voice::Noise, 70.0f);
+    a.clip = in.ctx.clips.sound("Vehicle.Truck");
     a.loop = true;
     a.playOnAwake = true;
   }).setEnabled(false);

@@ -12,13 +12,13 @@ using eng::ui::TextAlign;
 
 namespace {
 
-// A rifle-like model whose proportions follow the weapon's ratings: longer
-// for range, bulkier for damage.
-void buildWeaponModel(eng::GameObject& model, const content::Weapon& w, std::size_t index) {
-  const float length = 0.8f + 0.008f * static_cast<float>(w.ratings[2]);
-  const float bulk = 0.10f + 0.0012f * static_cast<float>(w.ratings[0]);
-  const float shade = 0.32f + 0.04f * static_cast<float>(index % 5);
-  const glm::vec4 metal{shade, shade, shade + 0.02f, 1.0f};
+// The weapon's model from its record in the weapon table: its length and
+// bulk, its metal's colour (the gun in the player's hands has it too) and a
+// wooden or metal stock.
+void buildWeaponModel(eng::GameObject& model, const content::WeaponModel& m) {
+  const float length = m.length;
+  const float bulk = m.bulk;
+  const glm::vec4 metal{m.color[0], m.color[1], m.color[2], 1.0f};
   const glm::vec4 wood{0.40f, 0.26f, 0.14f, 1.0f};
   model.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
   body(model, "Receiver", ShapeKind::Box, {0, 0, 0}, {bulk * 1.4f, bulk * 1.6f, length * 0.45f}, metal);
@@ -26,7 +26,7 @@ void buildWeaponModel(eng::GameObject& model, const content::Weapon& w, std::siz
       .transform()
       .setLocalEulerAngles({90.0f, 0.0f, 0.0f});
   body(model, "Stock", ShapeKind::Box, {0, -bulk * 0.2f, -length * 0.38f}, {bulk, bulk * 1.8f, length * 0.3f},
-       index % 2 ? wood : metal);
+       m.woodStock ? wood : metal);
   body(model, "Magazine", ShapeKind::Box, {0, -bulk * 1.4f, length * 0.05f}, {bulk * 0.8f, bulk * 2.0f, 0.1f}, metal);
   body(model, "Grip", ShapeKind::Box, {0, -bulk * 1.2f, -length * 0.12f}, {bulk * 0.7f, bulk * 1.6f, 0.08f}, metal);
 }
@@ -48,7 +48,7 @@ void buildWeaponStage(eng::GameObject& stage, const SceneContext& ctx, game::Wea
   for (std::size_t i = 0; i < weapons.size(); ++i) {
     const content::Weapon& w = weapons[i];
     eng::GameObject& model = stage.engine().create("Weapon" + std::to_string(i), &stage);
-    buildWeaponModel(model, w, i);
+    buildWeaponModel(model, w.model);
     model.setActive(false);
     armory.Models.emplace_back(model);
     game::WeaponsSelection::Weapons record;
@@ -123,10 +123,13 @@ void buildArmoryActions(eng::GameObject& screen, const SceneContext& ctx, game::
   back.onClick.add(armory, "OpenNextScreen");
 }
 
-// The gold-brick offer: Yes buys with bricks, No closes and brings the stage back.
+// The gold-brick offer: Yes buys with bricks, No closes and brings the stage
+// back. It is modal: the carousel, Buy, Equip, Play and Back wait for the
+// answer, so the offer is always for the weapon on show.
 void buildGoldOffer(eng::GameObject& screen, eng::GameObject& stage, const SceneContext& ctx,
                     game::WeaponsSelection& armory) {
   eng::GameObject& dialog = panel(screen, "BuyWithGoldDlg", {390, 190, 500, 320}, kPanelBlue);
+  dialog.add<eng::ui::Modal>().covers = eng::Ref<eng::GameObject>(screen);
   textLabel(dialog, "Title", ctx, "armory.goldTitle", {0, 16, 500, 56}, 34, TextAlign::Center, kTextGold);
   armory.GoldNeeded_Text = label(dialog, "Question", "", {30, 90, 440, 100}, 28);
   eng::ui::Button& yes = textButton(dialog, "Yes", ctx, "common.yes", {40, 220, 190, 70}, kButtonGreen);

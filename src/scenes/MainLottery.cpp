@@ -15,14 +15,25 @@ struct Prize {
   const char* sprite;
 };
 
+constexpr int kSegments = 5;
+
 // Five equal segments around the disc, one per prize, in prize order.
 void buildDisc(eng::GameObject& disc) {
-  const char* amounts[5] = {"70", "500", "10", "2", "3"};
-  for (int i = 0; i < 5; ++i) {
+  const char* amounts[kSegments] = {"70", "500", "10", "2", "3"};
+  for (int i = 0; i < kSegments; ++i) {
     eng::GameObject& segment = group(disc, "Segment" + std::to_string(i), {0, 0, 400, 400});
-    segment.transform().setLocalEulerAngles({0.0f, 0.0f, 72.0f * static_cast<float>(i)});
+    segment.transform().setLocalEulerAngles({0.0f, 0.0f, 360.0f / kSegments * static_cast<float>(i)});
     label(segment, "Amount", amounts[i], {170, 40, 60, 50}, 30, TextAlign::Center, kTextGold);
   }
+}
+
+// A spin as the player hears it: a tick each time the pointer passes into
+// the next segment, slowing with the wheel, and a chime when it stops.
+eng::ClipRef spinSound(const SceneContext& ctx, float startFactor) {
+  std::vector<eng::ClipLibrary::Placed> parts;
+  for (double t : game::Lottery::edgeTimes(startFactor, 360.0f / kSegments)) parts.push_back({"Wheel.Tick", t, 1.0f});
+  parts.push_back({"Wheel.Prize", game::Lottery::spinSeconds(startFactor), 1.0f});
+  return ctx.clips.composed("Wheel.Spin", std::move(parts));
 }
 
 }  // namespace
@@ -33,7 +44,7 @@ void buildLotteryTemplate(MainScreens& s, const SceneContext& ctx) {
   game::Lottery& lottery = wheel.add<game::Lottery>();
   lottery.roationFactor = static_cast<float>(ctx.content.menu.wheelSpeed);
   eng::AudioSource& sound = wheel.add<eng::AudioSource>();
-  sound.clip = ctx.clips.make("LotteryWheel", 10.0, eng::ClipLibrary::Voice::Click, 600.0f);
+  sound.clip = spinSound(ctx, lottery.roationFactor);
 
   textLabel(wheel, "Title", ctx, "lottery.title", {240, 12, 800, 56}, 44, TextAlign::Center, kTextGold);
   textLabel(wheel, "Cost", ctx, "lottery.cost", {240, 72, 800, 40}, 26);

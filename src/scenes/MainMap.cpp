@@ -67,6 +67,10 @@ void buildBriefing(MainScreens& s, const SceneContext& ctx) {
   eng::GameObject& panelObject = *s.briefing;
   place(panelObject, {240, 84, 800, 600});
   panelObject.add<eng::ui::Image>().color = kPanelBlue;
+  // Over the map (its own Briefing button leaves the map showing) the panel
+  // is modal: a mission button left uncovered at its sides cannot choose
+  // another mission behind its back, so it always shows the mission Play starts.
+  panelObject.add<eng::ui::Modal>().covers = eng::Ref<eng::GameObject>(*s.missionsScreen);
   game::SelectionPannel& briefing = panelObject.add<game::SelectionPannel>();
   textLabel(panelObject, "Title", ctx, "briefing.title", {0, 12, 800, 64}, 42, TextAlign::Center, kTextGold);
   textLabel(panelObject, "EnemiesCaption", ctx, "briefing.enemies", {50, 100, 400, 60}, 30, TextAlign::Left);

@@ -36,11 +36,10 @@ void addSoundsManager(eng::Engine& engine, const SceneContext& ctx) {
   eng::GameObject& o = engine.create("SoundsManager");
   o.add<eng::AudioSource>();
   game::SoundsManager& sounds = o.add<game::SoundsManager>();
-  using Voice = eng::ClipLibrary::Voice;
-  sounds.ButtonClickSound = ctx.clips.make("ButtonClick", 0.08, Voice::Click, 1400.0f);
-  sounds.wepaonsChange_Sound = ctx.clips.make("WeaponChange", 0.35, Voice::Noise, 0.0f);
-  sounds.WhooshSound = ctx.clips.make("Whoosh", 0.5, Voice::Noise, 0.0f);
-  sounds.BuyAudioClip = ctx.clips.make("Buy", 0.4, Voice::Tone, 880.0f);
+  sounds.ButtonClickSound = ctx.clips.sound("UI.Click");
+  sounds.wepaonsChange_Sound = ctx.clips.sound("UI.WeaponChange");
+  sounds.WhooshSound = ctx.clips.sound("UI.Whoosh");
+  sounds.BuyAudioClip = ctx.clips.sound("UI.Buy");
 }
 
 void addMenuCamera(eng::Engine& engine) {

@@ -10,7 +10,8 @@
 //   SpyCam                               the intro camera
 //   Yard/Enemies/Enemy_N/{Head,Body}     the enemies
 //   GameCanvas/{Ammo, GameControls/{Joystick,Fire,NextWeapon}, Instructions/Continue,
-//               LevelComplete/{NextButton,HomeButton,Achievements}, Loading}
+//               LevelComplete/{NextButton,HomeButton,Achievements},
+//               OtherMission/{NextButton,HomeButton}, Loading}
 #include "mission/ChangeWeapons.h"
 #include "mission/MyGameManager.h"
 #include "platform/input/TouchControls.h"
@@ -67,7 +68,7 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
 
   eng::GameObject& managerObject = engine.create("GameManager");
   managerObject.addWith<eng::AudioSource>([&](eng::AudioSource& a) {
-    a.clip = ctx.clips.make("LegacyMusic", 20.0, eng::ClipLibrary::Voice::Music, 196.0f);
+    a.clip = ctx.clips.music("Assault");
     a.loop = true;
     a.playOnAwake = true;
   }).setEnabled(false);  // switched on with the game controls
@@ -95,17 +96,13 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   int n = 0;
   for (glm::vec3 at : kEnemySpots) manager.Enemies.emplace_back(enemy(enemies, ctx, ++n, at, manager));
 
-  eng::GameObject& ui = canvas(engine, "GameCanvas", 10);
+  eng::GameObject& ui = canvas(engine, "GameCanvas", layer::kControls);
   eng::GameObject& ammo =
       label(ui, "Ammo", "AMMO 30 / 90", {1040, 20, 220, 40}, 28, eng::ui::TextAlign::Right).object();
 
   eng::GameObject& controls = group(ui, "GameControls", {0, 0, 1280, 720});
   controls.setActive(false);
-  eng::GameObject& stick = panel(controls, "Joystick", {60, 440, 220, 220}, kControl);
-  eng::GameObject& knob = panel(stick, "Knob", {80, 80, 60, 60}, {1, 1, 1, 0.5f});
-  eng::TouchJoystick& joystick = stick.add<eng::TouchJoystick>();
-  joystick.range = 90.0f;
-  joystick.knob = knob.get<eng::ui::UiRect>();
+  joystick(controls, kControl);
   touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, manager);
   touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControl, manager);
 
@@ -128,6 +125,14 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   eng::GameObject& rewards = buildAchievements(complete, ctx).object();
   rewards.setActive(false);  // shown with the dialog
 
+  // Any mission but 1: nothing to play here, but the ways on, as after a win.
+  eng::GameObject& other = panel(ui, "OtherMission", {340, 200, 600, 320}, kPanelDark);
+  other.setActive(false);
+  label(other, "Title", "TRAINING YARD", {0, 24, 600, 56}, 40);
+  label(other, "Text", "This yard trains for the first mission only.", {30, 100, 540, 80}, 28);
+  button(other, "NextButton", "Next Mission", {60, 220, 220, 64}).onClick.add(manager, "NextLevel");
+  button(other, "HomeButton", "Home", {320, 220, 220, 64}, kButtonGrey).onClick.add(manager, "Home");
+
   eng::GameObject& loading = panel(ui, "Loading", {0, 0, 1280, 720}, {0, 0, 0, 1});
   loading.setActive(false);
   label(loading, "Text", "Loading...", {440, 330, 400, 60}, 40);
@@ -143,6 +148,7 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   manager.LevelComplete_Dlg = complete;
   manager.Ammo = ammo;
   manager.SpyCam = spy;
+  manager.OtherMission = other;
 }
 
 }  // namespace scenes

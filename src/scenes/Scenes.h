@@ -4,7 +4,7 @@
 #pragma once
 
 #include "content/GameContent.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 
 namespace scenes {
@@ -14,6 +14,8 @@ inline constexpr const char* kBootScene = "Boot";
 struct SceneContext {
   const content::GameContent& content;
   eng::ClipLibrary& clips;
+  // Where the build put the spoken briefings (see content::SpokenLine).
+  std::string speechDir = {};
 };
 
 void registerAll(eng::Engine& engine, const SceneContext& context);

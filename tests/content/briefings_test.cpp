@@ -88,5 +88,49 @@ TEST(Briefings, FaultsAreNamedWithTheirPath) {
   EXPECT_NE(errorOf(R"({"missions": []})"), "");
 }
 
+// A number of enemies, planes or minutes written in a briefing must be the
+// mission's own; mission 16 used to speak of seven guards with fourteen to kill.
+TEST(Briefings, StatedFiguresMustAgreeWithTheMission) {
+  const struct {
+    const char* mission;  // stands for mission 16, whose enemy total is given as 14 below
+    const char* problem;  // "" when the briefing agrees
+  } cases[] = {
+      {R"({"mission": 16, "layout": 8, "lines": ["Last bridge. Seven guards cover the pillars."]})",
+       "briefings.json: missions[15].lines[0]: \"seven guards\" says 7, but the mission's enemy total is 14"},
+      {R"({"mission": 16, "layout": 8, "lines": ["Last bridge. Fourteen guards cover the pillars."]})", ""},
+      // A translation is read the same way.
+      {R"({"mission": 16, "layout": 8, "lines": ["Last bridge. Fourteen guards cover the pillars."],
+          "translations": {"fr": ["Dernier pont. Sept gardes couvrent les piliers."]}})",
+       "briefings.json: missions[15].translations.fr[0]: \"sept gardes\" says 7, but the mission's enemy total is 14"},
+      {R"({"mission": 16, "layout": 8, "lines": ["Last bridge. Fourteen guards cover the pillars."],
+          "translations": {"fr": ["Dernier pont. Quatorze gardes couvrent les piliers."]}})", ""},
+      {R"({"mission": 16, "layout": 8, "lines": ["Go.", "Then clear the 12 armed defenders."]})",
+       "briefings.json: missions[15].lines[1]: \"12 armed defenders\" says 12, but the mission's enemy total is 14"},
+      {R"({"mission": 16, "layout": 1, "lines": ["Clear the fourteen hostiles."]})", ""},
+      {R"({"mission": 16, "layout": 1, "lines": ["Twenty-one sentries watch the road."]})",
+       "briefings.json: missions[15].lines[0]: \"twenty-one sentries\" says 21, but the mission's enemy total is 14"},
+      // Kills are a layout's objective, not the total: not checked.
+      {R"({"mission": 16, "layout": 8, "lines": ["Seven kills clear the way."]})", ""},
+      {R"({"mission": 16, "layout": 4, "fighterPlanes": 3, "lines": ["Four interceptors are up."]})",
+       "briefings.json: missions[15].lines[0]: \"four interceptors\" says 4, but its fighter planes is 3"},
+      {R"({"mission": 16, "layout": 4, "fighterPlanes": 4, "lines": ["Four interceptors are up."]})", ""},
+      {R"({"mission": 16, "layout": 7, "timer": 240, "lines": ["The convoy leaves in five minutes."]})",
+       "briefings.json: missions[15].lines[0]: \"five minutes\" says 5, but its timer in minutes is 4"},
+      {R"({"mission": 16, "layout": 7, "timer": 300, "lines": ["The convoy leaves in five minutes."]})", ""},
+  };
+  std::vector<int> totals(16, 1);
+  totals[15] = 14;
+  for (const auto& c : cases) {
+    std::string error;
+    try {
+      Document d = Document::parse("briefings.json", file(16, c.mission));
+      readBriefings(d.root(), totals);
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.problem) << c.mission;
+  }
+}
+
 }  // namespace
 }  // namespace content

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -188,6 +189,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef LINKS
+
+// Loading (what --check-content does) reads the briefings against the
+// missions: a briefing whose words contradict its mission's total is refused.
+TEST(GameContent, ABriefingThatContradictsItsMissionsTotalIsRefused) {
+  ContentDir dir;
+  std::ifstream in(dir.file("briefings.json"));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string agreed = "Fourteen guards cover the pillars";
+  ASSERT_NE(text.find(agreed), std::string::npos);
+  text.replace(text.find(agreed), agreed.size(), "Seven guards cover the pillars");
+  dir.write("briefings.json", text);
+  try {
+    load(dir.dir());
+    FAIL() << "loaded without error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.path(), "missions[15].lines[0]");
+    EXPECT_EQ(e.problem(), "\"seven guards\" says 7, but the mission's enemy total is 14");
+  }
+}
 
 TEST(GameContent, ContentDirectoryThatIsMissing) {
   try {

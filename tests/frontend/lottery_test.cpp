@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 
@@ -83,6 +85,28 @@ TEST_F(LotteryWheel, TurnsSixThousandDegreesBackwardsInTenSecondsThenRests) {
   const float resting = disc.transform().localEulerAngles().z;
   menu.frames(60);
   EXPECT_FLOAT_EQ(disc.transform().localEulerAngles().z, resting);
+}
+
+TEST(LotterySound, TicksComeAtEachSegmentEdgeTheWheelPassesAndSlowWithIt) {
+  // 6000 degrees in ten seconds past edges 72 degrees apart: 83 ticks.
+  const std::vector<double> ticks = Lottery::edgeTimes(100.0f, 72.0f);
+  ASSERT_EQ(ticks.size(), 83u);
+  EXPECT_NEAR(ticks.front(), 0.072, 1e-9);  // 1000 degrees a second
+  EXPECT_NEAR(ticks[27], 2.0 + (28 * 72.0 - 2000.0) / 800.0, 1e-9);  // the first past the slowdown at 2 s
+  EXPECT_NEAR(ticks.back(), 8.0 + (83 * 72.0 - 5600.0) / 200.0, 1e-9);  // at 200 degrees a second
+  for (std::size_t i = 2; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], ticks[i - 1] - ticks[i - 2] - 1e-9);
+  EXPECT_DOUBLE_EQ(Lottery::spinSeconds(100.0f), 10.0);
+  EXPECT_TRUE(Lottery::edgeTimes(0.0f, 72.0f).empty());
+}
+
+TEST_F(LotteryWheel, ASpinPlaysTheWheelsTickingWithTheChimeWhenItStops) {
+  menu.game().audio().takeStarted();
+  menu.component<eng::ui::Button>("Canvas/MainScreen/Lottery/Spin").press();
+  const std::vector<std::string> started = menu.game().audio().takeStarted();
+  EXPECT_NE(std::find(started.begin(), started.end(), "Wheel.Spin"), started.end());
+  const eng::ClipRef spin = menu.game().clips().find("Wheel.Spin");
+  ASSERT_TRUE(spin);
+  EXPECT_NEAR(spin->length, 10.0 + menu.game().clips().sound("Wheel.Prize")->length, 1e-6);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "MenuGame.h"
 #include "frontend/ActiveCp.h"
 #include "frontend/SoundsManager.h"
+#include "frontend/WeaponsSelection.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Widgets.h"
 #include "state/MyCoinManager.h"
@@ -29,7 +30,7 @@ TEST_F(MenuScreens, OneSoundsServiceSurvivesReloadsAndKeepsPlaying) {
   EXPECT_EQ(menu.engine().findObjectsOfType<SoundsManager>(true).size(), 1u);
   menu.game().audio().takeStarted();
   press("Canvas/MainScreen/Settings");
-  EXPECT_EQ(menu.game().audio().takeStarted(), std::vector<std::string>{"ButtonClick"});
+  EXPECT_EQ(menu.game().audio().takeStarted(), std::vector<std::string>{"UI.Click"});
 }
 
 TEST_F(MenuScreens, SoundsOverlapOnOnePlayerWhoseVolumeIsTheLastSet) {
@@ -42,7 +43,7 @@ TEST_F(MenuScreens, SoundsOverlapOnOnePlayerWhoseVolumeIsTheLastSet) {
   EXPECT_FLOAT_EQ(player->volume, 0.3f);
   int whooshes = 0;
   for (const auto& voice : menu.game().audio().voices())
-    if (voice.source == player && voice.clip->name == "WeaponChange") ++whooshes;
+    if (voice.source == player && voice.clip->name == "UI.WeaponChange") ++whooshes;
   EXPECT_EQ(whooshes, 2);
 }
 
@@ -125,6 +126,36 @@ TEST_F(MenuScreens, MusicSwitchMutesTheWalletsPlayer) {
   EXPECT_TRUE(MyCoinManager::Instance->music()->mute);
   music.setIsOn(true);
   EXPECT_FALSE(MyCoinManager::Instance->music()->mute);
+}
+
+// The gold-brick offer's own guards, below the screen's modality: leaving
+// the armory by any road withdraws it, and a confirmation that reaches the
+// armory for any weapon but the one offered takes nothing.
+TEST_F(MenuScreens, TheGoldOfferIsWithdrawnOnLeavingAndPaysOnlyForTheWeaponOffered) {
+  menu.toMain();
+  press("Canvas/MainScreen/Play");
+  menu.frames(7);
+  MyCoinManager& wallet = *MyCoinManager::Instance;
+  wallet.SetCoins(1000);
+  wallet.SetGold(20);
+  press("Canvas/WeaponsScreen/Buy");
+  auto& armory = menu.component<WeaponsSelection>("Canvas/WeaponsScreen");
+  ASSERT_TRUE(armory.offerOpen());
+  eng::GameObject& screen = menu.at("Canvas/WeaponsScreen");
+  screen.setActive(false);
+  screen.setActive(true);
+  EXPECT_FALSE(armory.offerOpen());
+  EXPECT_FALSE(menu.component<eng::ui::Button>("Canvas/WeaponsScreen/BuyWithGoldDlg/Yes").usable());
+
+  press("Canvas/WeaponsScreen/Buy");
+  ASSERT_TRUE(armory.offerOpen());
+  armory.OnNext();  // a call that goes round the modal dialog
+  armory.BuyWithGold();
+  EXPECT_EQ(wallet.GetCoins(), 1000);
+  EXPECT_EQ(wallet.GetGold(), 20);
+  EXPECT_EQ(menu.store().getInt("WPrice0", -1), -1);
+  EXPECT_EQ(menu.store().getInt("WPrice1", -1), -1);
+  EXPECT_FALSE(armory.offerOpen());
 }
 
 }  // namespace

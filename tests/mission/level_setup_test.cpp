@@ -9,6 +9,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/kits/RadarBlip.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/shooter/WeaponInventory.h"
 
 namespace mission_test {
@@ -61,6 +62,55 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{"sniper_mission_fresh_store", 14, -1, -1,
                  {"Equiped Weapon__0", "Equipment__0", "Equiped Weapon After__2"}, 13, 7, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One weapon table: for every armory index, the weapon bought and equipped
+// in the armory is the one in the player's hands in the next mission, by
+// name and figures; its swap partner is the table's, and a sniper mission
+// starts with the table's sniper rifle.
+TEST_F(Gameplay, EveryArmoryWeaponBoughtIsTheOneCarriedIntoTheMission) {
+  const content::Armory& table = game->content().armory;
+  auto press = [&](const std::string& path) {
+    auto* b = at(path).get<eng::ui::Button>();
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->press()) << path;
+  };
+  auto expectInHand = [&](const std::string& name, const content::WeaponFigures& f) {
+    const eng::Weapon* w = engine().findObjectOfType<eng::WeaponInventory>()->current();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->name, name);
+    EXPECT_EQ(w->damage, f.damage) << name;
+    EXPECT_EQ(w->fireInterval, f.fireInterval) << name;
+    EXPECT_EQ(w->range, f.range) << name;
+    EXPECT_EQ(w->recoil, f.recoil) << name;
+  };
+  store().setInt("gdpr", 1);
+  for (std::size_t i = 0; i < table.weapons.size(); ++i) {
+    const content::Weapon& bought = table.weapons[i];
+    SCOPED_TRACE(bought.name);
+    store().setInt("TotalCoins", bought.price);
+    engine().loadScene("Main");
+    frames(3);
+    press("Canvas/MainScreen/Play");
+    frames(7);
+    // The carousel opens on the weapon equipped last.
+    for (std::size_t step = 0; step < table.weapons.size(); ++step)
+      if (text("Canvas/WeaponsScreen/Info/Name") != bought.name) press("Canvas/WeaponsScreen/Next");
+    EXPECT_EQ(text("Canvas/WeaponsScreen/Info/Name"), bought.name);
+    if (bought.price > 0) press("Canvas/WeaponsScreen/Buy");
+    if (i == 0 && bought.price == 0) press("Canvas/WeaponsScreen/Equip");
+    EXPECT_EQ(store().getInt("Equiped", -1), static_cast<int>(i));
+    press("Canvas/WeaponsScreen/Play");
+
+    startMission(1);
+    expectInHand(bought.name, bought.figures);
+    engine().findObjectOfType<game::ChangeWeapons>()->ChangeWeapon();
+    expectInHand(table.swapPartner.name, table.swapPartner.figures);
+  }
+  const int sniperMission = 7;
+  ASSERT_TRUE(game->content().missions.mission(sniperMission).sniper);
+  startMission(sniperMission);
+  expectInHand(table.weapons[table.sniperRifle].name, table.weapons[table.sniperRifle].figures);
+}
 
 TEST_F(Gameplay, AnEquippedWeaponBeyondTheArmoryKeepsAWeaponInHand) {
   store().setInt("Equiped", 40);
@@ -171,6 +221,30 @@ TEST_F(Gameplay, LevelCompleteReleasesEveryOnScreenButton) {
   frames(1);
   EXPECT_FALSE(input.getButton("Fire"));
   EXPECT_FALSE(fire.pressed());
+}
+
+// Panels a player must read are drawn above the intro's fades: paused in
+// the second after Skip, while the fade-in still darkens the view (and,
+// with game time stopped, stays dark), the pause panel used to lie under it.
+TEST_F(Gameplay, ThePausePanelIsDrawnAboveTheIntrosFade) {
+  store().setInt("LevelNumber", 1);
+  engine().loadScene("Gameplay");
+  seconds(2.0);
+  ASSERT_TRUE(at("Level_1/IntroCanvas/Skip").get<eng::ui::Button>()->press());
+  frames(2);
+  ASSERT_TRUE(shown("Level_1/IntroCanvas/FadeIn"));
+  ASSERT_TRUE(at("FpsCanvas/Pause/PauseButton").get<eng::ui::Button>()->press());
+  frames(1);
+  ASSERT_TRUE(shown("MissionCanvas/PausePanel"));
+  // The window's drawing order: canvases by sort order, then their objects in hierarchy order.
+  std::vector<std::string> drawn;
+  for (const eng::ui::Canvas* c : eng::ui::canvasesInDrawOrder(engine()))
+    eng::ui::forEachUiObject(*c, [&](eng::GameObject& o) { drawn.push_back(o.path()); });
+  auto place = [&](const std::string& path) {
+    return std::find(drawn.begin(), drawn.end(), path) - drawn.begin();
+  };
+  ASSERT_LT(place("Level_1/IntroCanvas/FadeIn"), static_cast<long>(drawn.size()));
+  EXPECT_GT(place("MissionCanvas/PausePanel"), place("Level_1/IntroCanvas/FadeIn"));
 }
 
 }  // namespace

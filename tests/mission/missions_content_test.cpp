@@ -41,7 +41,6 @@ TEST(MissionsContent, EveryShippedMissionCanBeWon) {
     }
   }
   EXPECT_GT(snipers, 0);
-  EXPECT_GE(m.armory.size(), 8u);
   EXPECT_EQ(m.mission(40).enemies, m.list.back().enemies);
   EXPECT_EQ(m.mission(-2).enemies, m.list.front().enemies);
 }
@@ -82,9 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"hit_chance_above_one", [](Json& j) { j["enemyKinds"][1]["hitChance"] = 1.5; },
                    "missions.json: enemyKinds[1].hitChance: expected a number from 0 to 1, found 1.5"},
         BrokenCase{"start_point_without_yaw", [](Json& j) { j["missions"][3]["start"].erase("yaw"); },
-                   "missions.json: missions[3].start: missing field \"yaw\""},
-        BrokenCase{"too_few_armory_weapons", [](Json& j) { j["weapons"]["armory"].erase(0); },
-                   "missions.json: weapons.armory: expected at least 8 elements, found 7"}),
+                   "missions.json: missions[3].start: missing field \"yaw\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

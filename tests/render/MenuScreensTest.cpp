@@ -219,7 +219,7 @@ expect-active WeaponStage/Weapon0 yes
 expect-text Canvas/WeaponsScreen/Info/Name "M4 Carbine"
 expect-text Canvas/WeaponsScreen/Info/Price 3000
 expect-text Canvas/WeaponsScreen/Info/Levels/Damage/Value "45 %"
-expect-text Canvas/WeaponsScreen/Info/Levels/Accuracy/Value "60 %"
+expect-text Canvas/WeaponsScreen/Info/Levels/Accuracy/Value "65 %"
 expect-text Canvas/WeaponsScreen/Info/Levels/Range/Value "50 %"
 expect-text Canvas/WeaponsScreen/Info/Levels/FireRate/Value "70 %"
 screenshot first.png
@@ -227,10 +227,10 @@ click Canvas/WeaponsScreen/Next
 frames 2
 expect-active WeaponStage/Weapon1 yes
 expect-text Canvas/WeaponsScreen/Info/Name "AK Rifle"
-expect-text Canvas/WeaponsScreen/Info/Levels/Damage/Value "60 %"
-expect-text Canvas/WeaponsScreen/Info/Levels/Accuracy/Value "50 %"
+expect-text Canvas/WeaponsScreen/Info/Levels/Damage/Value "50 %"
+expect-text Canvas/WeaponsScreen/Info/Levels/Accuracy/Value "52 %"
 expect-text Canvas/WeaponsScreen/Info/Levels/Range/Value "55 %"
-expect-text Canvas/WeaponsScreen/Info/Levels/FireRate/Value "65 %"
+expect-text Canvas/WeaponsScreen/Info/Levels/FireRate/Value "72 %"
 screenshot second.png
 )");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -238,7 +238,7 @@ screenshot second.png
     const char* shot;
     int ratings[4];  // as the script found them in the labels
   };
-  const Shown shown[] = {{"first.png", {45, 60, 50, 70}}, {"second.png", {60, 50, 55, 65}}};
+  const Shown shown[] = {{"first.png", {45, 65, 50, 70}}, {"second.png", {50, 52, 55, 72}}};
   const glm::ivec4 green = bytes(scenes::kButtonGreen);
   const glm::ivec4 track = bytes({0.2f, 0.2f, 0.2f, 1.0f});
   const glm::ivec2 stage = kScreen.project(menuCamera(), {0.9f, -0.1f, 3.0f});

@@ -186,8 +186,19 @@ expect-active ControlCanvas yes
   testing::keepScreenshot(run, "play.png", "mission-play.png");
 }
 
+// Runs a mission script in the 960x540 window (seed 7) and returns the
+// screenshot it took as `shot`; the run stays in `run` for its output.
+PixelImage missionShot(GameRun& run, const std::string& name, const std::string& script, const std::string& shot) {
+  run = testing::runGame(name, script, "--seed 7", kScreen.width, kScreen.height);
+  EXPECT_EQ(run.status, 0) << run.output;
+  PixelImage image = run.shot(shot);
+  EXPECT_EQ(image.width, kScreen.width);
+  return image;
+}
+
 TEST(MissionScreens, CompleteScreenShowsTheScoreAndItsButtonsOverTheDarkenedView) {
-  GameRun run = testing::runGame("mission-complete", R"(
+  GameRun run;
+  const PixelImage image = missionShot(run, "mission-complete", R"(
 frames 3
 set gdpr int 1
 # Template 0 plays mission 1 with the plain starter: no scripted intro; an
@@ -204,9 +215,7 @@ expect-active ControlCanvas no
 expect-text MissionCanvas/CompletePanel/TotalKills 5
 screenshot complete.png
 )",
-                                 "--seed 7", kScreen.width, kScreen.height);
-  ASSERT_EQ(run.status, 0) << run.output;
-  const PixelImage image = run.shot("complete.png");
+                                         "complete.png");
   ASSERT_EQ(image.width, kScreen.width);
 
   // The view behind is darkened: the winter sky at the top left is seen
@@ -243,6 +252,35 @@ screenshot complete.png
   }
   EXPECT_EQ(shareOf(image, canvasBox(1110, 490, 130, 130), closeTo(bytes(over(kWinterSky, kFire)), 20)), 0.0);
   testing::keepScreenshot(run, "complete.png", "mission-complete.png");
+}
+
+// The pause panel over the intro's fade: paused right after Skip, while the
+// fade-in is still nearly black (and, game time stopped, stays so), the
+// panel's Resume button shows in its own green; it used to be drawn under
+// the fade, a black screen with a barely visible menu.
+TEST(MissionScreens, PausePanelIsReadableOverTheIntrosFade) {
+  GameRun run;
+  const PixelImage image = missionShot(run, "pause-over-fade", R"(
+frames 3
+set gdpr int 1
+set LevelNumber int 1
+load-scene Gameplay
+# After the intro's own fade-in is over, so that Skip's fade-in starts black.
+seconds 2
+expect-active Level_1/IntroCanvas/FadeIn no
+click label:SKIP
+frames 2
+expect-active Level_1/IntroCanvas/FadeIn yes
+click FpsCanvas/Pause/PauseButton
+frames 2
+expect-active Level_1/IntroCanvas/FadeIn yes
+screenshot paused.png
+)",
+                                         "paused.png");
+  ASSERT_EQ(image.width, kScreen.width);
+  // Resume at (550, 220, 180, 64): along its top edge, above its caption.
+  EXPECT_GT(shareOf(image, canvasBox(553, 223, 174, 10), closeTo(bytes(scenes::kButtonGreen), 2)), 0.99);
+  EXPECT_GT(shareOf(image, canvasBox(340 + 110, 110, 600 - 220, 60), white), 0.04);  // the title
 }
 
 }  // namespace

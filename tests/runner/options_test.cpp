@@ -94,6 +94,7 @@ std::vector<AcceptCase> acceptCases() {
          EXPECT_EQ(o.window->height, 16384);
        }},
       {"screenshot", {"--screenshot", "shot.png"}, [](const Options& o) { EXPECT_EQ(o.screenshotPath, "shot.png"); }},
+      {"audio_out", {"--audio-out", "mix.wav"}, [](const Options& o) { EXPECT_EQ(o.audioOut, "mix.wav"); }},
       {"bench_frames", {"--bench-frames=1"}, [](const Options& o) { EXPECT_EQ(o.benchFrames, 1u); }},
       {"autoplay", {"--autoplay"}, [](const Options& o) { EXPECT_TRUE(o.autoplay); }},
       {"missions", {"--missions", "16"}, [](const Options& o) { EXPECT_EQ(o.missions, 16); }},

@@ -1,10 +1,28 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 
 namespace eng {
+
+void AudioSystem::add(Voice v) {
+  if (!v.clip) return;
+  v.clip->prepare();
+  noteStarted(v.clip->name);
+  voices_.push_back(std::move(v));
+}
+
+float AudioSystem::attenuation(const glm::vec3& at) const {
+  const glm::vec3 d = at - listener_;
+  const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return distance <= kNearDistance ? 1.0f : kNearDistance / distance;
+}
+
+void AudioSystem::playAt(const ClipRef& clip, const glm::vec3& at, float volume) {
+  add({clip, nullptr, 0.0, volume * attenuation(at), false, true});
+}
 
 void AudioSystem::stopSource(const AudioSource* s, bool oneShotsToo) {
   std::erase_if(voices_, [&](const Voice& v) { return v.source == s && (oneShotsToo || !v.oneShot); });
@@ -27,7 +45,12 @@ std::vector<std::string> AudioSystem::takeStarted() {
 }
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o), clip(o.clip), volume(o.volume), mute(o.mute), loop(o.loop), playOnAwake(o.playOnAwake) {}
+    : Behaviour(o),
+      clip(o.clip),
+      volume(o.volume),
+      mute(o.mute),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake) {}
 
 AudioSource::~AudioSource() {
   // A destroyed player falls silent at once; its voices must not outlive it.
@@ -42,7 +65,6 @@ void AudioSource::play() {
   if (!sys || !clip) return;
   sys->stopSource(this, false);
   sys->add({clip, this, 0.0, 1.0f, loop, false});
-  sys->noteStarted(clip->name);
 }
 
 void AudioSource::stop() {
@@ -53,7 +75,6 @@ void AudioSource::playOneShot(const ClipRef& c, float volumeScale) {
   AudioSystem* sys = system();
   if (!sys || !c) return;
   sys->add({c, this, 0.0, volumeScale, false, true});
-  sys->noteStarted(c->name);
 }
 
 bool AudioSource::isPlaying() const {
@@ -71,50 +92,8 @@ void AudioSource::onDisable() {
   if (AudioSystem* sys = system()) sys->stopSource(this, true);
 }
 
-}  // namespace eng
-
-#include <cmath>
-
-namespace eng {
-
-ClipRef ClipLibrary::find(const std::string& name) const {
-  for (const ClipRef& c : clips_)
-    if (c->name == name) return c;
-  return nullptr;
-}
-
-ClipRef ClipLibrary::make(const std::string& name, double seconds, Voice voice, float hz) {
-  if (ClipRef c = find(name)) return c;
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = name;
-  clip->length = seconds;
-  if (withSamples_) {
-    const auto n = static_cast<std::size_t>(seconds * kAudioSampleRate);
-    clip->samples.resize(n);
-    std::uint32_t noise = 0x12345678u ^ static_cast<std::uint32_t>(name.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      const double t = double(i) / kAudioSampleRate;
-      const double fade = std::min(1.0, std::min(t * 200.0, (seconds - t) * 50.0));
-      double v = 0;
-      switch (voice) {
-        case Voice::Click: v = std::sin(2 * M_PI * hz * t) * std::exp(-t * 60.0); break;
-        case Voice::Tone: v = std::sin(2 * M_PI * hz * t) * 0.5; break;
-        case Voice::Noise:
-          noise = noise * 1664525u + 1013904223u;
-          v = (double(noise >> 8) / double(1u << 24) - 0.5) * std::exp(-t * 8.0);
-          break;
-        case Voice::Music: {
-          static constexpr double notes[] = {1.0, 1.25, 1.5, 1.3333};
-          const double f = hz * notes[static_cast<std::size_t>(t * 2) % 4];
-          v = 0.25 * std::sin(2 * M_PI * f * t) + 0.1 * std::sin(2 * M_PI * f * 2 * t);
-          break;
-        }
-      }
-      clip->samples[i] = static_cast<float>(v * fade);
-    }
-  }
-  clips_.push_back(clip);
-  return clip;
+void AudioListener::update() {
+  if (AudioSystem* sys = engine().find<AudioSystem>()) sys->setListener(transform().position());
 }
 
 }  // namespace eng

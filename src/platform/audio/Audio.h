@@ -1,41 +1,64 @@
-// The audio model: clips, sound players and the mixer that an output back-end
-// (none headless, SDL in the window) reads. Sound runs on real time, so a
-// paused game (time scale 0) still finishes its clicks.
+// The audio model: clips, sound players and what sounds now, which a mixer
+// (AudioMixer: through SDL in the window, into a file headless) reads.
+// Sound runs on real time, so a paused game (time scale 0) still finishes
+// its clicks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
 
 namespace eng {
 
-// A sound: its name, its length and its samples (mono, 22050 Hz, may be
-// empty headless, where only the length matters).
+// Every clip, the mixer and the sound device run at this rate, mono.
+inline constexpr int kAudioSampleRate = 22050;
+
+// The mixer's groups, each with a gain of its own: music, the effects, and
+// the briefing's speech (which follows the effects' gain and lowers the music
+// while it talks).
+enum class AudioBus { Effects, Music, Speech };
+
+// A sound: its name, its length and its samples (mono, kAudioSampleRate).
+// Headless runs keep only names and lengths. Samples that cost time to make
+// (designed sounds, music) are made the first time the clip is played, on
+// the game's thread and before any mixer can see the clip.
 struct AudioClip {
   std::string name;
   double length = 0.0;
-  std::vector<float> samples;
+  mutable std::vector<float> samples = {};
+  AudioBus bus = AudioBus::Effects;
+  // The samples repeat from the start until `length`: a long piece of music
+  // kept as one loop.
+  bool repeats = false;
+  mutable std::function<std::vector<float>()> render = {};
+
+  void prepare() const {
+    if (!render) return;
+    samples = render();
+    render = nullptr;
+  }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 
-inline constexpr int kAudioSampleRate = 22050;
-
 class AudioSource;
 
-// What is sounding now, for an output back-end and for tests.
+// What is sounding now, for a mixer and for tests, and where the listener is.
 class AudioSystem {
  public:
   struct Voice {
     ClipRef clip;
-    const AudioSource* source;  // for volume and mute, read live
+    const AudioSource* source;  // for volume and mute, read live; none for a sound at a place
     double position = 0.0;      // seconds into the clip
     float volumeScale = 1.0f;
     bool loop = false;
     bool oneShot = false;
   };
-  void add(Voice v) { voices_.push_back(std::move(v)); }
+  void add(Voice v);
   void stopSource(const AudioSource* s, bool oneShotsToo);
   void advance(double seconds);
   const std::vector<Voice>& voices() const { return voices_; }
@@ -43,9 +66,20 @@ class AudioSystem {
   std::vector<std::string> takeStarted();
   void noteStarted(const std::string& name) { started_.push_back(name); }
 
+  // Sounds farther than kNearDistance from the listener fall off with the
+  // distance (half as loud at twice as far).
+  static constexpr float kNearDistance = 5.0f;
+  void setListener(const glm::vec3& at) { listener_ = at; }
+  const glm::vec3& listener() const { return listener_; }
+  float attenuation(const glm::vec3& at) const;
+  // A one-shot at a place in the world, heard from the listener: impacts,
+  // explosions. It plays to its end.
+  void playAt(const ClipRef& clip, const glm::vec3& at, float volume = 1.0f);
+
  private:
   std::vector<Voice> voices_;
   std::vector<std::string> started_;
+  glm::vec3 listener_{0.0f};
 };
 
 // A sound player on an object: one main clip (play, stop, loop) and any
@@ -75,22 +109,11 @@ class AudioSource : public Behaviour<AudioSource> {
   AudioSystem* system() const;
 };
 
-}  // namespace eng
-
-namespace eng {
-
-// Named clips made once and shared. Headless runs keep only names and
-// lengths; the window asks for samples, made as short generated tones.
-class ClipLibrary {
+// Puts the listener at its object every frame (the player's camera).
+class AudioListener : public Behaviour<AudioListener> {
  public:
-  enum class Voice { Click, Tone, Noise, Music };
-  explicit ClipLibrary(bool withSamples = false) : withSamples_(withSamples) {}
-  ClipRef make(const std::string& name, double seconds, Voice voice = Voice::Tone, float hz = 440.0f);
-  ClipRef find(const std::string& name) const;
-
- private:
-  bool withSamples_;
-  std::vector<ClipRef> clips_;
+  void onEnable() override { update(); }
+  void update() override;
 };
 
 }  // namespace eng

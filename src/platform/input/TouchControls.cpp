@@ -6,8 +6,31 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/ui/PointerInput.h"
 
 namespace eng {
+
+// --- pressing a button by its name ----------------------------------------------
+
+bool pressNamedButton(Engine& engine, std::string_view name, bool down) {
+  std::vector<TouchButton*> touch;
+  for (TouchButton* b : engine.findObjectsOfType<TouchButton>(true))
+    if (b->buttonName == name) touch.push_back(b);
+  if (!touch.empty()) {
+    if (!down) {
+      for (TouchButton* b : touch) b->release();
+      return true;
+    }
+    for (TouchButton* b : touch)
+      if (b->usable()) return b->pressed() || b->press();
+    return false;
+  }
+  if (ui::Button* b = ui::findVisibleButton(engine, name)) return !down || b->press();
+  for (const ui::Button* b : engine.findObjectsOfType<ui::Button>(true))
+    if (b->object().name() == name) return !down;  // there, but not usable now
+  VirtualInput::of(engine).setButton(name, down);
+  return true;
+}
 
 // --- TouchControl ------------------------------------------------------------
 

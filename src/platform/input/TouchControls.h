@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -15,7 +16,18 @@
 
 namespace eng {
 
+class Engine;
 class VirtualInput;
+
+// Presses (`down`) or lets go of the on-screen button called `name` as a
+// touch would, with the same gates: through the scene's TouchButton of that
+// name (shown or hidden; the first usable one takes the press), else through
+// the topmost usable interface button whose name or label reads it; only a
+// name that no control of the scene carries sets the virtual button itself.
+// Every key and every scripted press goes through here, so none can skip a
+// gate a touch would meet. False when the scene has the button and it
+// refused the press (hidden, or its gate closed).
+bool pressNamedButton(Engine& engine, std::string_view name, bool down);
 
 class TouchControl : public Component {
  public:

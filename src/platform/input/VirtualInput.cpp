@@ -12,6 +12,7 @@ VirtualInput& VirtualInput::of(Engine& engine) {
   if (VirtualInput* v = engine.find<VirtualInput>()) return *v;
   // The engine's hook list owns the input, so it lives as long as the engine.
   auto input = std::make_shared<VirtualInput>();
+  input->engine_ = &engine;
   engine.provide(*input);
   engine.addHook(FrameStep::Input, [input] { input->step(); });
   return *input;
@@ -82,7 +83,13 @@ void VirtualInput::setKey(std::string_view key, bool down) {
   if (it == keys_.end()) it = keys_.emplace(std::string(key), Button{}).first;
   if (down && !it->second.raw) it->second.pressedSinceStep = true;
   it->second.raw = down;
-  if (auto b = keyButtons_.find(key); b != keyButtons_.end()) setButton(b->second, down);
+  if (auto b = keyButtons_.find(key); b != keyButtons_.end()) {
+    if (engine_) {
+      pressNamedButton(*engine_, b->second, down);
+    } else {
+      setButton(b->second, down);
+    }
+  }
   if (auto a = keyAxes_.find(key); a != keyAxes_.end()) refreshKeyAxis(a->second.axis);
 }
 

@@ -48,7 +48,9 @@ class VirtualInput {
   void setButton(std::string_view name, bool down);
   void setAxis(std::string_view name, float value);
   void addLook(glm::vec2 delta) { pendingLook_ += delta; }
-  // A key: its own state, and the button or axis it is bound to.
+  // A key: its own state, and the button or axis it is bound to. A bound
+  // button is pressed through the scene's on-screen control of that name
+  // (pressNamedButton), with the gates a touch meets.
   void setKey(std::string_view key, bool down);
   void bindKey(std::string key, std::string button);
   void bindKeyToAxis(std::string key, std::string axis, float value);
@@ -105,6 +107,7 @@ class VirtualInput {
   glm::vec2 look_{0.0f};
   std::vector<Touch> touches_;
   std::vector<TouchControl*> controls_;
+  Engine* engine_ = nullptr;  // the engine this input is of; none for a bare one
 };
 
 }  // namespace eng

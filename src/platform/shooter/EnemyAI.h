@@ -1,6 +1,8 @@
 // An enemy that fights back: it stands or walks its patrol, notices the
 // player within its sight range when nothing solid is in between, turns to
 // face them and fires at intervals, each shot hitting with its hit chance.
+// A player who is not in play (ShooterPlayer::inPlay) is never noticed, so
+// enemies hold their fire until the game hands the player control.
 #pragma once
 
 #include <vector>
@@ -30,8 +32,8 @@ class EnemyAI : public Behaviour<EnemyAI> {
   std::vector<glm::vec3> patrolPoints;  // world points walked in turn, when not fighting
   LayerMask sightBlockers = kDefaultRaycastLayers & ~(layerBit(layers::Enemy) | layerBit(layers::Player));
   Ref<ShooterPlayer> target;  // the player; found in the scene when empty
-  Ref<AudioSource> sound;
-  ClipRef shotClip;
+  ClipRef shotSound;  // heard from where the enemy stands
+  ClipRef missSound;  // a shot that misses whizzes past the player
 
   bool seesTarget() const { return sees_; }
   int shotsFired() const { return shots_; }
@@ -44,9 +46,7 @@ class EnemyAI : public Behaviour<EnemyAI> {
   bool checkSight(const ShooterPlayer& player, glm::vec3 feet) const;
   // Turns from `from` towards `point` by at most this frame's share; returns the angle left.
   float turnTowards(glm::vec3 from, glm::vec3 point, float dt);
-  void moved();
 
-  std::vector<Ref<Collider>> parts_;
   bool sees_ = false;
   double nextSightCheck_ = 0.0;
   double nextShotAt_ = 0.0;

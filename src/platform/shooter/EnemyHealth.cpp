@@ -10,11 +10,22 @@ namespace eng {
 void EnemyHealth::applyDamage(const DamageInfo& info) {
   if (dead_ || info.amount <= 0) return;
   hitPoints -= info.amount;
-  if (hitPoints <= 0) die();
+  if (hitPoints <= 0) {
+    die();
+  } else if (engine().time().time >= quietUntil_) {
+    quietUntil_ = engine().time().time + kCryGap;
+    cry(hurtSound);
+  }
+}
+
+void EnemyHealth::cry(const ClipRef& sound) {
+  if (AudioSystem* audio = engine().find<AudioSystem>(); audio && sound)
+    audio->playAt(sound, transform().position() + glm::vec3(0.0f, 1.6f, 0.0f));
 }
 
 void EnemyHealth::die() {
   dead_ = true;
+  cry(deathSound);
   Ref<EnemyHealth> self(this);
   onDie.invoke();
   if (!self) return;

@@ -3,6 +3,7 @@
 // switched off and it falls over.
 #pragma once
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/shooter/Damage.h"
 #include "platform/ui/UiEvent.h"
@@ -13,13 +14,19 @@ class EnemyHealth : public Behaviour<EnemyHealth> {
  public:
   float hitPoints = 100.0f;
   ui::UiEvent onDie;
+  // Cries, heard from where the enemy is; a hurt cry at most every kCryGap seconds.
+  ClipRef hurtSound;
+  ClipRef deathSound;
+  static constexpr double kCryGap = 0.6;
 
   void applyDamage(const DamageInfo& info);
   bool dead() const { return dead_; }
 
  private:
   void die();
+  void cry(const ClipRef& sound);
   bool dead_ = false;
+  double quietUntil_ = -1.0;
 };
 
 }  // namespace eng

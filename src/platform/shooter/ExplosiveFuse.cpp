@@ -27,6 +27,7 @@ void ExplosiveFuse::Detonate() {
   if (exploded_) return;
   exploded_ = true;
   const glm::vec3 centre = transform().position();
+  if (AudioSystem* audio = engine().find<AudioSystem>(); audio && sound) audio->playAt(sound, centre);
   auto share = [&](float distance) { return damage * std::clamp(1.0f - distance / radius, 0.0f, 1.0f); };
 
   // The nearest part of each enemy takes the blast, and the player once.

@@ -4,6 +4,7 @@
 // player when `hurtsPlayer` is set; then the projectile flashes and is removed.
 #pragma once
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
@@ -20,12 +21,13 @@ class ExplosiveFuse : public Behaviour<ExplosiveFuse> {
   bool hurtsPlayer = true;
   LayerMask mask = kAllLayers;
   Ref<ShooterPlayer> thrower;
+  ClipRef sound;  // the blast, heard from where it goes off
 
   ExplosiveFuse() = default;
   // A copy of a burning fuse is a fresh one: it lights when it is enabled.
   ExplosiveFuse(const ExplosiveFuse& o)
       : Behaviour(o), fuseTime(o.fuseTime), radius(o.radius), damage(o.damage), hurtsPlayer(o.hurtsPlayer),
-        mask(o.mask), thrower(o.thrower) {}
+        mask(o.mask), thrower(o.thrower), sound(o.sound) {}
 
   void onEnable() override;
   void Detonate();

@@ -42,6 +42,7 @@ GameObject& GrenadeThrower::throwGrenade() {
     f.radius = radius;
     f.damage = damage;
     f.thrower = owner;
+    f.sound = explosionSound;
   });
   return g;
 }

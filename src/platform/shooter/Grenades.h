@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
@@ -39,6 +40,7 @@ class GrenadeThrower : public Behaviour<GrenadeThrower> {
   float radius = 6.0f;
   float damage = 220.0f;
   Ref<ShooterPlayer> owner;
+  ClipRef explosionSound;
 
   // Throws one now, from this object along its forward axis.
   GameObject& throwGrenade();

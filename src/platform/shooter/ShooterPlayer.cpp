@@ -18,11 +18,19 @@ void ShooterPlayer::heal(float amount, bool /*hungerThirst*/) {
 void ShooterPlayer::applyDamage(float amount) {
   if (dead_ || invulnerable || amount <= 0) return;
   hitPoints = std::max(0.0f, hitPoints - amount);
-  if (hitPoints <= 0) die();
+  if (hitPoints <= 0) {
+    die();
+    return;
+  }
+  if (AudioSource* v = voice.get(); v && hurtSound && engine().time().time >= quietUntil_) {
+    quietUntil_ = engine().time().time + kCryGap;
+    v->playOneShot(hurtSound);
+  }
 }
 
 void ShooterPlayer::die() {
   dead_ = true;
+  if (AudioSource* v = voice.get(); v && deathSound) v->playOneShot(deathSound);
   onDeath.invoke();
 }
 
@@ -53,8 +61,9 @@ void ShooterPlayer::update() {
     speed = crouchSpeed;
   }
   if (v) {
-    glm::vec3& p = v->transform().localPosition;
+    glm::vec3 p = v->transform().localPosition;
     p.y += (eye - p.y) * std::min(1.0f, 10.0f * dt);
+    v->transform().localPosition = p;
   }
 
   glm::vec3 forward = v ? v->transform().forward() : transform().forward();

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UiEvent.h"
@@ -21,6 +22,11 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   float hitPoints = 100.0f;
   float maximumHitPoints = 100.0f;
   bool invulnerable = false;
+  // Whether the game has handed the player control. Until it does (a
+  // mission's intro: the level not yet started, the controls not yet the
+  // player's), enemies hold their fire and the consumables are not used.
+  // The kit's one gate for that: every enemy's firing checks it.
+  bool inPlay = true;
 
   float walkSpeed = 4.5f;
   float crouchSpeed = 2.2f;
@@ -35,6 +41,11 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   Ref<LookControl> look;
   ui::UiEvent onDeath;
   ui::UiEvent onHeadShot;  // a head-shot kill by this player
+  // The player's own cries, on `voice`; a hurt cry at most every kCryGap seconds.
+  Ref<AudioSource> voice;
+  ClipRef hurtSound;
+  ClipRef deathSound;
+  static constexpr double kCryGap = 0.5;
 
   // Adds `amount`, up to the maximum. The flag is for hunger-and-thirst
   // healing, which this kit does not have.
@@ -52,6 +63,7 @@ class ShooterPlayer : public Behaviour<ShooterPlayer> {
   bool dead_ = false;
   int headShots_ = 0;
   float verticalSpeed_ = 0.0f;
+  double quietUntil_ = -1.0;
 };
 
 }  // namespace eng

@@ -27,6 +27,7 @@ Sequence WeaponInventory::selectWeapon(int slot, bool /*offhandThrow*/, bool /*o
   currentSlot_ = slot;
   ready_ = false;
   if (Shape* m = model.get()) m->color = weapons[slot].color;
+  if (AudioSource* s = sound.get(); s && drawSound) s->playOneShot(drawSound);
   co_await wait(drawTime);
   if (!self || selection_ != mine) co_return;
   ready_ = true;
@@ -47,15 +48,25 @@ bool WeaponInventory::fire() {
     info.origin = ray.origin;
     info.kind = DamageKind::Shot;
     info.attacker = owner;
-    applyDamageTo(*hit.object(), info);
+    GameObject& target = *hit.object();
+    const ClipRef& landed = target.tag() == "Flesh"     ? impactSounds.flesh
+                            : hit.normal.y > 0.7f       ? impactSounds.ground
+                                                        : impactSounds.hard;
+    if (AudioSystem* audio = engine().find<AudioSystem>(); audio && landed) audio->playAt(landed, hit.point);
+    applyDamageTo(target, info);
   }
   if (LookControl* l = look.get()) l->recoilY += w->recoil;
-  if (AudioSource* s = sound.get(); s && shotClip) s->playOneShot(shotClip);
+  if (AudioSource* s = sound.get(); s && !w->shotSounds.empty())
+    s->playOneShot(w->shotSounds[static_cast<std::size_t>(shots_) % w->shotSounds.size()]);
   return true;
 }
 
 void WeaponInventory::update() {
-  if (const InputState* in = input.get(); in && in->firePress) fire();
+  const InputState* in = input.get();
+  const bool pulled = in && in->firePress;
+  if (pulled && !fire() && !triggerHeld_ && !ready_ && currentSlot_ >= 0)
+    if (AudioSource* s = sound.get(); s && emptySound) s->playOneShot(emptySound);
+  triggerHeld_ = pulled;
 }
 
 }  // namespace eng

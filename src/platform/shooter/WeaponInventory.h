@@ -1,12 +1,15 @@
 // The player's weapons by slot number. Selecting a slot is a timed sequence
 // (the new weapon is drawn for a moment before it can fire); while the input
 // state's fire flag is set, the weapon in hand fires at its own interval,
-// along a ray from the camera through the middle of the view.
+// along a ray from the camera through the middle of the view. Its sounds: each
+// weapon's shot (takes in turn), the draw of a weapon, the click of the
+// trigger pulled while no weapon is ready, and where a shot lands.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -29,6 +32,14 @@ struct Weapon {
   float range = 150.0f;
   float recoil = 1.0f;         // degrees of upward kick per shot
   glm::vec4 color{0.15f, 0.15f, 0.15f, 1.0f};
+  std::vector<ClipRef> shotSounds = {};  // played in turn, so that fast fire does not repeat one take
+};
+
+// What a shot sounds like where it lands: on an enemy, on a wall, on the ground.
+struct ImpactSounds {
+  ClipRef flesh;
+  ClipRef hard;
+  ClipRef ground;
 };
 
 class WeaponInventory : public Behaviour<WeaponInventory> {
@@ -41,7 +52,9 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   Ref<LookControl> look;
   Ref<Shape> model;  // the weapon in hand, coloured as its weapon
   Ref<AudioSource> sound;
-  ClipRef shotClip;
+  ClipRef drawSound;
+  ClipRef emptySound;
+  ImpactSounds impactSounds;
   LayerMask hitMask = kDefaultRaycastLayers & ~layerBit(layers::Player);
 
   // Puts the weapon of `slot` in the player's hands. The caller starts it as
@@ -64,6 +77,7 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   double nextShotAt_ = 0.0;
   std::uint64_t selection_ = 0;
   int shots_ = 0;
+  bool triggerHeld_ = false;
 };
 
 }  // namespace eng

@@ -165,7 +165,8 @@ bool PointerInput::hovered(const Selectable& control) const {
 }
 
 SelectionState PointerInput::stateOf(const Selectable& control) const {
-  if (!control.interactable || !control.enabled()) return SelectionState::Disabled;
+  // Not usable (switched off, or held back by an open modal dialog) looks disabled.
+  if (!control.usable()) return SelectionState::Disabled;
   for (const auto& [id, p] : pointers_) {
     if (p.down && p.pressed.get() == &control && p.over.get() == &control) return SelectionState::Pressed;
   }

@@ -30,6 +30,53 @@ void Image::setNativeSize() {
   if (UiRect* r = object().get<UiRect>()) r->size = sprite->pixelSize;
 }
 
+namespace {
+
+Canvas* canvasOf(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (Canvas* c = p->get<Canvas>()) return c;
+  return nullptr;
+}
+
+bool isWithin(const GameObject& o, const GameObject& root) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+}  // namespace
+
+bool Modal::blocks(const GameObject& o) const {
+  if (isWithin(o, object())) return false;
+  if (const GameObject* c = covers.get()) return isWithin(o, *c);
+  const Canvas* mine = canvas_.get();
+  return mine && canvasOf(o) == mine;
+}
+
+void Modal::onEnable() {
+  Canvas* c = canvasOf(object());
+  canvas_ = Ref<Canvas>(c);
+  if (c) c->modals_.emplace_back(this);
+}
+
+void Modal::onDisable() {
+  if (Canvas* c = canvas_.get()) {
+    auto& open = c->modals_;
+    open.erase(std::remove_if(open.begin(), open.end(), [&](const Ref<Modal>& m) { return !m || m.get() == this; }),
+               open.end());
+  }
+  canvas_ = {};
+}
+
+bool Selectable::usable() const {
+  if (!isActiveAndEnabled() || !interactable) return false;
+  const Canvas* canvas = canvasOf(object());
+  if (!canvas) return true;
+  for (const Ref<Modal>& m : canvas->openModals())
+    if (const Modal* modal = m.get(); modal && modal->blocks(object())) return false;
+  return true;
+}
+
 bool Button::press() {
   if (!usable()) return false;
   onClick.invoke();

@@ -10,11 +10,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/UiEvent.h"
 
 namespace eng::ui {
@@ -29,10 +31,35 @@ struct Rect {
   bool contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
 };
 
+class Modal;
+
 // The root of a screen's widgets; draws over the 3D view in sort order.
 class Canvas : public Behaviour<Canvas> {
  public:
   int sortOrder = 0;
+  // The modal dialogs open on this canvas, first opened first.
+  const std::vector<Ref<Modal>>& openModals() const { return modals_; }
+
+ private:
+  friend class Modal;
+  std::vector<Ref<Modal>> modals_;
+};
+
+// A dialog that must be answered before anything else: while its object is
+// active, every control of its canvas under `covers` (the whole canvas when
+// empty) that lies outside the dialog is not usable, for a pointer, a key or
+// a script alike.
+class Modal : public Behaviour<Modal> {
+ public:
+  Ref<GameObject> covers;
+  // Whether the control on `o` is one this dialog holds back now.
+  bool blocks(const GameObject& o) const;
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  Ref<Canvas> canvas_;
 };
 
 class UiRect : public Behaviour<UiRect> {
@@ -102,8 +129,9 @@ class Selectable : public Component {
   bool interactable = true;
   ColorBlock colors;
   Ref<Graphic> targetGraphic;
-  // Active on screen and usable: what a player can press.
-  bool usable() const { return isActiveAndEnabled() && interactable; }
+  // Active on screen, usable and not held back by an open modal dialog:
+  // what a player can press.
+  bool usable() const;
 
  protected:
   Selectable() = default;

@@ -308,3 +308,40 @@ TEST(CanvasOrder, SortOrderThenSceneOrderAndNestedCanvasesOnTheirOwn) {
 }
 
 }  // namespace
+
+// A modal dialog holds back the controls it covers, whoever presses them (a
+// pointer, a key's button lookup, a direct press), and gives them back when
+// it closes; controls outside what it covers and its own stay usable.
+TEST_F(PointerInputTest, AModalDialogHoldsBackWhatItCoversUntilItCloses) {
+  GameObject& root = canvas("Canvas");
+  GameObject& screen = panel(root, "Screen", {0, 0, 1280, 720});
+  Button& next = button(screen, "Next", {1100, 300, 80, 80}, 1);
+  GameObject& bar = panel(root, "Bar", {0, 0, 1280, 60});
+  Button& outside = button(bar, "Shop", {0, 0, 100, 60}, 2);
+  GameObject& dialog = panel(screen, "Dialog", {400, 200, 400, 300});
+  Button& yes = button(dialog, "Yes", {20, 200, 150, 60}, 3);  // at (420, 400) on the canvas
+  dialog.add<Modal>().covers = Ref<GameObject>(screen);
+
+  EXPECT_FALSE(next.usable());
+  EXPECT_EQ(pointers.stateOf(next), SelectionState::Disabled);  // and looks it
+  EXPECT_FALSE(next.press());
+  click({1120, 320});
+  EXPECT_EQ(findVisibleButton(engine, "Next"), nullptr);
+  EXPECT_TRUE(outside.usable());
+  click({450, 420});
+  EXPECT_TRUE(calls == std::vector<std::string>{"click 3"});
+  EXPECT_TRUE(yes.usable());
+
+  dialog.setActive(false);
+  EXPECT_TRUE(next.usable());
+  EXPECT_NE(pointers.stateOf(next), SelectionState::Disabled);
+  click({1120, 320});
+  EXPECT_EQ(calls.back(), "click 1");
+
+  // Without `covers`, the whole canvas waits.
+  dialog.get<Modal>()->covers = {};
+  dialog.setActive(true);
+  EXPECT_FALSE(outside.usable());
+  EXPECT_FALSE(next.usable());
+  EXPECT_TRUE(yes.usable());
+}
