@@ -1,3 +1,12 @@
+// The command line: one table of options (name, value, help, what each
+// sets), parsing against it, the help text made from it, and where the game
+// keeps its save and its log.
+//
+// Index of this file:
+//   [SECTION] Values: whole numbers, seconds and shown arguments read from the words
+//   [SECTION] The option table: every option with its value and the field it sets
+//   [SECTION] Directories: the XDG folders of the save and the log
+//   [SECTION] Parsing, the help text and the default paths
 #include "runner/Options.h"
 
 #include <pwd.h>
@@ -14,7 +23,7 @@ namespace runner {
 
 namespace {
 
-// --- values --------------------------------------------------------------
+// [SECTION] Values --------------------------------------------------------------------------------
 
 std::optional<std::uint64_t> toUnsigned(std::string_view text) {
   if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
@@ -77,7 +86,7 @@ std::string shown(std::string_view text) {
   return out;
 }
 
-// --- the option table --------------------------------------------------------
+// [SECTION] The option table ----------------------------------------------------------------------
 
 // Applies a value to the options; returns what was expected when the value
 // is not acceptable, or nothing.
@@ -239,7 +248,7 @@ ParseResult failure(std::string message) {
   return result;
 }
 
-// --- directories -----------------------------------------------------------
+// [SECTION] Directories ---------------------------------------------------------------------------
 
 std::string homeDirectory() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
@@ -257,6 +266,8 @@ std::string xdgBase(const char* variable, const char* underHome) {
 }
 
 }  // namespace
+
+// [SECTION] Parsing, the help text and the default paths ------------------------------------------
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
   ParseResult result;

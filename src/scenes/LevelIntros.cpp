@@ -64,17 +64,6 @@ void addTimer(Intro& in, int seconds) {
 
 }  // namespace
 
-eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
-                      eng::ShapeKind kind) {
-  eng::GameObject& o = parent.engine().create(name, &parent);
-  o.transform().localPosition = at;
-  o.transform().localScale = size;
-  eng::Shape& shape = o.add<eng::Shape>();
-  shape.kind = kind;
-  shape.color = color;
-  return o;
-}
-
 eng::GameObject& viewCamera(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 euler) {
   eng::GameObject& o = parent.engine().create(name, &parent);
   o.transform().localPosition = at;

@@ -71,9 +71,6 @@ struct Intro {
 // A layout calls it last, so that briefing and Skip are drawn over its overlays.
 void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds);
 
-// A coloured shape.
-eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
-                      eng::ShapeKind kind = eng::ShapeKind::Box);
 // A cut-scene camera: drawn instead of the scene's intro camera while it is
 // active, never instead of the player's own view.
 eng::GameObject& viewCamera(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 euler);

@@ -21,14 +21,14 @@ void buildWeaponModel(eng::GameObject& model, const content::WeaponModel& m) {
   const glm::vec4 metal{m.color[0], m.color[1], m.color[2], 1.0f};
   const glm::vec4 wood{0.40f, 0.26f, 0.14f, 1.0f};
   model.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
-  body(model, "Receiver", ShapeKind::Box, {0, 0, 0}, {bulk * 1.4f, bulk * 1.6f, length * 0.45f}, metal);
-  body(model, "Barrel", ShapeKind::Cylinder, {0, bulk * 0.3f, length * 0.45f}, {0.05f, length * 0.25f, 0.05f}, metal)
+  prop(model, "Receiver", {0, 0, 0}, {bulk * 1.4f, bulk * 1.6f, length * 0.45f}, metal);
+  prop(model, "Barrel", {0, bulk * 0.3f, length * 0.45f}, {0.05f, length * 0.25f, 0.05f}, metal, ShapeKind::Cylinder)
       .transform()
       .setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  body(model, "Stock", ShapeKind::Box, {0, -bulk * 0.2f, -length * 0.38f}, {bulk, bulk * 1.8f, length * 0.3f},
+  prop(model, "Stock", {0, -bulk * 0.2f, -length * 0.38f}, {bulk, bulk * 1.8f, length * 0.3f},
        m.woodStock ? wood : metal);
-  body(model, "Magazine", ShapeKind::Box, {0, -bulk * 1.4f, length * 0.05f}, {bulk * 0.8f, bulk * 2.0f, 0.1f}, metal);
-  body(model, "Grip", ShapeKind::Box, {0, -bulk * 1.2f, -length * 0.12f}, {bulk * 0.7f, bulk * 1.6f, 0.08f}, metal);
+  prop(model, "Magazine", {0, -bulk * 1.4f, length * 0.05f}, {bulk * 0.8f, bulk * 2.0f, 0.1f}, metal);
+  prop(model, "Grip", {0, -bulk * 1.2f, -length * 0.12f}, {bulk * 0.7f, bulk * 1.6f, 0.08f}, metal);
 }
 
 eng::ui::Image& ratingBar(eng::GameObject& row, const std::string& name, Rect r) {

@@ -76,15 +76,15 @@ void buildPlayerModel(eng::GameObject& player) {
   const glm::vec4 dark{0.12f, 0.12f, 0.12f, 1.0f};
   player.transform().localPosition = {-1.4f, -0.9f, 5.0f};
   player.transform().setLocalEulerAngles({0.0f, 200.0f, 0.0f});
-  body(player, "Legs", ShapeKind::Box, {0.0f, 0.45f, 0.0f}, {0.45f, 0.9f, 0.3f}, uniform);
-  body(player, "Torso", ShapeKind::Capsule, {0.0f, 1.3f, 0.0f}, {0.55f, 0.4f, 0.35f}, uniform);
-  body(player, "Head", ShapeKind::Sphere, {0.0f, 1.85f, 0.0f}, {0.28f, 0.3f, 0.28f}, skin);
-  body(player, "Helmet", ShapeKind::Sphere, {0.0f, 1.95f, 0.0f}, {0.32f, 0.18f, 0.32f}, uniform);
-  body(player, "LeftArm", ShapeKind::Capsule, {-0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform);
-  body(player, "RightArm", ShapeKind::Capsule, {0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform);
-  body(player, "Rifle", ShapeKind::Box, {0.1f, 1.15f, 0.3f}, {0.08f, 0.12f, 0.9f}, dark);
+  prop(player, "Legs", {0.0f, 0.45f, 0.0f}, {0.45f, 0.9f, 0.3f}, uniform);
+  prop(player, "Torso", {0.0f, 1.3f, 0.0f}, {0.55f, 0.4f, 0.35f}, uniform, ShapeKind::Capsule);
+  prop(player, "Head", {0.0f, 1.85f, 0.0f}, {0.28f, 0.3f, 0.28f}, skin, ShapeKind::Sphere);
+  prop(player, "Helmet", {0.0f, 1.95f, 0.0f}, {0.32f, 0.18f, 0.32f}, uniform, ShapeKind::Sphere);
+  prop(player, "LeftArm", {-0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform, ShapeKind::Capsule);
+  prop(player, "RightArm", {0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform, ShapeKind::Capsule);
+  prop(player, "Rifle", {0.1f, 1.15f, 0.3f}, {0.08f, 0.12f, 0.9f}, dark);
   // A darker round patch of ground where he stands, which leaves with him.
-  body(player, "Shadow", ShapeKind::Cylinder, {0.0f, 0.0f, 0.0f}, {1.6f, 0.01f, 1.6f}, {0.13f, 0.17f, 0.12f, 1.0f});
+  prop(player, "Shadow", {0.0f, 0.0f, 0.0f}, {1.6f, 0.01f, 1.6f}, {0.13f, 0.17f, 0.12f, 1.0f}, ShapeKind::Cylinder);
 }
 
 }  // namespace
