@@ -3,6 +3,7 @@
 // scripts, the window and tests all drive the game through this.
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -31,7 +32,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // Loads the first scene: "Boot", or the --start-scene one.
+  // Loads the first scene: "Boot", or the --start-scene one (throws UsageError when
+  // there is no scene of that name).
   void boot();
   void step();
   void step(double dt);
@@ -60,7 +62,10 @@ class Game {
 
   Options options_;
   std::ostream* echo_;
-  std::unique_ptr<std::ofstream> logFile_;
+  struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> logFile_;
   eng::LineCollapser readableLog_;  // into echo_ and logFile_
   content::GameContent content_;
   eng::ClipLibrary clips_;

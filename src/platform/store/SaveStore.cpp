@@ -1,6 +1,7 @@
 #include "platform/store/SaveStore.h"
 
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "platform/store/SaveDatabase.h"
+#include "platform/store/WriteFaultVfs.h"
 
 namespace eng {
 namespace {
@@ -24,6 +26,13 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 bool pathTaken(const std::string& path) {
   std::error_code ec;
   return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// A file the game may not write, or one on a read-only file system (which binds the
+// superuser too).
+bool readOnly(const std::string& path) {
+  struct statvfs medium {};
+  return ::access(path.c_str(), W_OK) != 0 || (::statvfs(path.c_str(), &medium) == 0 && (medium.f_flag & ST_RDONLY));
 }
 
 // Debug log lines are single lines, whatever a key or an error message holds.
@@ -55,6 +64,17 @@ SaveStore::~SaveStore() {
 void SaveStore::openFile() {
   const fs::path file(path_);
   std::error_code ec;
+  // Links are followed: a save may live elsewhere. A device, pipe or folder at the end,
+  // or a link to nothing, is not a save, and nothing is created beside it.
+  const fs::file_status status = fs::status(file, ec);
+  const bool linkToNothing = fs::is_symlink(fs::symlink_status(file, ec)) && !fs::exists(status);
+  if (linkToNothing || (fs::exists(status) && !fs::is_regular_file(status))) {
+    const char* what = linkToNothing              ? "a link to nothing"
+                       : fs::is_directory(status) ? "a folder"
+                                                  : "a device, a pipe or a socket";
+    say("save store: \"" + path_ + "\" is " + what + ", not a save file; progress is kept in memory only");
+    return;
+  }
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
@@ -63,53 +83,77 @@ void SaveStore::openFile() {
       return;
     }
   }
-  if (fs::is_directory(file, ec)) {
-    say("save store: \"" + path_ + "\" is a folder, not a save file; progress is kept in memory only");
+  const bool existed = pathTaken(path_);
+  SaveDatabase::Opened opened = SaveDatabase::open(path_);
+  if (opened.db) {
+    db_ = std::move(opened.db);
+    SaveCache loaded;
+    std::vector<SaveDatabase::Skipped> skipped;
+    if (db_->load(loaded, skipped)) {
+      take(std::move(loaded), skipped);
+      if (db_->journalMode() != "wal") {
+        say("save store: \"" + path_ + "\" cannot use a write-ahead log here; using journal mode \"" +
+            db_->journalMode() + "\"");
+      }
+      return;
+    }
+    opened.problem = SaveDatabase::Problem::Unavailable;
+    opened.error = db_->lastError();
+    db_.reset();
+  }
+  // (A file this game made itself may be another game's by now: that is a save in use.)
+  if (!existed && opened.problem != SaveDatabase::Problem::InUse) {
+    say("save store: cannot create \"" + path_ + "\" (" + opened.error + "); progress is kept in memory only");
     return;
   }
-  const bool existed = pathTaken(path_);
-  std::string error;
-  if (tryOpen(error)) return;
-  if (!existed) {
-    say("save store: cannot create \"" + path_ + "\" (" + error + "); progress is kept in memory only");
-    return;
+  switch (opened.problem) {
+    case SaveDatabase::Problem::InUse:
+      readCopy("is in use by another game or program (" + opened.error + ")");
+      return;
+    case SaveDatabase::Problem::Unavailable:
+    case SaveDatabase::Problem::None:
+      readCopy(readOnly(path_) ? "is read-only" : "cannot be written (" + opened.error + ")");
+      return;
+    case SaveDatabase::Problem::Damaged:
+      break;
   }
   std::string moveError;
   const std::optional<std::string> aside = moveAside(moveError);
   if (!aside) {
-    say("save store: \"" + path_ + "\" cannot be used (" + error + ") nor moved aside (" + moveError +
+    say("save store: \"" + path_ + "\" cannot be used (" + opened.error + ") nor moved aside (" + moveError +
         "); it is left as it is and progress is kept in memory only");
     return;
   }
-  say("save store: \"" + path_ + "\" cannot be used (" + error + "); moved it to \"" + *aside +
+  say("save store: \"" + path_ + "\" cannot be used (" + opened.error + "); moved it to \"" + *aside +
       "\" and started with an empty save");
-  if (!tryOpen(error)) {
-    say("save store: cannot create a new \"" + path_ + "\" (" + error + "); progress is kept in memory only");
+  opened = SaveDatabase::open(path_);
+  db_ = std::move(opened.db);
+  if (!db_) {
+    say("save store: cannot create a new \"" + path_ + "\" (" + opened.error + "); progress is kept in memory only");
   }
 }
 
-bool SaveStore::tryOpen(std::string& error) {
-  std::unique_ptr<SaveDatabase> db = SaveDatabase::open(path_, error);
-  if (!db) return false;
-  SaveCache loaded;
-  std::vector<SaveDatabase::Skipped> skipped;
-  if (!db->load(loaded, skipped)) {
-    error = db->lastError();
-    return false;
-  }
+void SaveStore::take(SaveCache loaded, const std::vector<SaveDatabase::Skipped>& skipped) {
   cache_ = std::move(loaded);
-  db_ = std::move(db);
   for (const auto& row : skipped) {
     say("save store: skipped key \"" + row.key + "\" of \"" + path_ + "\": " + row.reason);
   }
-  if (db_->readOnly()) {
-    writesFailing_ = true;
-    say("save store: \"" + path_ + "\" is read-only; progress is kept in memory only");
-  } else if (db_->journalMode() != "wal") {
-    say("save store: \"" + path_ + "\" cannot use a write-ahead log here; using journal mode \"" +
-        db_->journalMode() + "\"");
+}
+
+// A file that cannot be opened where it is stays untouched: the game plays from a copy of
+// what it holds, in memory, and never writes to it in this run.
+void SaveStore::readCopy(const std::string& why) {
+  SaveCache loaded;
+  std::vector<SaveDatabase::Skipped> skipped;
+  std::string error;
+  if (SaveDatabase::readCopy(path_, loaded, skipped, error) == SaveDatabase::Problem::None) {
+    take(std::move(loaded), skipped);
+    say("save store: \"" + path_ + "\" " + why + "; playing from what it holds, progress is kept in memory only" +
+        " and the file is left as it is");
+    return;
   }
-  return true;
+  say("save store: \"" + path_ + "\" " + why + " and cannot be read (" + error +
+      "); it is left as it is and progress is kept in memory only");
 }
 
 // The first of "<path>.broken-1", "-2", ... that is free together with its companion files
@@ -140,26 +184,31 @@ std::optional<std::string> SaveStore::moveAside(std::string& error) const {
   return target;
 }
 
-std::int32_t SaveStore::getInt(std::string_view key, std::int32_t def) const {
+const SaveValue* SaveStore::find(std::string_view key) const {
+  if (group_) {
+    if (const auto it = group_->values.find(key); it != group_->values.end()) return &it->second;
+    if (group_->cleared) return nullptr;
+  }
   const auto it = cache_.find(key);
-  if (it == cache_.end()) return def;
-  const auto* value = std::get_if<std::int32_t>(&it->second);
+  return it == cache_.end() ? nullptr : &it->second;
+}
+
+std::int32_t SaveStore::getInt(std::string_view key, std::int32_t def) const {
+  const SaveValue* found = find(key);
+  const auto* value = found ? std::get_if<std::int32_t>(found) : nullptr;
   return value ? *value : def;
 }
 
 float SaveStore::getFloat(std::string_view key, float def) const {
-  const auto it = cache_.find(key);
-  if (it == cache_.end()) return def;
-  const auto* value = std::get_if<float>(&it->second);
+  const SaveValue* found = find(key);
+  const auto* value = found ? std::get_if<float>(found) : nullptr;
   return value ? *value : def;
 }
 
 std::string SaveStore::getString(std::string_view key, std::string_view def) const {
-  const auto it = cache_.find(key);
-  if (it != cache_.end()) {
-    if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
-  }
-  return std::string(def);
+  const SaveValue* found = find(key);
+  const auto* value = found ? std::get_if<std::string>(found) : nullptr;
+  return value ? *value : std::string(def);
 }
 
 void SaveStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
@@ -169,6 +218,10 @@ void SaveStore::setFloat(std::string_view key, float value) { write(key, value);
 void SaveStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
 void SaveStore::write(std::string_view key, SaveValue value) {
+  if (group_) {
+    group_->values.insert_or_assign(std::string(key), std::move(value));
+    return;
+  }
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     it = cache_.emplace(std::string(key), std::move(value)).first;
@@ -184,27 +237,58 @@ void SaveStore::write(std::string_view key, SaveValue value) {
 }
 
 void SaveStore::deleteAll() {
+  if (group_) {
+    group_->values.clear();
+    group_->cleared = true;
+    return;
+  }
   cache_.clear();
   if (!db_) return;
   if (writesFailing_) {
     tryRecover();
-  } else if (!db_->clear()) {
+  } else if (!db_->putAll({}, /*clearFirst=*/true)) {
     writeFailed();
   }
 }
 
-bool SaveStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+void SaveStore::begin() {
+  if (group_) throw NestedTransaction();
+  group_ = Group{};
+}
+
+void SaveStore::commit() {
+  Group group = std::move(*group_);
+  group_.reset();
+  if (group.values.empty() && !group.cleared) return;
+  const bool written = !db_ || writesFailing_ || db_->putAll(group.values, group.cleared);
+  if (group.cleared) cache_.clear();
+  for (auto& [key, value] : group.values) cache_.insert_or_assign(key, std::move(value));
+  if (!db_) return;
+  if (writesFailing_) {
+    tryRecover();
+  } else if (!written) {
+    writeFailed();
+  }
+}
+
+bool SaveStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
 std::optional<SaveStore::Entry> SaveStore::entry(std::string_view key) const {
-  const auto it = cache_.find(key);
-  if (it == cache_.end()) return std::nullopt;
-  return toEntry(it->first, it->second);
+  const SaveValue* found = find(key);
+  if (!found) return std::nullopt;
+  return toEntry(std::string(key), *found);
 }
 
 std::vector<SaveStore::Entry> SaveStore::entries() const {
   std::vector<Entry> all;
   all.reserve(cache_.size());
-  for (const auto& [key, value] : cache_) all.push_back(toEntry(key, value));
+  if (!group_ || !group_->cleared) {
+    for (const auto& [key, value] : cache_)
+      if (!group_ || !group_->values.count(key)) all.push_back(toEntry(key, value));
+  }
+  if (group_) {
+    for (const auto& [key, value] : group_->values) all.push_back(toEntry(key, value));
+  }
   std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
   return all;
 }
@@ -228,6 +312,8 @@ void SaveStore::simulateWriteFailure(bool fail) {
   if (db_) db_->setWritesFail(fail);
 }
 
+void SaveStore::simulateCrashAtWrite(std::uint64_t n) { WriteFaultVfs::crashAtWrite(n); }
+
 // From the first failed write on, the cache is the only complete copy. Every later write
 // tries to bring the file back in line with the whole cache, in one transaction.
 void SaveStore::writeFailed() {
@@ -237,7 +323,7 @@ void SaveStore::writeFailed() {
 }
 
 void SaveStore::tryRecover() {
-  if (!db_->replaceAll(cache_)) return;
+  if (!db_->putAll(cache_, /*clearFirst=*/true)) return;
   writesFailing_ = false;
   say("save store: writing \"" + path_ + "\" works again; all " + std::to_string(cache_.size()) +
       " values are saved");
