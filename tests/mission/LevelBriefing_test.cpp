@@ -19,7 +19,7 @@ namespace {
 
 using leveltest::after;
 using leveltest::LevelRig;
-using Frames = std::vector<std::uint64_t>;
+using leveltest::Frames;
 
 constexpr std::uint64_t kTwoLetterLine = 19;  // frames of typing "ab"
 

@@ -25,6 +25,9 @@
 
 namespace leveltest {
 
+// Frame numbers, as the rig logs them.
+using Frames = std::vector<std::uint64_t>;
+
 using testsupport::kDt;
 
 // The frame in which a wait of `seconds` begun in frame `from` is over.
