@@ -93,6 +93,11 @@ void UiView::draw(const eng::Engine& engine, const eng::ui::PointerInput* pointe
 
 void UiView::drawObject(eng::GameObject& o, Renderer2D& r) {
   const Rect rect = toRect(o.get<eng::ui::UiRect>()->rect());
+  if (const auto* modal = o.get<eng::ui::Modal>(); modal && modal->enabled() && modal->shade.a > 0.0f) {
+    // Over the whole window, also where it reaches past the reference canvas.
+    r.fillRect({-1.0e5f, -1.0e5f, 2.0e5f, 2.0e5f}, modal->shade);
+    ++stats_.graphics;
+  }
   for (const auto& component : o.components()) {
     if (component->destroyPending() || !component->enabled()) continue;
     if (const auto* g = dynamic_cast<const eng::ui::Graphic*>(component.get())) {
@@ -108,6 +113,14 @@ void UiView::drawObject(eng::GameObject& o, Renderer2D& r) {
         r.drawImage(rect, texture, colour, {fillOf(image->fillMethod), std::clamp(image->fillAmount, 0.0f, 1.0f)});
         ++stats_.graphics;
       } else if (const auto* text = dynamic_cast<const eng::ui::Text*>(g)) {
+        if (text->outline.a > 0.0f) {
+          // The rim: the text in the outline's colour, shifted all round.
+          const TextStyle rim = textStyleOf(*text, Color(glm::vec3(text->outline), text->outline.a * colour.a));
+          const float w = text->outlineWidth, d = w * 0.7071f;
+          for (const glm::vec2 o : {glm::vec2(w, 0), glm::vec2(-w, 0), glm::vec2(0, w), glm::vec2(0, -w),
+                                    glm::vec2(d, d), glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)})
+            r.drawText({rect.x + o.x, rect.y + o.y, rect.w, rect.h}, text->text, rim);
+        }
         r.drawText(rect, text->text, textStyleOf(*text, colour));
         ++stats_.graphics;
       }

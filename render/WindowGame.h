@@ -6,14 +6,16 @@
 //  - Input step (2): the previous frame is presented, then window events are
 //    read: mouse and touches go to the advert layer or the interface
 //    (eng::ui::PointerInput), keys to the interface, the window or the
-//    mission controls. In a mission a pointer that goes down on an
-//    on-screen touch control (joystick, FIRE...) is that control's touch in
-//    the virtual input; on the 3D view the left button fires and a drag on
-//    the right half of the screen turns the view. While the game holds the
-//    pointer (eng::DeviceServices::pointerLocked) the mouse has no cursor:
-//    its movement turns the view and its button fires wherever it is. The
-//    frame's keys are then handed to the virtual input (feedVirtualInput),
-//    whose own input step comes after the window's.
+//    mission controls, by the key bindings of the desktop settings. In a
+//    mission a pointer that goes down on an on-screen touch control
+//    (joystick, FIRE...) that the interface shows on top is that control's
+//    touch in the virtual input; on the 3D view the left button fires and a
+//    drag on the right half of the screen turns the view. While the view
+//    holds the pointer (a mission played with no panel up: wantsPointer)
+//    the mouse has no cursor: its movement is the mouse look and its buttons
+//    are keys like any other, wherever it is. The frame's keys are then
+//    handed to the virtual input (feedVirtualInput), whose own input step
+//    comes after the window's; the window applies changed settings.
 //  - Draw step (8): the 3D view and every canvas are drawn into the back
 //    buffer by a hook on the engine, not after step(). The frame is then
 //    drawn as the frame's updates, sequences and delayed calls left it and
@@ -22,7 +24,8 @@
 //    is first drawn once its components have started.
 //  - After step() (finishFrame): what comes after the frame's immediate-mode
 //    pass (onGui): its labels (eng::ImmediateGui, placed in window pixels),
-//    then the overlays; a requested screenshot, and the sound.
+//    then the overlays; a requested screenshot, the sound at the player's
+//    volumes, and the settings file once a change has rested.
 //    The frame stays in the back buffer until the next frame begins, so a
 //    screenshot between frames reads exactly the frame last drawn.
 #pragma once
@@ -35,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/DesktopSettings.h"
 #include "platform/ui/PointerInput.h"
 #include "render/AdOverlay.h"
 #include "render/MissionControls.h"
@@ -58,10 +62,13 @@ namespace render {
 
 class WindowGame {
  public:
-  // Opens the window (--window WxH, else 1280x720) with its renderers and
-  // the sound output. The video driver is SDL_VIDEODRIVER when set, else
-  // wayland (then x11) with WAYLAND_DISPLAY, else x11; the one in use is
-  // logged. Null and a reason in error when no window can be had.
+  // Opens the window with its renderers and the sound output, after reading
+  // the desktop settings file (runner::defaultSettingsPath()): --window WxH,
+  // else the size and place the window had last time, else 1280x720; full
+  // screen and vertical sync as the settings say. The video driver is
+  // SDL_VIDEODRIVER when set, else wayland (then x11) with WAYLAND_DISPLAY,
+  // else x11; the one in use is logged. Null and a reason in error when no
+  // window can be had.
   static std::unique_ptr<WindowGame> open(const runner::Options& options, std::string& error);
   ~WindowGame();
   WindowGame(const WindowGame&) = delete;
@@ -77,6 +84,13 @@ class WindowGame {
 
   // Call after every game.step().
   void finishFrame();
+  // Writes the settings file now if anything changed (the window's place
+  // too); also done on its own a moment after each change, and on closing.
+  void saveSettings();
+  eng::DesktopSettings& settings() { return settings_; }
+  // Whether the view holds the pointer (no cursor; the mouse looks and fires):
+  // only while a mission is played with no panel up.
+  bool viewHoldsPointer() const { return relativeMouse_; }
 
   // The frame last drawn, as PNG. False (with a reason) before any frame.
   bool saveScreenshot(const std::string& path, std::string& error) const;
@@ -94,6 +108,7 @@ class WindowGame {
   void addOverlay(std::function<void(Renderer2D&)> overlay) { overlays_.push_back(std::move(overlay)); }
 
   Window& window() { return *window_; }
+  const SdlAudioOutput& audio() const { return *audio_; }
   // Where the reference canvas sits in the framebuffer this frame.
   CanvasTransform canvas() const;
   // Window pixels (as SDL reports pointer positions) to canvas units.
@@ -121,6 +136,14 @@ class WindowGame {
   void letGoOfTouches();
   void drawGuiLabels(const eng::ImmediateGui& gui);
   void key(const SDL_Event& e);
+  void mouseButton(const SDL_Event& e);
+  void windowEvent(const SDL_Event& e);
+  void pressBack();
+  bool panelUp() const;
+  bool wantsPointer() const;
+  void holdPointer(bool hold);
+  void applySettings();
+  void rememberPlace();
   void takeF12Screenshot();
   Rect visibleCanvas() const;
 
@@ -131,7 +154,12 @@ class WindowGame {
   SceneView scene_;
   UiView ui_;
   AdOverlay ads_;
-  MissionControls controls_;
+  eng::DesktopSettings settings_;
+  std::string settingsPath_;
+  std::uint64_t savedRevision_ = 0;
+  std::uint64_t changeSeenAt_ = 0;  // SDL ticks of the last change not yet written
+  std::uint64_t changeRevision_ = 0;
+  MissionControls controls_{settings_};
   MissionControls::Frame lastControls_;
   std::vector<std::function<void(Renderer2D&)>> overlays_;
 
@@ -150,6 +178,7 @@ class WindowGame {
   bool mouseInside_ = false;
   bool textInput_ = false;
   bool relativeMouse_ = false;
+  bool minimised_ = false;
 
   int listener_ = 0;
   bool drawing_ = true;
@@ -158,6 +187,9 @@ class WindowGame {
   bool presentPending_ = false;
   bool screenshotRequested_ = false;
   bool launchBrowser_ = false;
+  bool followVsync_ = false;
+  bool rememberPlace_ = false;
+  bool fullScreenSetting_ = false;  // the full-screen setting the window last followed
 };
 
 // The windowed game from the command line: --window, --frames N (stop after

@@ -64,11 +64,13 @@ struct EnemySpec {
   glm::quat rotation{1, 0, 0, 0};
   glm::vec4 uniform{1.0f};
   eng::ClipRef headShot;  // played by its head on a head-shot kill; may be empty
+  content::Difficulty difficulty{};
 };
 // Builds an enemy under `parent`: its health (each death calls "EnemyDied"
-// on `deaths`), its AI with the kind's figures and its sound, and its body
-// parts (shapes, colliders and hit zones). Returns the AI, for what only one
-// scene adds (patrols, radar blips).
+// on `deaths`), its fighting from its kind and the difficulty (AI, hit
+// points, sounds), and its body parts (shapes, colliders and hit zones).
+// Returns the AI, for what only one scene adds (patrols, radar blips, the
+// arena, tactics).
 eng::EnemyAI& buildEnemy(eng::GameObject& parent, const SceneContext& ctx, const EnemySpec& spec,
                          eng::Component& deaths);
 // The template of level `number` (0 to 16) under `parent`, from mission `mission`.
