@@ -6,26 +6,34 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/ScreenFade.h"
 #include "platform/ui/Widgets.h"
+#include "support/FixedStep.h"
 
 namespace eng::ui {
 namespace {
 
-TEST(ScreenFade, FadesOverItsTimeHidesItselfAndStartsAgainOnEachShowing) {
+class Fade : public ::testing::Test {
+ protected:
   Engine engine;
-  GameObject& overlay = engine.create("FadeOut");
+  GameObject& overlay = engine.create("Overlay");
   Image& image = overlay.add<Image>();
   ScreenFade& fade = overlay.add<ScreenFade>();
+
+  void show() {
+    overlay.setActive(false);
+    overlay.setActive(true);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.step(testsupport::kDt);
+  }
+};
+
+TEST_F(Fade, FadesOverItsTimeHidesItselfAndStartsAgainOnEachShowing) {
   fade.fromAlpha = 0.0f;
   fade.toAlpha = 1.0f;
-  fade.seconds = 0.5;    // 30 frames
+  fade.seconds = 0.5;     // 30 frames
   fade.hideAfter = 0.99;  // in the 60th frame
-  overlay.setActive(false);
-  overlay.setActive(true);
+  show();
   EXPECT_FLOAT_EQ(image.color.a, 0.0f);  // as soon as it is shown
-
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) engine.step(1.0 / 60);
-  };
   frames(15);
   EXPECT_NEAR(image.color.a, 0.5f, 1e-4f);
   frames(15);
@@ -36,22 +44,17 @@ TEST(ScreenFade, FadesOverItsTimeHidesItselfAndStartsAgainOnEachShowing) {
   frames(1);
   EXPECT_FALSE(overlay.activeSelf());
 
-  overlay.setActive(true);
+  show();
   EXPECT_FLOAT_EQ(image.color.a, 0.0f);
   frames(15);
   EXPECT_NEAR(image.color.a, 0.5f, 1e-4f);
 }
 
-TEST(ScreenFade, WithoutAFadeTimeItShowsItsEndAtOnce) {
-  Engine engine;
-  GameObject& overlay = engine.create("FadeIn");
-  Image& image = overlay.add<Image>();
-  ScreenFade& fade = overlay.add<ScreenFade>();
+TEST_F(Fade, WithoutAFadeTimeItShowsItsEndAtOnce) {
   fade.fromAlpha = 1.0f;
   fade.toAlpha = 0.0f;
   fade.seconds = 0.0;
-  overlay.setActive(false);
-  overlay.setActive(true);
+  show();
   EXPECT_FLOAT_EQ(image.color.a, 0.0f);
 }
 
