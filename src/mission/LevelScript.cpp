@@ -94,13 +94,16 @@ double LevelScript::briefingSeconds() const {
 }
 
 eng::Sequence LevelScript::StartTyping() {
-  // Only the start of a run looks at the flag: a run under way finishes.
+  // The flag is read before the run and again after its wait, before its
+  // line is shown: Skip pressed in that wait would otherwise leave the line
+  // typed over the controls. A run whose line is up finishes (hidden).
   if (skip) {
     co_await eng::nextFrame();
     co_await eng::nextFrame();
     co_return;
   }
   co_await eng::wait(kBeforeEachLine);
+  if (skip) co_return;
   log("Instruction Increment");
   const int n = ++instructionRunningNumber;
   const int lines = static_cast<int>(Instructions.size());
