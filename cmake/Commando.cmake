@@ -16,6 +16,12 @@ function(commando_warnings target)
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # A unity build (the test targets in the CI presets) compiles a target's
+  # sources as a few files, where one source's anonymous-namespace type inside
+  # another's class is no fault.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # commando_library(NAME DIR LAYER L DEPS ...): one static library of every

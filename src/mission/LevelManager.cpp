@@ -35,7 +35,7 @@ void LevelManager::start() {
   if (levelNumber >= kGreenSkyFrom) {
     engine().renderSettings().skyName = GreenSky.name;
     engine().renderSettings().skyColor = GreenSky.color;
-    if (eng::GameObject* snow = SnowParticle.get()) snow->setActive(false);
+    show(SnowParticle, false);
   }
   Level* templ = _Levels[static_cast<std::size_t>(levelNumber)].get();
   if (!templ) {
@@ -63,21 +63,21 @@ void LevelManager::start() {
 void LevelManager::LevelComplete(int numberOfkills) {
   save::set(Prefs(*this), save::kLevelComplete, 1);
   MissionEnd::kills = numberOfkills;
-  if (eng::GameObject* controls = Player_Controls.get()) controls->setActive(false);
+  show(Player_Controls, false);
   SetButtonHadlersFalse();
   startSequence(CompleteDlgWait());
 }
 
 void LevelManager::PlayerDied() {
   if (save::get(Prefs(*this), save::kLevelComplete) == 1) return;
-  if (eng::GameObject* screen = Failed_Dlg.get()) screen->setActive(true);
+  show(Failed_Dlg, true);
 }
 
 eng::Sequence LevelManager::CompleteDlgWait() {
   co_await eng::wait(1.0);
-  if (eng::GameObject* screen = Comp_Dlg.get()) screen->setActive(true);
+  show(Comp_Dlg, true);
   if (levelNumber % 2 == 0 && save::get(Prefs(*this), save::kRatingShown) == 0)
-    if (eng::GameObject* dialog = Rate_Dlg.get()) dialog->setActive(true);
+    show(Rate_Dlg, true);
 }
 
 void LevelManager::SetButtonHadlersFalse() {

@@ -1,3 +1,12 @@
+// The campaign bot's run (what it prints is described in Autoplay.h; the
+// menu player, the pilot and the walking grid have files of their own).
+//
+// Index of this file:
+//   [SECTION] Paces and places: how long the bot reads and waits, the screens it looks for
+//   [SECTION] The run: the frames it plays, the scene it is in, adverts it closes, the menu
+//   [SECTION] Missions: starting an attempt, playing it, reading its result
+//   [SECTION] Dialogs, the record of each attempt and the summary
+//   [SECTION] Reading a line back, and the command line's entry point
 #include "runner/Autoplay.h"
 
 #include <cmath>
@@ -17,6 +26,8 @@
 namespace runner {
 
 using namespace autoplay;
+
+// [SECTION] Paces and places ----------------------------------------------------------------------
 
 namespace {
 
@@ -59,6 +70,8 @@ eng::ui::Button* skipButton(eng::Engine& engine) {
 }
 
 }  // namespace
+
+// [SECTION] The run -------------------------------------------------------------------------------
 
 Autoplay::Autoplay(Game& game, std::ostream& out, Settings settings)
     : game_(game),
@@ -142,6 +155,8 @@ void Autoplay::menu() {
   nextMenuAt_ = now + kMenuPace;
   menu_->act();
 }
+
+// [SECTION] Missions ------------------------------------------------------------------------------
 
 void Autoplay::startAttempt() {
   eng::Engine& engine = game_.engine();
@@ -240,6 +255,8 @@ void Autoplay::result(bool won) {
   resultLeft_ = press(engine, kFailed + "/RestartButton");
 }
 
+// [SECTION] Dialogs, the record of each attempt and the summary -----------------------------------
+
 bool Autoplay::dismissDialogs() {
   eng::Engine& engine = game_.engine();
   const bool rating = visible(engine, kRate) != nullptr;
@@ -326,6 +343,8 @@ void Autoplay::printSummary() {
        << " game seconds, " << engine.time().frameCount << " frames";
   say(line.str());
 }
+
+// [SECTION] Reading a line back, and the command line's entry point -------------------------------
 
 std::optional<AutoplayLine> readAutoplayLine(const std::string& line) {
   AutoplayLine out;

@@ -73,4 +73,15 @@ eng::TouchJoystick& joystick(GameObject& parent, Color color) {
   return j;
 }
 
+eng::GameObject& prop(GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
+                      eng::ShapeKind kind) {
+  GameObject& o = parent.engine().create(name, &parent);
+  o.transform().localPosition = at;
+  o.transform().localScale = size;
+  eng::Shape& shape = o.add<eng::Shape>();
+  shape.kind = kind;
+  shape.color = color;
+  return o;
+}
+
 }  // namespace scenes

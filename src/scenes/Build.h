@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Visuals.h"
 #include "platform/input/TouchControls.h"
 #include "platform/ui/Widgets.h"
 
@@ -50,5 +51,8 @@ eng::ui::Button& button(eng::GameObject& parent, const std::string& name, const 
 eng::ui::UiRect& place(eng::GameObject& o, Rect r);
 // The on-screen stick ("Horizontal" and "Vertical") at the bottom left, with its knob.
 eng::TouchJoystick& joystick(eng::GameObject& parent, Color color);
+// A 3D shape of one colour, placed and scaled relative to its parent.
+eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
+                      eng::ShapeKind kind = eng::ShapeKind::Box);
 
 }  // namespace scenes

@@ -1,7 +1,10 @@
 // The pieces the mission scene is built from, shared by its builder files.
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "content/Armory.h"
 #include "content/Missions.h"
@@ -53,15 +56,23 @@ inline constexpr double kLevelMusicSeconds = 900.0;
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
-// An enemy's body parts from its kind: shapes, colliders and hit zones that
-// pass damage to `health`; head parts carry `headShot` (may be empty).
-void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
-                  glm::vec4 uniform, const eng::ClipRef& headShot);
-// An enemy's fighting from its kind and its mission's difficulty: its hit
-// points, fall and cries (on its EnemyHealth, which it must have) and its
-// EnemyAI with its shot, miss and grenade sounds.
-eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind, const content::Difficulty& difficulty,
-                          const SceneContext& ctx);
+// An enemy of either mission scene, as the scene places it.
+struct EnemySpec {
+  std::string name;
+  const content::EnemyKind& kind;
+  glm::vec3 at{0.0f};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::vec4 uniform{1.0f};
+  eng::ClipRef headShot;  // played by its head on a head-shot kill; may be empty
+  content::Difficulty difficulty{};
+};
+// Builds an enemy under `parent`: its health (each death calls "EnemyDied"
+// on `deaths`), its fighting from its kind and the difficulty (AI, hit
+// points, sounds), and its body parts (shapes, colliders and hit zones).
+// Returns the AI, for what only one scene adds (patrols, radar blips, the
+// arena, tactics).
+eng::EnemyAI& buildEnemy(eng::GameObject& parent, const SceneContext& ctx, const EnemySpec& spec,
+                         eng::Component& deaths);
 // The template of level `number` (0 to 16) under `parent`, from mission `mission`.
 game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
                                 const content::Mission& mission);

@@ -25,7 +25,6 @@ namespace scenes::intros {
 
 namespace {
 
-constexpr glm::vec4 kOlive{0.32f, 0.36f, 0.24f, 1};
 constexpr glm::vec4 kDark{0.18f, 0.18f, 0.2f, 1};
 constexpr glm::vec4 kConcrete{0.55f, 0.55f, 0.52f, 1};
 

@@ -76,15 +76,15 @@ void buildPlayerModel(eng::GameObject& player) {
   const glm::vec4 dark{0.12f, 0.12f, 0.12f, 1.0f};
   player.transform().localPosition = {-1.4f, -0.9f, 5.0f};
   player.transform().setLocalEulerAngles({0.0f, 200.0f, 0.0f});
-  body(player, "Legs", ShapeKind::Box, {0.0f, 0.45f, 0.0f}, {0.45f, 0.9f, 0.3f}, uniform);
-  body(player, "Torso", ShapeKind::Capsule, {0.0f, 1.3f, 0.0f}, {0.55f, 0.4f, 0.35f}, uniform);
-  body(player, "Head", ShapeKind::Sphere, {0.0f, 1.85f, 0.0f}, {0.28f, 0.3f, 0.28f}, skin);
-  body(player, "Helmet", ShapeKind::Sphere, {0.0f, 1.95f, 0.0f}, {0.32f, 0.18f, 0.32f}, uniform);
-  body(player, "LeftArm", ShapeKind::Capsule, {-0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform);
-  body(player, "RightArm", ShapeKind::Capsule, {0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform);
-  body(player, "Rifle", ShapeKind::Box, {0.1f, 1.15f, 0.3f}, {0.08f, 0.12f, 0.9f}, dark);
+  prop(player, "Legs", {0.0f, 0.45f, 0.0f}, {0.45f, 0.9f, 0.3f}, uniform);
+  prop(player, "Torso", {0.0f, 1.3f, 0.0f}, {0.55f, 0.4f, 0.35f}, uniform, ShapeKind::Capsule);
+  prop(player, "Head", {0.0f, 1.85f, 0.0f}, {0.28f, 0.3f, 0.28f}, skin, ShapeKind::Sphere);
+  prop(player, "Helmet", {0.0f, 1.95f, 0.0f}, {0.32f, 0.18f, 0.32f}, uniform, ShapeKind::Sphere);
+  prop(player, "LeftArm", {-0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform, ShapeKind::Capsule);
+  prop(player, "RightArm", {0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform, ShapeKind::Capsule);
+  prop(player, "Rifle", {0.1f, 1.15f, 0.3f}, {0.08f, 0.12f, 0.9f}, dark);
   // A darker round patch of ground where he stands, which leaves with him.
-  body(player, "Shadow", ShapeKind::Cylinder, {0.0f, 0.0f, 0.0f}, {1.6f, 0.01f, 1.6f}, {0.13f, 0.17f, 0.12f, 1.0f});
+  prop(player, "Shadow", {0.0f, 0.0f, 0.0f}, {1.6f, 0.01f, 1.6f}, {0.13f, 0.17f, 0.12f, 1.0f}, ShapeKind::Cylinder);
 }
 
 }  // namespace
@@ -161,12 +161,11 @@ void buildMenuPanel(MainScreens& s, const SceneContext& ctx) {
   social.onClick.add(menu, "OpenUrl", ctx.content.links.socialPage);
 }
 
-void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
+// Settings: tabs over the pages. The first page is the game's own: the
+// touch-look sensitivity, music, and the way to the language panel; then the
+// desktop's sound, mouse, display and controls pages.
+void buildSettingsPanel(MainScreens& s, const SceneContext& ctx) {
   game::Menu& menu = *s.menu;
-
-  // Settings: tabs over the pages. The first page is the game's own: the
-  // touch-look sensitivity, music, and the way to the language panel; then
-  // the desktop's sound, mouse, display and controls pages.
   eng::GameObject& settings = *s.settings;
   const Rect frame{190, 60, 900, 600};
   dialog(settings, frame);
@@ -202,8 +201,11 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& back = textButton(settings, "Back", ctx, "common.back", {350, 534, 200, 52}, kButtonGrey);
   back.onClick.add(menu, "PlayButtonSound");
   back.onClick.addSetActive(settings, false);
+}
 
-  // Profile: name, lifetime statistics, renaming.
+// Profile: name, lifetime statistics, renaming.
+void buildProfilePanel(MainScreens& s, const SceneContext& ctx) {
+  game::Menu& menu = *s.menu;
   eng::GameObject& profile = *s.profile;
   dialog(profile, {340, 100, 600, 520});
   guardModels(profile, s);
@@ -225,8 +227,11 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& close = textButton(profile, "Close", ctx, "common.back", {200, 436, 200, 60}, kButtonGrey);
   close.onClick.add(menu, "PlayButtonSound");
   close.onClick.addSetActive(profile, false);
+}
 
-  // Languages: one button per language of the texts, named by its code.
+// Languages: one button per language of the texts, named by its code.
+void buildLanguagePanel(MainScreens& s, const SceneContext& ctx) {
+  game::Menu& menu = *s.menu;
   eng::GameObject& languages = *s.languages;
   const std::vector<std::string> codes = ctx.content.texts.languages();
   const float height = 180.0f + 80.0f * static_cast<float>(codes.size());
@@ -244,8 +249,11 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& ok = textButton(languages, "OK", ctx, "common.ok", {120, y + 10, 160, 60}, kButtonGreen);
   ok.onClick.add(menu, "PlayButtonSound");
   ok.onClick.addSetActive(languages, false);
+}
 
-  // Consent and privacy: shown on the very first start and from the menu.
+// Consent and privacy: shown on the very first start and from the menu.
+void buildConsentPanel(MainScreens& s, const SceneContext& ctx) {
+  game::Menu& menu = *s.menu;
   eng::GameObject& consent = *s.consent;
   dialog(consent, {290, 120, 700, 480});
   guardModels(consent, s);
@@ -285,7 +293,10 @@ void buildMain(eng::Engine& engine, const SceneContext& ctx) {
   s.weaponStage = &engine.create("WeaponStage");
 
   buildMenuPanel(s, ctx);
-  buildMenuOverlays(s, ctx);
+  buildSettingsPanel(s, ctx);
+  buildProfilePanel(s, ctx);
+  buildLanguagePanel(s, ctx);
+  buildConsentPanel(s, ctx);
   buildMissionMap(s, ctx);
   buildBriefing(s, ctx);
   buildArmory(s, ctx);
