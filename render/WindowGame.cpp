@@ -1,11 +1,20 @@
-// The windowed game. Sections: opening and attaching; the frame steps; window
-// events (pointers, touches, keys); screenshots; the command-line run.
+// The windowed game.
+//
+// Sections:
+//   1. Opening and attaching: the window, renderers, sound and settings; the engine's hooks
+//   2. The frame steps: input, the pointer and settings, drawing (interface
+//      recorded first, then the 3D view, then the interface over it), what
+//      follows the frame
+//   3. Window events: pointers, touches, keys
+//   4. Screenshots
+//   5. The command-line run: frames, scripts, benchmark frames
 #include "render/WindowGame.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -22,6 +31,7 @@
 #include "platform/shooter/InputState.h"
 #include "platform/ui/ImmediateGui.h"
 #include "platform/shooter/CameraRig.h"
+#include "render/FrameBench.h"
 #include "render/Gl.h"
 #include "render/SpriteIcons.h"
 #include "render/TestScenes.h"
@@ -117,19 +127,24 @@ std::filesystem::path picturesFolder() {
   return fs::path(runner::defaultLogPath()).parent_path();
 }
 
-// The value below which `share` of the sorted samples lie.
-double percentile(std::vector<double> sorted, double share) {
-  if (sorted.empty()) return 0.0;
-  std::sort(sorted.begin(), sorted.end());
-  const double index = share * static_cast<double>(sorted.size() - 1);
-  const auto lo = static_cast<std::size_t>(index);
-  const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
-  return sorted[lo] + (sorted[hi] - sorted[lo]) * (index - static_cast<double>(lo));
+// Times `frames` frames of `game` (stepped on its fixed step, drawn and
+// presented), each followed by a baseline frame.
+FrameBench::Summary benchFrames(WindowGame& wg, runner::Game& game, std::uint64_t frames) {
+  FrameBench bench(wg.window());
+  for (std::uint64_t n = 0; n < frames && !wg.quitRequested(); ++n) {
+    bench.timeGameFrame([&] {
+      game.step();
+      wg.finishFrame();
+      wg.present();
+    });
+    bench.timeBaselineFrame();
+  }
+  return bench.summary();
 }
 
 }  // namespace
 
-// --- opening and attaching --------------------------------------------------------
+// --- 1. Opening and attaching ----------------------------------------------------------
 
 std::unique_ptr<WindowGame> WindowGame::open(const runner::Options& options, std::string& error) {
   std::unique_ptr<WindowGame> wg(new WindowGame());
@@ -175,6 +190,12 @@ std::unique_ptr<WindowGame> WindowGame::open(const runner::Options& options, std
   }
   wg->r3_ = std::make_unique<Renderer3D>(log);
   wg->r2_ = std::make_unique<Renderer2D>(log);
+  wg->view_ = std::make_unique<ViewTarget>(log);
+  wg->renderScale_ = static_cast<float>(options.renderScale.value_or(kDefaultRenderScale));
+  if (wg->renderScale_ < 1.0f) {
+    wg->say("3D view drawn at " + std::to_string(static_cast<int>(std::lround(wg->renderScale_ * 100))) +
+            "% of the window's size");
+  }
   wg->scene_ = SceneView(log);
   wg->audio_ = std::make_unique<SdlAudioOutput>(log);
   wg->listener_ = wg->window_->addEventListener([self](const SDL_Event& e) { self->handle(e); });
@@ -226,7 +247,7 @@ void WindowGame::attach(runner::Game& game) {
   // Made now, after the window's input hook, so that their own input steps
   // come after it and see this frame's events in this frame.
   eng::VirtualInput::of(game.engine());
-  eng::ImmediateGui::of(game.engine());
+  eng::ImmediateGui::of(game.engine()).setDrawn(true);
 }
 
 void WindowGame::detach() {
@@ -265,7 +286,7 @@ glm::vec2 WindowGame::windowToCanvas(glm::vec2 windowPixels) const {
   return canvas().toCanvas(windowPixels * density);
 }
 
-// --- the frame steps ---------------------------------------------------------------
+// --- 2. The frame steps ----------------------------------------------------------------
 
 void WindowGame::present() {
   if (!presentPending_) return;
@@ -359,10 +380,20 @@ void WindowGame::drawStep() {
   if (!drawing_) return;
   eng::Engine& engine = game_->engine();
   const Size fb = window_->drawableSize();
-  scene_.draw(engine, *r3_, fb);
+  // The interface first: what it hides of the 3D view is not drawn, and
+  // its fades are laid over what lies below them instead of drawn as passes
+  // of their own.
   r2_->begin(fb, CanvasScaling::Fit);
   ui_.draw(engine, pointers_.get(), *r2_, engine.time().unscaledTime);
   ads_.draw(game_->ads(), visibleCanvas(), *r2_);
+  const std::optional<Colour> veil = r2_->takeVeil();
+  if (r2_->hidesWhatIsBelow()) {
+    scene_.drawNothing();
+  } else {
+    const Size viewSize = view_->begin(fb, renderScale_);
+    scene_.draw(engine, *r3_, viewSize, veil.value_or(Colour(0.0f)));
+    view_->finish();
+  }
   r2_->end();
   drawnThisFrame_ = true;
   frameDrawn_ = true;
@@ -432,7 +463,7 @@ void WindowGame::drawGuiLabels(const eng::ImmediateGui& gui) {
   }
 }
 
-// --- window events -------------------------------------------------------------------
+// --- 3. Window events ------------------------------------------------------------------
 
 eng::VirtualInput* WindowGame::missionInput() const {
   if (!game_) return nullptr;
@@ -722,7 +753,7 @@ void WindowGame::pressBack() {
   if (eng::ui::Button* pause = pauseButton(engine)) pause->press();
 }
 
-// --- screenshots -------------------------------------------------------------------------
+// --- 4. Screenshots --------------------------------------------------------------------
 
 bool WindowGame::saveScreenshot(const std::string& path, std::string& error) const {
   if (!frameDrawn_) {
@@ -751,7 +782,7 @@ void WindowGame::takeF12Screenshot() {
   }
 }
 
-// --- the command-line run --------------------------------------------------------------
+// --- 5. The command-line run -----------------------------------------------------------
 
 int runWindowGame(const runner::Options& options, const std::optional<std::string>& script) {
   std::string error;
@@ -769,6 +800,16 @@ int runWindowGame(const runner::Options& options, const std::optional<std::strin
     }
     return status;
   };
+  // Bench frames are presented as they are timed, which leaves the back
+  // buffer undefined: a screenshot needs the last frame drawn once more.
+  auto benchAndRedraw = [&](runner::Game& game, std::uint64_t frames) {
+    const FrameBench::Summary bench = benchFrames(*wg, game, frames);
+    if (options.screenshotPath) {
+      game.step();
+      wg->finishFrame();
+    }
+    return bench;
+  };
 
   if (script) {
     runner::ScriptRunner scripts(
@@ -781,8 +822,13 @@ int runWindowGame(const runner::Options& options, const std::optional<std::strin
         std::cout);
     registerWindowCommands(scripts.commands(), *wg);
     scripts.setAfterFrame([&](runner::Game&) { wg->finishFrame(); });
+    std::optional<FrameBench::Summary> bench;
+    if (options.benchFrames) {
+      scripts.setAfterLastLine([&](runner::Game& game) { bench = benchAndRedraw(game, *options.benchFrames); });
+    }
     const int status = scripts.run(*script);
     wg->detach();
+    if (bench) std::printf("%s\n", FrameBench::line(*bench).c_str());
     return finishWithScreenshot(status);
   }
 
@@ -790,30 +836,31 @@ int runWindowGame(const runner::Options& options, const std::optional<std::strin
   wg->attach(game);
   game.boot();
 
+  if (options.benchFrames) {
+    benchFrames(*wg, game, kBenchWarmUpFrames);
+    const FrameBench::Summary bench = benchAndRedraw(game, *options.benchFrames);
+    game.flush();
+    std::printf("%s\n", FrameBench::line(bench).c_str());
+    const int status = finishWithScreenshot(0);
+    wg->detach();
+    return status;
+  }
+
   using Clock = std::chrono::steady_clock;
-  const bool bench = options.benchFrames.has_value();
   std::optional<std::uint64_t> frames;  // unset: until the player quits
-  if (bench) {
-    frames = *options.benchFrames + kBenchWarmUpFrames;
-  } else if (options.frames) {
+  if (options.frames) {
     frames = *options.frames;
   } else if (options.screenshotPath) {
     frames = kDefaultScreenshotFrame;
   }
-  std::vector<double> times;
   auto last = Clock::now();
   double dt = runner::kDefaultStep;
   for (std::uint64_t n = 0; (!frames || n < *frames) && !wg->quitRequested(); ++n) {
     const auto start = Clock::now();
     game.step(dt);
     wg->finishFrame();
-    if (bench) wg->waitForGpu();
     const auto end = Clock::now();
-    if (bench && n >= static_cast<std::uint64_t>(kBenchWarmUpFrames)) {
-      // Present the frame too: it belongs to the frame's cost.
-      times.push_back(std::chrono::duration<double, std::milli>(end - last).count());
-    }
-    if (!bench && !options.frames) {
+    if (!options.frames) {
       // The player's frame-rate cap, and never faster than the shortest frame.
       const int cap = wg->settings().frameRateCap();
       const double shortest = cap > 0 ? 1.0 / cap : kShortestInteractiveFrame;
@@ -825,12 +872,6 @@ int runWindowGame(const runner::Options& options, const std::optional<std::strin
     last = now;
   }
   game.flush();
-  if (bench) {
-    const Size fb = wg->window().drawableSize();
-    std::printf("Frame time over %zu frames at %dx%d (video driver %s): median %.2f ms, 95th percentile %.2f ms\n",
-                times.size(), fb.width, fb.height, wg->window().videoDriver().c_str(), percentile(times, 0.5),
-                percentile(times, 0.95));
-  }
   const int status = finishWithScreenshot(0);
   wg->detach();
   return status;
