@@ -91,4 +91,17 @@ eng::GameObject& prop(GameObject& parent, const std::string& name, glm::vec3 at,
   return o;
 }
 
+eng::ParticleEmitter& fireSmoke(GameObject& o) {
+  eng::ParticleEmitter& p = o.add<eng::ParticleEmitter>();
+  p.count = 40;
+  p.area = {0.6f, 7.0f, 0.6f};
+  p.fallSpeed = -0.9f;
+  p.size = 0.35f;
+  p.growth = 4.0f;
+  p.thinning = true;
+  p.sway = 0.6f;
+  p.color = {0.55f, 0.55f, 0.55f, 0.45f};
+  return p;
+}
+
 }  // namespace scenes

@@ -57,5 +57,7 @@ eng::TouchJoystick& joystick(eng::GameObject& parent, Color color);
 // A 3D shape of one colour, placed and scaled relative to its parent.
 eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
                       eng::ShapeKind kind = eng::ShapeKind::Box);
+// A camp fire's smoke on `o`, rising from it: grey puffs that swell and thin.
+eng::ParticleEmitter& fireSmoke(eng::GameObject& o);
 
 }  // namespace scenes

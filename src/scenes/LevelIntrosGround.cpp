@@ -20,7 +20,6 @@ namespace scenes::intros {
 namespace {
 
 constexpr glm::vec4 kCivilian{0.2f, 0.2f, 0.24f, 1};
-constexpr glm::vec4 kTan{0.62f, 0.52f, 0.36f, 1};
 constexpr float kAgentSpeed = 3.0f;
 
 eng::AnimationClip clip(double length, std::vector<eng::AnimationTrack> tracks, bool loop = false) {
