@@ -43,7 +43,7 @@ const std::string kFailed = "MissionCanvas/FailedPanel";
 const std::string kPause = "MissionCanvas/PausePanel";
 const std::string kRate = "MissionCanvas/RateDialog";
 
-std::string seconds(double s) {
+std::string fixedSeconds(double s) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f", s);
   return buffer;
@@ -316,7 +316,7 @@ void Autoplay::record(Result r) {
   std::ostringstream line;
   line << "Autoplay mission " << a.mission << ' ' << resultName(r) << ": kills " << a.kills << ", head shots "
        << a.headShots << "; paid " << a.paidCoins << " coins and " << a.paidGold << " gold; coins " << a.coins
-       << ", gold " << a.gold << ", energy " << a.energy << "; " << seconds(a.gameSeconds) << " game seconds, "
+       << ", gold " << a.gold << ", energy " << a.energy << "; " << fixedSeconds(a.gameSeconds) << " game seconds, "
        << a.frames << " frames; fired at " << a.shotsAt << " times, hit " << a.hitsTaken << " times, health lost "
        << a.healthLost << ", medkits " << a.medkits << ", cover " << a.cover;
   say(line.str());
@@ -339,7 +339,7 @@ void Autoplay::printSummary() {
        << attempts_.size() << " attempts (" << lost << " lost, " << abandoned << " abandoned); kills " << kills
        << ", head shots " << headShots << "; coins " << (wallet ? wallet->GetCoins() : 0) << ", gold "
        << (wallet ? wallet->GetGold() : 0) << ", energy " << (wallet ? wallet->GetEnergy() : 0) << "; unlocked "
-       << game::save::get(game_.store(), game::save::kUnlockedLevelNumber) << "; " << seconds(engine.time().time)
+       << game::save::get(game_.store(), game::save::kUnlockedLevelNumber) << "; " << fixedSeconds(engine.time().time)
        << " game seconds, " << engine.time().frameCount << " frames";
   say(line.str());
 }
