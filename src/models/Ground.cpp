@@ -18,7 +18,6 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // The meshes that hold something, their bounds taken.
 std::vector<eng::ModelRef> finished(std::vector<std::shared_ptr<eng::ModelMesh>>& meshes) {
