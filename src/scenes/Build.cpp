@@ -15,6 +15,13 @@ UiRect& place(GameObject& o, Rect r) {
   return *rect;
 }
 
+UiRect& pivotAtMiddle(GameObject& o) {
+  UiRect& rect = *o.get<UiRect>();
+  rect.position += (glm::vec2(0.5f) - rect.pivot) * rect.size;
+  rect.pivot = {0.5f, 0.5f};
+  return rect;
+}
+
 GameObject& canvas(Engine& engine, const std::string& name, int sortOrder) {
   GameObject& o = engine.create(name);
   o.add<Canvas>().sortOrder = sortOrder;
@@ -82,6 +89,19 @@ eng::GameObject& prop(GameObject& parent, const std::string& name, glm::vec3 at,
   shape.kind = kind;
   shape.color = color;
   return o;
+}
+
+eng::ParticleEmitter& fireSmoke(GameObject& o) {
+  eng::ParticleEmitter& p = o.add<eng::ParticleEmitter>();
+  p.count = 40;
+  p.area = {0.6f, 7.0f, 0.6f};
+  p.fallSpeed = -0.9f;
+  p.size = 0.35f;
+  p.growth = 4.0f;
+  p.thinning = true;
+  p.sway = 0.6f;
+  p.color = {0.55f, 0.55f, 0.55f, 0.45f};
+  return p;
 }
 
 }  // namespace scenes

@@ -49,10 +49,15 @@ eng::ui::Text& label(eng::GameObject& parent, const std::string& name, const std
 eng::ui::Button& button(eng::GameObject& parent, const std::string& name, const std::string& text, Rect r,
                         Color color = kButtonGreen, float fontSize = 26.0f);
 eng::ui::UiRect& place(eng::GameObject& o, Rect r);
+// The same rectangle with its pivot in its middle: what turns (the wheel),
+// turns about there, and what is resized stays centred.
+eng::ui::UiRect& pivotAtMiddle(eng::GameObject& o);
 // The on-screen stick ("Horizontal" and "Vertical") at the bottom left, with its knob.
 eng::TouchJoystick& joystick(eng::GameObject& parent, Color color);
 // A 3D shape of one colour, placed and scaled relative to its parent.
 eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
                       eng::ShapeKind kind = eng::ShapeKind::Box);
+// A camp fire's smoke on `o`, rising from it: grey puffs that swell and thin.
+eng::ParticleEmitter& fireSmoke(eng::GameObject& o);
 
 }  // namespace scenes

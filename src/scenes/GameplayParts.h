@@ -14,6 +14,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/Figure.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "scenes/Scenes.h"
 
@@ -62,17 +63,38 @@ struct EnemySpec {
   const content::EnemyKind& kind;
   glm::vec3 at{0.0f};
   glm::quat rotation{1, 0, 0, 0};
-  glm::vec4 uniform{1.0f};
+  const models::SoldierModel* body = nullptr;  // its figure; none: no figure
   eng::ClipRef headShot;  // played by its head on a head-shot kill; may be empty
   content::Difficulty difficulty{};
 };
 // Builds an enemy under `parent`: its health (each death calls "EnemyDied"
 // on `deaths`), its fighting from its kind and the difficulty (AI, hit
-// points, sounds), and its body parts (shapes, colliders and hit zones).
+// points, sounds), and its body (its figure, colliders and hit zones).
 // Returns the AI, for what only one scene adds (patrols, radar blips, the
 // arena, tactics).
 eng::EnemyAI& buildEnemy(eng::GameObject& parent, const SceneContext& ctx, const EnemySpec& spec,
                          eng::Component& deaths);
+// A person's figure on `o`, of that model.
+eng::Figure& addFigure(eng::GameObject& o, const models::SoldierModel& body);
+// What an arena is made of: its field's size, its terrain and place, its
+// blocks, how far its view reaches, and whether bounds close it in.
+struct ArenaSpec {
+  glm::vec2 size{60.0f};
+  const content::Terrain* terrain = nullptr;
+  const content::Place* place = nullptr;
+  std::vector<content::ArenaBlock> blocks;
+  float viewDistance = 120.0f;
+  glm::vec3 light{0.3f, -1.0f, 0.45f};  // the sun's, for the shadows
+  bool bounds = true;
+};
+// The arena "Arena" under `parent` (see GameplayArena.cpp).
+eng::GameObject& buildArena(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent,
+                            const ArenaSpec& spec);
+// The way the terrain's sunlight travels.
+glm::vec3 skyLight(const content::Terrain& terrain);
+// The terrain's sky, sun and fog on `level` (an Atmosphere, made the scene's
+// when the level starts) and what drifts in its air.
+void addAtmosphere(eng::GameObject& level, const content::Terrain& terrain, glm::vec2 arena);
 // The template of level `number` (0 to 16) under `parent`, from mission `mission`.
 game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
                                 const content::Mission& mission);

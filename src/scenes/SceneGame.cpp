@@ -47,7 +47,7 @@ eng::GameObject& block(eng::GameObject& parent, const std::string& name, glm::ve
 eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int number, glm::vec3 at,
                        game::MyGameManager& manager, eng::ArenaMap& arena) {
   const gameplay::EnemySpec spec{"Enemy_" + std::to_string(number), ctx.content.missions.kind("rifleman"), at,
-                                 eng::lookRotation(kPlayerStart - at), glm::vec4(0.3f, 0.36f, 0.24f, 1), nullptr};
+                                 eng::lookRotation(kPlayerStart - at), &ctx.models().soldier("rifleman"), nullptr};
   eng::EnemyAI& ai = gameplay::buildEnemy(parent, ctx, spec, manager);
   ai.arena = eng::Ref<eng::ArenaMap>(arena);
   ai.tactics = eng::EnemyAI::Tactics::Hold;  // the training yard's guards keep their places
