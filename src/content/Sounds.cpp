@@ -384,7 +384,7 @@ Music readMusic(const Value& root) {
   return root.asObject([](Fields& f) {
     Instruments instruments;
     for (auto& [name, v] : f.entries("instruments", {1, 64})) {
-      instruments.byName[name] = v.asObject([&](Fields& d) {
+      instruments.byName[name] = v.asObject([&, &name = name](Fields& d) {
         content::synth::Instrument i;
         i.name = name;
         i.pitched = d.optionalBoolean("pitched").value_or(true);

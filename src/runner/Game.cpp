@@ -147,7 +147,7 @@ void Game::fillClipLibrary() {
   for (const auto& [name, design] : content_.sounds.effects) {
     const std::uint32_t seed = content::synth::seedOf(name);
     clips_.addSound(name, content::synth::designSeconds(design), design.variants,
-                    [design, seed](int take) { return content::synth::render(design, take, seed); });
+                    [design = design, seed](int take) { return content::synth::render(design, take, seed); });
   }
   for (const content::synth::Song& song : content_.music.songs)
     clips_.addSong(song.name, content::synth::playedSeconds(song), [song] { return content::synth::renderLoop(song); });

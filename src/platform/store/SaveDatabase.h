@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/SaveBackend.h"
 #include "platform/store/SaveCache.h"
 
 struct sqlite3;
@@ -13,10 +14,10 @@ struct sqlite3_stmt;
 
 namespace eng {
 
-// The SQLite file behind the save store: one table of (key, type, value) rows in WAL mode,
+// The SQLite file behind the desktop's save store: one table of (key, type, value) rows in WAL mode,
 // with its statements prepared once and kept for the life of the connection. It reports
 // failures by return value and lastError(); deciding what to do about them is the store's job.
-class SaveDatabase {
+class SaveDatabase : public SaveBackend {
  public:
   // A key that was found in the file but not taken into the cache, and why.
   struct Skipped {
@@ -31,7 +32,7 @@ class SaveDatabase {
 
   SaveDatabase(const SaveDatabase&) = delete;
   SaveDatabase& operator=(const SaveDatabase&) = delete;
-  ~SaveDatabase();
+  ~SaveDatabase() override;
 
   // True when the file could only be opened for reading.
   bool readOnly() const { return readOnly_; }
@@ -42,16 +43,15 @@ class SaveDatabase {
   bool load(SaveCache& cache, std::vector<Skipped>& skipped);
 
   // Each write below commits on its own before it returns.
-  bool put(std::string_view key, const SaveValue& value);
-  bool clear();
+  bool put(std::string_view key, const SaveValue& value) override;
+  bool clear() override;
   // Makes the table hold exactly `cache`, in one transaction.
-  bool replaceAll(const SaveCache& cache);
+  bool replaceAll(const SaveCache& cache) override;
   // Copies the WAL into the database file and syncs it.
-  bool checkpoint();
+  bool checkpoint() override;
 
-  void setWritesFail(bool fail);
-  // Why the last failed call failed.
-  const std::string& lastError() const { return lastError_; }
+  void setWritesFail(bool fail) override;
+  const std::string& lastError() const override { return lastError_; }
 
  private:
   explicit SaveDatabase(sqlite3* db) : db_(db) {}

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/SaveBackend.h"
 #include "platform/store/SaveCache.h"
 
 namespace eng {
 
-class SaveDatabase;
-
 // Everything the game remembers between runs: typed values under case-sensitive keys,
-// read from memory and written through to one SQLite file so that every write that has
+// read from memory and written through to the platform's medium (SaveBackend.h: one
+// SQLite file on the desktop, local storage in the browser) so that every write that has
 // returned survives the process being killed. Bad files and full disks never stop the
 // game: it goes on in memory and says so once in the debug log.
 //
@@ -36,10 +36,11 @@ class SaveStore {
     std::string s;
   };
 
-  // ":memory:" keeps nothing on disk. Any other path is opened (its folders created as
-  // needed); a file that cannot be used is moved aside to "<path>.broken-N" and the
+  // ":memory:" keeps nothing on disk. Any other path is opened by `open` (the platform's
+  // openSave unless a test gives another): on the desktop its folders are created as
+  // needed, and a file that cannot be used is moved aside to "<path>.broken-N" and the
   // store starts empty.
-  explicit SaveStore(std::string path, LogFn log = {});
+  explicit SaveStore(std::string path, LogFn log = {}, const SaveOpener& open = openSave);
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
   ~SaveStore();
@@ -59,8 +60,8 @@ class SaveStore {
   // Sorted by key.
   std::vector<Entry> entries() const;
 
-  // Copies the WAL into the database file so that the save survives power loss too;
-  // call it when the game is paused, loses focus or quits.
+  // Makes the save survive power loss too (on the desktop, copies the WAL into the
+  // database file); call it when the game is paused, loses focus or quits.
   void checkpoint();
 
   const std::string& path() const { return path_; }
@@ -71,9 +72,6 @@ class SaveStore {
   void simulateWriteFailure(bool fail);
 
  private:
-  void openFile();
-  bool tryOpen(std::string& error);
-  std::optional<std::string> moveAside(std::string& error) const;
   void write(std::string_view key, SaveValue value);
   void writeFailed();
   void tryRecover();
@@ -82,13 +80,9 @@ class SaveStore {
   std::string path_;
   LogFn log_;
   SaveCache cache_;
-  std::unique_ptr<SaveDatabase> db_;
+  std::unique_ptr<SaveBackend> db_;
   bool writesFailing_ = false;
   bool checkpointFailing_ = false;
 };
-
-// Where the game keeps its save: $XDG_DATA_HOME/commando/save.db, else
-// $HOME/.local/share/commando/save.db.
-std::string defaultSavePath();
 
 }  // namespace eng
