@@ -1,4 +1,5 @@
-// The game's executable: a window when a display is there, headless otherwise.
+// The game's executable: a window when a display is there, headless otherwise; in the
+// browser build, the game in the page (a page's script runs headless).
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,9 @@
 
 #ifdef COMMANDO_HAS_WINDOW
 #include "render/WindowGame.h"
+#endif
+#ifdef COMMANDO_HAS_BROWSER
+#include "web/BrowserGame.h"
 #endif
 
 namespace {
@@ -89,11 +93,16 @@ int main(int argc, char** argv) {
       return runner::runAutoplay(options, std::cout);
     }
     if (!options.headless) {
+#ifdef COMMANDO_HAS_BROWSER
+      if (!options.scriptPath) return web::runBrowserGame(options);
+      options.headless = true;  // a script runs to its end before the page draws again
+#else
 #ifdef COMMANDO_HAS_WINDOW
       if (displayPresent()) return render::runWindowGame(options);
 #endif
       std::cout << "No display found: running the game headless." << '\n';
       options.headless = true;
+#endif
     }
     return runHeadless(options);
   } catch (const content::Error& e) {
