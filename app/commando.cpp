@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "content/GameContent.h"
+#include "runner/Arguments.h"
 #include "runner/Autoplay.h"
 #include "runner/Game.h"
 #include "runner/Options.h"
@@ -41,15 +43,10 @@ void printSummary(runner::Game& game, std::uint64_t frames) {
             << game::save::get(s, game::save::kMedkits) << '\n';
 }
 
-int runHeadless(const runner::Options& options) {
-  if (options.scriptPath) {
-    std::string text;
-    if (!runner::readScriptFile(*options.scriptPath, text)) {
-      std::cerr << "commando: cannot read the script " << *options.scriptPath << '\n';
-      return 2;
-    }
+int runHeadless(const runner::Options& options, const std::optional<std::string>& script) {
+  if (script) {
     runner::ScriptRunner scripts([&] { return std::make_unique<runner::Game>(options, &std::cout); }, std::cout);
-    return scripts.run(text);
+    return scripts.run(*script);
   }
   runner::Game game(options, &std::cout);
   game.boot();
@@ -92,21 +89,35 @@ int main(int argc, char** argv) {
       }
       return runner::runAutoplay(options, std::cout);
     }
+    // The script is read before the game (or its window) starts, so that one that
+    // cannot be read is a usage error with nothing run.
+    std::optional<std::string> script;
+    if (options.scriptPath) {
+      std::string text, error;
+      if (!runner::readScriptFile(*options.scriptPath, text, error)) {
+        std::cerr << "commando: cannot read the script " << runner::quoteWord(*options.scriptPath) << ": " << error << '\n';
+        return 2;
+      }
+      script = std::move(text);
+    }
     if (!options.headless) {
 #ifdef COMMANDO_HAS_BROWSER
       if (!options.scriptPath) return web::runBrowserGame(options);
       options.headless = true;  // a script runs to its end before the page draws again
 #else
 #ifdef COMMANDO_HAS_WINDOW
-      if (displayPresent()) return render::runWindowGame(options);
+      if (displayPresent()) return render::runWindowGame(options, script);
 #endif
       std::cout << "No display found: running the game headless." << '\n';
       options.headless = true;
 #endif
     }
-    return runHeadless(options);
+    return runHeadless(options, script);
   } catch (const content::Error& e) {
     std::cerr << "commando: " << e.what() << '\n';
+    return 2;
+  } catch (const runner::UsageError& e) {
+    std::cerr << e.what() << '\n';
     return 2;
   }
 }

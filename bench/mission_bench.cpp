@@ -9,6 +9,7 @@
 #include "mission/Level.h"
 #include "mission/LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "runner/Game.h"
 
@@ -72,7 +73,8 @@ void BM_BusiestMissionFrame(benchmark::State& state) {
   for (auto _ : state) game->step();
   state.SetLabel("mission " + std::to_string(mission) + ", " +
                  std::to_string(game->engine().findObjectOfType<game::LevelManager>()->level()->numberOfEnemies) +
-                 " enemies");
+                 " enemies, " + std::to_string(eng::PhysicsWorld::of(game->engine()).colliders().size()) +
+                 " colliders");
   reportGameTime(state);
 }
 BENCHMARK(BM_BusiestMissionFrame);

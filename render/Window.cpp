@@ -2,32 +2,9 @@
 
 #include <SDL.h>
 
-#include <charconv>
-
 #include "render/Gl.h"
 
 namespace render {
-
-namespace {
-
-std::optional<int> parseDimension(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < 1 || value > 16384) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
-std::optional<Size> parseWindowSize(std::string_view text) {
-  std::size_t x = text.find_first_of("xX");
-  if (x == std::string_view::npos) return std::nullopt;
-  auto w = parseDimension(text.substr(0, x));
-  auto h = parseDimension(text.substr(x + 1));
-  if (!w || !h) return std::nullopt;
-  return Size{*w, *h};
-}
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
   if (options.size.width < 1 || options.size.height < 1) {

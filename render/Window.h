@@ -2,9 +2,7 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -28,9 +26,6 @@ struct WindowOptions {
   std::string videoDriver;
   LogFn log;
 };
-
-// Reads "WxH" (e.g. "1280x720"); nothing for anything else or sizes outside 1..16384.
-std::optional<Size> parseWindowSize(std::string_view text);
 
 // The pointer as the window sees it, in window pixels from the top left.
 struct PointerState {

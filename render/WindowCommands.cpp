@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
@@ -20,23 +19,20 @@ using runner::ScriptError;
 using runner::ScriptFailure;
 using runner::Words;
 
-std::optional<float> toCoordinate(const std::string& s) {
-  float v = 0;
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, v);
-  if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+namespace limits = runner::limits;
+using runner::needChoice;
+using runner::needNumber;
+using runner::readNumber;
+
+// A window pixel coordinate of a pointer or a touch, checked before the script ran.
+float pixel(const std::string& word) { return static_cast<float>(*readNumber(word, limits::kPixel)); }
 
 void needCoordinates(const std::string& x, const std::string& y, int line) {
-  if (!toCoordinate(x) || !toCoordinate(y)) {
-    throw ScriptError(line, "expected window pixel coordinates, found '" + x + "' '" + y + "'");
-  }
+  needNumber(x, limits::kPixel, line);
+  needNumber(y, limits::kPixel, line);
 }
 
-void needAction(const std::string& s, int line) {
-  if (s != "down" && s != "move" && s != "up") throw ScriptError(line, "expected down|move|up, found '" + s + "'");
-}
+void needAction(const std::string& s, int line) { needChoice(s, line, {"down", "move", "up"}); }
 
 void push(SDL_Event& e) {
   if (SDL_PushEvent(&e) < 0) throw ScriptFailure(std::string("the window refused an event: ") + SDL_GetError());
@@ -63,8 +59,8 @@ void registerWindowCommands(runner::ScriptRunner::CommandTable& t, WindowGame& w
   auto mouse = std::make_shared<MouseState>();
   t["pointer"] = {3, 3,
                   [windowId, mouse](runner::ScriptRunner&, const Words& a) {
-                    const int x = static_cast<int>(std::lround(*toCoordinate(a[1])));
-                    const int y = static_cast<int>(std::lround(*toCoordinate(a[2])));
+                    const int x = static_cast<int>(std::lround(pixel(a[1])));
+                    const int y = static_cast<int>(std::lround(pixel(a[2])));
                     SDL_Event e{};
                     if (a[0] == "move") {
                       e.type = SDL_MOUSEMOTION;
@@ -101,20 +97,15 @@ void registerWindowCommands(runner::ScriptRunner::CommandTable& t, WindowGame& w
                   SDL_Event e{};
                   e.type = a[1] == "down" ? SDL_FINGERDOWN : a[1] == "move" ? SDL_FINGERMOTION : SDL_FINGERUP;
                   e.tfinger.touchId = 1;
-                  e.tfinger.fingerId = std::stoll(a[0]);
-                  e.tfinger.x = *toCoordinate(a[2]) / static_cast<float>(std::max(w, 1));
-                  e.tfinger.y = *toCoordinate(a[3]) / static_cast<float>(std::max(h, 1));
+                  e.tfinger.fingerId = static_cast<SDL_FingerID>(*readNumber(a[0], limits::kFinger));
+                  e.tfinger.x = pixel(a[2]) / static_cast<float>(std::max(w, 1));
+                  e.tfinger.y = pixel(a[3]) / static_cast<float>(std::max(h, 1));
                   e.tfinger.pressure = a[1] == "up" ? 0.0f : 1.0f;
                   e.tfinger.windowID = windowId();
                   push(e);
                 },
                 [](const Words& a, int line) {
-                  long long id = 0;
-                  const char* end = a[0].data() + a[0].size();
-                  auto r = std::from_chars(a[0].data(), end, id);
-                  if (r.ec != std::errc() || r.ptr != end || id < 0) {
-                    throw ScriptError(line, "expected a finger number, found '" + a[0] + "'");
-                  }
+                  needNumber(a[0], limits::kFinger, line);
                   needAction(a[1], line);
                   needCoordinates(a[2], a[3], line);
                 }};
@@ -136,15 +127,15 @@ void registerWindowCommands(runner::ScriptRunner::CommandTable& t, WindowGame& w
                        }
                      },
                      [](const Words& a, int line) {
-                       if (a.size() > 1 && a[1] != "down" && a[1] != "up" && a[1] != "tap") {
-                         throw ScriptError(line, "expected down|up|tap, found '" + a[1] + "'");
-                       }
+                       if (a.size() > 1) needChoice(a[1], line, {"down", "up", "tap"});
                      }};
 
   t["print-screen"] = {1, 4, [window](runner::ScriptRunner& r, const Words& a) {
                          eng::GameObject& o = r.require(a[0]);
                          glm::vec3 offset(0.0f);
-                         for (std::size_t i = 1; i < a.size(); ++i) offset[static_cast<int>(i - 1)] = *toCoordinate(a[i]);
+                         for (std::size_t i = 1; i < a.size(); ++i) {
+                           offset[static_cast<int>(i - 1)] = static_cast<float>(*readNumber(a[i], limits::kSceneOffset));
+                         }
                          std::string what = a[0];
                          for (std::size_t i = 1; i < a.size(); ++i) what += " " + a[i];
                          const eng::Camera* camera = SceneView::activeCamera(r.game().engine());
@@ -172,8 +163,7 @@ void registerWindowCommands(runner::ScriptRunner::CommandTable& t, WindowGame& w
                        },
                        [](const Words& a, int line) {
                          if (a.size() != 1 && a.size() != 4) throw ScriptError(line, "expected PATH [X Y Z]");
-                         for (std::size_t i = 1; i < a.size(); ++i)
-                           if (!toCoordinate(a[i])) throw ScriptError(line, "expected a number, found '" + a[i] + "'");
+                         for (std::size_t i = 1; i < a.size(); ++i) needNumber(a[i], limits::kSceneOffset, line);
                        }};
 
   t["window-text"] = {1, 1, [windowId](runner::ScriptRunner&, const Words& a) {

@@ -23,6 +23,7 @@
 #include "render/Gl.h"
 #include "render/TestScenes.h"
 #include "render/WindowCommands.h"
+#include "runner/Arguments.h"
 #include "runner/ScriptRunner.h"
 
 namespace render {
@@ -499,7 +500,7 @@ void WindowGame::takeF12Screenshot() {
 
 // --- the command-line run --------------------------------------------------------------
 
-int runWindowGame(const runner::Options& options) {
+int runWindowGame(const runner::Options& options, const std::optional<std::string>& script) {
   std::string error;
   std::unique_ptr<WindowGame> wg = WindowGame::open(options, error);
   if (!wg) {
@@ -516,12 +517,7 @@ int runWindowGame(const runner::Options& options) {
     return status;
   };
 
-  if (options.scriptPath) {
-    std::string text;
-    if (!runner::readScriptFile(*options.scriptPath, text)) {
-      std::cerr << "commando: cannot read the script " << *options.scriptPath << '\n';
-      return 2;
-    }
+  if (script) {
     runner::ScriptRunner scripts(
         [&] {
           wg->detach();
@@ -532,7 +528,7 @@ int runWindowGame(const runner::Options& options) {
         std::cout);
     registerWindowCommands(scripts.commands(), *wg);
     scripts.setAfterFrame([&](runner::Game&) { wg->finishFrame(); });
-    const int status = scripts.run(text);
+    const int status = scripts.run(*script);
     wg->detach();
     return finishWithScreenshot(status);
   }
@@ -568,7 +564,7 @@ int runWindowGame(const runner::Options& options) {
       SDL_Delay(static_cast<Uint32>(kShortestInteractiveFrame * 1000.0));
     }
     const auto now = Clock::now();
-    dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, runner::kLongestStep);
+    dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, runner::limits::kStep.max);
     last = now;
   }
   game.flush();

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,8 +166,9 @@ class WindowGame {
 // median and 95th-percentile frame time over N frames after a short warm-up,
 // and exit), --script FILE (the headless script language against the
 // windowed game, with the window's own commands added; frames then use the
-// fixed --dt step, as headless runs do). Otherwise frames take the real
+// fixed --dt step, as headless runs do; `script` is its text, read before the
+// window opened). Otherwise frames take the real
 // frame time, clamped to 0.1 s. Exit status as the headless game's.
-int runWindowGame(const runner::Options& options);
+int runWindowGame(const runner::Options& options, const std::optional<std::string>& script);
 
 }  // namespace render

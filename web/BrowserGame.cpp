@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "runner/Arguments.h"
 #include "runner/Game.h"
 
 namespace web {
@@ -25,7 +26,7 @@ struct Running {
 void frame(void* arg) {
   auto& r = *static_cast<Running*>(arg);
   const double now = emscripten_get_now() / 1000.0;
-  const double dt = r.last == 0 ? runner::kDefaultStep : std::clamp(now - r.last, 0.0, runner::kLongestStep);
+  const double dt = r.last == 0 ? runner::kDefaultStep : std::clamp(now - r.last, 0.0, runner::limits::kStep.max);
   r.last = now;
   r.game->step(dt);
   if (!r.shown) {

@@ -17,6 +17,7 @@
 #include "render/Renderer2D.h"
 #include "render/Renderer3D.h"
 #include "render/Window.h"
+#include "runner/Arguments.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return usage("missing value after an option");
     std::string_view v = argv[++i];
     if (a == "--size") {
-      auto s = render::parseWindowSize(v);
-      if (!s) return usage("--size wants WxH");
-      opt.size = *s;
+      auto s = runner::readWindowSize(v);
+      if (!s) return usage("--size wants WxH, each side from 16 to 16384");
+      opt.size = {s->width, s->height};
     } else if (a == "--frames") {
       if (!parseInt(v, opt.frames) || opt.frames < 1) return usage("--frames wants a positive number");
     } else if (a == "--boxes") {

@@ -1,9 +1,5 @@
 #include "ads/RewardedVideoChecker.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "ads/RewardedFlags.h"
 #include "platform/core/Engine.h"
 #include "state/MyCoinManager.h"
@@ -35,23 +31,22 @@ void RewardedVideoChecker::update() {
   }
 }
 
+// The flags that say a reward is due are cleared in the same transaction that pays it.
 void RewardedVideoChecker::GiveReward() {
   if (!MyCoinManager::Instance) return;
   eng::SaveStore& prefs = Prefs(*this);
-  takeButtonAway();
-  rewarded::set(prefs, save::kRewardedFinished, false);
-  rewarded::set(prefs, save::kRewardedShown, false);
-  ExecuteRewardedCode();
+  prefs.transaction([&] {
+    takeButtonAway();
+    rewarded::set(prefs, save::kRewardedFinished, false);
+    rewarded::set(prefs, save::kRewardedShown, false);
+    ExecuteRewardedCode();
+  });
 }
 
 void RewardedVideoChecker::onOk() { setActive(rewardedNotAvailableDlg, false); }
 
-// The balance stops at the largest 32-bit value rather than wrapping round.
 void RewardedVideoChecker::ExecuteRewardedCode() {
-  MyCoinManager* wallet = MyCoinManager::Instance;
-  if (!wallet) return;
-  const std::int64_t coins = std::int64_t{wallet->GetCoins()} + kRewardCoins;
-  wallet->SetCoins(static_cast<int>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
+  if (MyCoinManager* wallet = MyCoinManager::Instance) wallet->AddCoins(kRewardCoins);
 }
 
 const eng::MethodTable& RewardedVideoChecker::methodTable() {

@@ -57,14 +57,10 @@ std::optional<std::string> webAddressProblem(std::string_view url) {
       return std::string("contains the character '") + c + "', which a web address may not hold";
     }
   }
-  std::string_view rest;
-  if (url.starts_with("https://")) {
-    rest = url.substr(8);
-  } else if (url.starts_with("http://")) {
-    rest = url.substr(7);
-  } else {
-    return "must start with http:// or https://";
-  }
+  // Nothing the game opens needs an unencrypted page.
+  if (url.starts_with("http://")) return "must use https://, not plain http://";
+  if (!url.starts_with("https://")) return "must start with https://";
+  const std::string_view rest = url.substr(8);
   return hostProblem(rest.substr(0, rest.find_first_of("/?#")));
 }
 

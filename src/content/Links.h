@@ -20,10 +20,10 @@ struct Links {
 };
 
 // Why url may not be handed to the system browser, or nothing when it may.
-// Opening an address launches another program, so only absolute http:// and
-// https:// addresses of printable ASCII with a plain host name pass: no
-// whitespace, control characters, quotes or user names, no other schemes
-// (file:, javascript:, custom handlers).
+// Opening an address launches another program, so only absolute https://
+// addresses of printable ASCII with a plain host name pass: no whitespace,
+// control characters, quotes or user names, no other schemes (plain http:,
+// file:, javascript:, custom handlers).
 std::optional<std::string> webAddressProblem(std::string_view url);
 
 // Reads links.json: {"storePage": URL, "privacyPolicy": URL, "moreGames": URL, "socialPage": URL}.

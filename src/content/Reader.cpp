@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/Files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <iterator>
 #include <system_error>
 
 namespace content {
@@ -444,16 +444,11 @@ Document Document::parse(std::string file, std::string_view text) {
 }
 
 Document Document::open(const std::string& dir, std::string_view name) {
-  std::filesystem::path path = std::filesystem::path(dir) / std::string(name);
-  std::string file = path.string();
-  std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) throw Error(file, "", "file not found");
-  if (std::filesystem::is_directory(status)) throw Error(file, "", "is a directory, expected a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) throw Error(file, "", "cannot open the file");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error(file, "", "cannot read the file");
+  std::string file = (std::filesystem::path(dir) / std::string(name)).string();
+  std::string text;
+  if (const FileRead read = readRegularFile(file, kLongestFile, text); read.problem != FileRead::Problem::None) {
+    throw Error(file, "", read.error);
+  }
   return parse(std::move(file), text);
 }
 

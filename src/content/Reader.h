@@ -160,7 +160,10 @@ class Fields {
 class Document {
  public:
   static Document parse(std::string file, std::string_view text);
-  // Reads dir/name; the file is named in errors as dir joined with name.
+  // Content files are a few kilobytes; anything near this is not a content file.
+  static constexpr std::size_t kLongestFile = 16 << 20;
+  // Reads dir/name, a regular file of at most kLongestFile bytes (a pipe, a device or a
+  // folder is refused without reading); the file is named in errors as dir joined with name.
   static Document open(const std::string& dir, std::string_view name);
 
   Document(Document&&) noexcept;

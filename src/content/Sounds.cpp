@@ -384,9 +384,11 @@ Music readMusic(const Value& root) {
   return root.asObject([](Fields& f) {
     Instruments instruments;
     for (auto& [name, v] : f.entries("instruments", {1, 64})) {
-      instruments.byName[name] = v.asObject([&, &name = name](Fields& d) {
+      // A named copy: clang 14 cannot capture a structured binding in a lambda.
+      const std::string& instrument = name;
+      instruments.byName[name] = v.asObject([&](Fields& d) {
         content::synth::Instrument i;
-        i.name = name;
+        i.name = instrument;
         i.pitched = d.optionalBoolean("pitched").value_or(true);
         i.sound = readDesignFields(d);
         return i;

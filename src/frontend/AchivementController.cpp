@@ -29,23 +29,26 @@ void AchivementController::showReward(std::size_t firstBadge) {
 
 void AchivementController::ShowAchivement() {
   eng::SaveStore& prefs = Prefs(*this);
-  if (LevelNumber == 1 && save::get(prefs, save::kWeaponPrice.at(0).orElse(kNotYetGiven)) != 0) {
-    show(Canvasdialgues, false);
-    show(OtherCanvas, false);
-    save::set(prefs, save::kWeaponPrice.at(0), 0);
-    save::set(prefs, save::kEquippedWeapon, 0);
-    showReward(0);
-    save::set(prefs, save::kOpenArmory, 1);
-    save::set(prefs, save::kArmoryWeaponEquipped, 1);
-  }
-  if (LevelNumber == 2 && save::get(prefs, save::kGrenadeRewardPending) != 0) {
-    show(Canvasdialgues, false);
-    show(OtherCanvas, false);
-    save::set(prefs, save::kGrenadeRewardPending, 0);
-    showReward(2);
-    save::set(prefs, save::kOpenArmory, 1);
-    save::add(prefs, save::kGrenades, 1);
-  }
+  // Each reward's marker and what it gives are saved together.
+  prefs.transaction([&] {
+    if (LevelNumber == 1 && save::get(prefs, save::kWeaponPrice.at(0).orElse(kNotYetGiven)) != 0) {
+      show(Canvasdialgues, false);
+      show(OtherCanvas, false);
+      save::set(prefs, save::kWeaponPrice.at(0), 0);
+      save::set(prefs, save::kEquippedWeapon, 0);
+      showReward(0);
+      save::set(prefs, save::kOpenArmory, 1);
+      save::set(prefs, save::kArmoryWeaponEquipped, 1);
+    }
+    if (LevelNumber == 2 && save::get(prefs, save::kGrenadeRewardPending) != 0) {
+      show(Canvasdialgues, false);
+      show(OtherCanvas, false);
+      save::set(prefs, save::kGrenadeRewardPending, 0);
+      showReward(2);
+      save::set(prefs, save::kOpenArmory, 1);
+      save::add(prefs, save::kGrenades, 1);
+    }
+  });
 }
 
 const eng::MethodTable& AchivementController::methodTable() {

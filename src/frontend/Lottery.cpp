@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "frontend/FrontServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "state/MyCoinManager.h"
 #include "state/Prefs.h"
 
@@ -66,7 +69,12 @@ void Lottery::Spin() {
     showInterstitialAd();
     SpinCount = 1;
   }
-  wallet->SetGold(g - kSpinGold);
+  // The gold and the promise of a prize are saved together, and the prize with the
+  // promise's end, so that the save never holds a spin paid and not rewarded.
+  Prefs(*this).transaction([&] {
+    wallet->AddGold(-kSpinGold);
+    save::set(Prefs(*this), save::kLotterySpinning, 1);
+  });
   for (const auto* popUp : {&EnergyPopUp, &CashPopUp, &GoldPopUp, &MedipackPopUp, &GrenadesPopUp}) show(*popUp, false);
   show(PopupParticle, false);
   // Every spin starts from the configured speed, so every spin turns and pays.
@@ -87,39 +95,53 @@ eng::Sequence Lottery::Rotate() {
       roationFactor = 0.0f;
       Spin_now = false;
       show(PopupParticle, true);
-      ApplyPrize(drawLotteryPrize(engine().random()));
+      Prefs(*this).transaction([&] {
+        ApplyPrize(drawLotteryPrize(engine().random()));
+        save::set(Prefs(*this), save::kLotterySpinning, 0);
+      });
       setControlsUsable(true);
     }
   }
 }
 
 void Lottery::ApplyPrize(int r) {
+  const eng::Ref<eng::GameObject>* popUps[] = {&EnergyPopUp, &CashPopUp, &GoldPopUp, &MedipackPopUp, &GrenadesPopUp};
+  if (r >= 0 && r < static_cast<int>(std::size(popUps))) show(*popUps[r], true);
+  PayPrize(Prefs(*this), r);
+}
+
+void Lottery::PayPrize(eng::SaveStore& prefs, int r) {
   MyCoinManager* wallet = MyCoinManager::Instance;
-  eng::SaveStore& prefs = Prefs(*this);
   switch (r) {
     case 0:
-      show(EnergyPopUp, true);
-      if (wallet) wallet->SetEnergy(wallet->GetEnergy() + 70);
+      if (wallet) wallet->AddEnergy(70);
       break;
     case 1:
-      show(CashPopUp, true);
-      if (wallet) wallet->SetCoins(wallet->GetCoins() + 500);
+      if (wallet) wallet->AddCoins(500);
       break;
     case 2:
-      show(GoldPopUp, true);
-      if (wallet) wallet->SetGold(wallet->GetGold() + 10);
+      if (wallet) wallet->AddGold(10);
       break;
     case 3:
-      show(MedipackPopUp, true);
       save::add(prefs, save::kMedkits, 2);
       break;
     case 4:
-      show(GrenadesPopUp, true);
       save::add(prefs, save::kGrenades, 3);
       break;
     default:
       break;
   }
+}
+
+void Lottery::PayUnfinishedSpin(const eng::Component& from) {
+  eng::SaveStore& prefs = Prefs(from);
+  if (save::get(prefs, save::kLotterySpinning) != 1) return;
+  const int r = drawLotteryPrize(from.engine().random());
+  from.engine().log().write("Lottery: the prize of a spin the game did not finish: " + std::to_string(r));
+  prefs.transaction([&] {
+    PayPrize(prefs, r);
+    save::set(prefs, save::kLotterySpinning, 0);
+  });
 }
 
 void Lottery::Destroy() {

@@ -3,6 +3,10 @@
 // medkits, grenades); every fourth spin of one opening comes after an
 // advert, and closing the wheel shows one too. The menu makes a fresh wheel
 // from a template at every opening, so a wheel's counters last one opening.
+// A spin's gold and its prize are saved as one action: "LotterySpinning" is 1
+// from the moment the gold is taken until the prize is paid, and a spin the
+// game did not finish (it was closed or killed while the wheel turned) pays
+// its prize at the next menu start.
 #pragma once
 
 #include <vector>
@@ -10,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Widgets.h"
 
 namespace game {
@@ -49,6 +54,9 @@ class Lottery : public eng::Behaviour<Lottery> {
   void Destroy();
   // Shows prize r's pop-up and pays it (r outside 0..4 pays nothing).
   void ApplyPrize(int r);
+  static void PayPrize(eng::SaveStore& prefs, int r);
+  // Pays the prize of a spin whose gold was taken and whose prize was not paid.
+  static void PayUnfinishedSpin(const eng::Component& from);
   bool spinning() const { return Spin_now; }
 
   void awake() override;

@@ -1,6 +1,7 @@
 #include "frontend/Menu.h"
 
 #include "frontend/FrontServices.h"
+#include "frontend/Lottery.h"
 #include "frontend/SoundsManager.h"
 #include "platform/core/Engine.h"
 #include "state/Prefs.h"
@@ -17,6 +18,7 @@ void show(const eng::Ref<eng::GameObject>& o, bool on) {
 
 void Menu::start() {
   EquipeExplosives();
+  Lottery::PayUnfinishedSpin(*this);
   eng::SaveStore& prefs = Prefs(*this);
   save::set(prefs, save::kBriefingOpen, 0);
   if (save::get(prefs, save::kOpenArmory) == 1) {
@@ -42,9 +44,11 @@ void Menu::start() {
 void Menu::EquipeExplosives() {
   eng::SaveStore& prefs = Prefs(*this);
   if (save::get(prefs, save::kFirstRunGrantGiven) == 1) return;
-  save::set(prefs, save::kGrenades, 2);
-  save::set(prefs, save::kMedkits, 2);
-  save::set(prefs, save::kFirstRunGrantGiven, 1);
+  prefs.transaction([&] {
+    save::set(prefs, save::kGrenades, 2);
+    save::set(prefs, save::kMedkits, 2);
+    save::set(prefs, save::kFirstRunGrantGiven, 1);
+  });
 }
 
 void Menu::ActivePlayer() { show(Player, true); }

@@ -92,7 +92,7 @@ void Missions::OpenUrl(std::string url) {
 void Missions::ShowAd() {
   if (!networkReachable(*this)) return;
   showInterstitialAd();
-  if (MyCoinManager* wallet = MyCoinManager::Instance) wallet->SetCoins(wallet->GetCoins() + 50);
+  if (MyCoinManager* wallet = MyCoinManager::Instance) wallet->AddCoins(50);
 }
 
 const eng::MethodTable& Missions::methodTable() {

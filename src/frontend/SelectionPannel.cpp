@@ -43,8 +43,10 @@ void SelectionPannel::OpenWeapons() {
 void SelectionPannel::Play() {
   if (MyCoinManager* wallet = MyCoinManager::Instance) {
     const int e = wallet->GetEnergy();
-    wallet->SetEnergy(e - kMissionEnergy);
-    if (e <= kRefillAtOrBelow) wallet->SetEnergy(kRefilledEnergy);
+    Prefs(*this).transaction([&] {
+      wallet->AddEnergy(-kMissionEnergy);
+      if (e <= kRefillAtOrBelow) wallet->SetEnergy(kRefilledEnergy);
+    });
   }
   if (auto* o = EnergyLoss.get()) o->setActive(true);
   // The loading wait: a delayed call rather than a timed sequence, because
@@ -67,8 +69,11 @@ void SelectionPannel::buyWithGold(int cost, int amount, const save::Key<std::int
   if (!wallet) return;
   const int g = wallet->GetGold();
   if (g < cost) return;
-  wallet->SetGold(g - cost);
-  save::add(Prefs(*this), stock, amount);
+  eng::SaveStore& prefs = Prefs(*this);
+  prefs.transaction([&] {
+    wallet->AddGold(-cost);
+    save::add(prefs, stock, amount);
+  });
 }
 
 void SelectionPannel::BuyGrenadesWithGold() { buyWithGold(kGrenadePackGold, kGrenadePack, save::kGrenades); }

@@ -92,9 +92,11 @@ void WeaponsSelection::EquipeExplosives() {
   eng::SaveStore& prefs = Prefs(*this);
   if (save::get(prefs, save::kFirstRunGrantGiven) == 1) return;
   log("Explosive Assigned");
-  save::set(prefs, save::kGrenades, GrenadeAmount);
-  save::set(prefs, save::kMedkits, MediKitAmmount);
-  save::set(prefs, save::kFirstRunGrantGiven, 1);
+  prefs.transaction([&] {
+    save::set(prefs, save::kGrenades, GrenadeAmount);
+    save::set(prefs, save::kMedkits, MediKitAmmount);
+    save::set(prefs, save::kFirstRunGrantGiven, 1);
+  });
 }
 
 void WeaponsSelection::UpdateWeapon() {
@@ -152,9 +154,18 @@ void WeaponsSelection::BuyWeapon() {
   const int c = wallet->GetCoins();
   const int g = wallet->GetGold();
   if (c >= p) {
-    wallet->SetCoins(c - p);
-    w.SetPrice(prefs, 0);
-    EquipeWeapon();
+    // Paying, owning and equipping are one action; bought with gold bricks, it is part
+    // of that purchase's transaction.
+    auto pay = [&] {
+      wallet->AddCoins(-std::int64_t{p});
+      w.SetPrice(prefs, 0);
+      EquipeWeapon();
+    };
+    if (prefs.inTransaction()) {
+      pay();
+    } else {
+      prefs.transaction(pay);
+    }
     if (const eng::GameObject* effect = BuyParticle.get()) {
       eng::GameObject& copy = engine().instantiate(*effect, weaponsParent.get());
       copy.setName("BuyEffect");
@@ -179,22 +190,24 @@ void WeaponsSelection::BuyWeapon() {
 void WeaponsSelection::BuyWithGold() {
   MyCoinManager* wallet = MyCoinManager::Instance;
   // Only the offer on show pays, and only for the weapon it was made for; the
-  // bricks' gold goes only with that purchase.
+  // bricks' gold goes only with that purchase, in the same transaction.
   const bool forThisWeapon = offerOpen() && offeredWeapon_ == WeaponID && WeaponID >= 0 && WeaponID < count();
   if (wallet && forThisWeapon) {
     eng::SaveStore& prefs = Prefs(*this);
     Weapons& w = _Weapons[static_cast<std::size_t>(WeaponID)];
-    const int bricks = save::get(prefs, save::kGoldConversion);
-    wallet->SetCoins(wallet->GetCoins() + kCoinsPerBrick * bricks);
-    const bool unowned = w.Price(prefs) != 0;
-    BuyWeapon();
-    if (unowned && w.Price(prefs) == 0) {
-      wallet->SetGold(wallet->GetGold() - save::get(prefs, save::kGoldConversion));
-    } else {
-      // Nothing was bought (the weapon was owned already, or the coins fell
-      // short after all): the bricks' coins go back and no gold is taken.
-      wallet->SetCoins(wallet->GetCoins() - kCoinsPerBrick * bricks);
-    }
+    prefs.transaction([&] {
+      const std::int64_t bricks = save::get(prefs, save::kGoldConversion);
+      wallet->AddCoins(kCoinsPerBrick * bricks);
+      const bool unowned = w.Price(prefs) != 0;
+      BuyWeapon();
+      if (unowned && w.Price(prefs) == 0) {
+        wallet->AddGold(-bricks);
+      } else {
+        // Nothing was bought (the weapon was owned already, or the coins fell
+        // short after all): the bricks' coins go back and no gold is taken.
+        wallet->AddCoins(-kCoinsPerBrick * bricks);
+      }
+    });
   }
   show(BuyWithGoldDlg, false);
   show(weaponsParent, true);

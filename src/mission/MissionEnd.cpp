@@ -1,5 +1,7 @@
 #include "mission/MissionEnd.h"
 
+#include <cstdint>
+
 #include "ads/AdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Services.h"
@@ -28,14 +30,16 @@ void MissionEnd::start() {
   switch (_MissionEndTypes) {
     case MissionEndTypes::complete: {
       musicUp();
-      MissionComplte();
-      const int n = save::get(Prefs(*this), save::kLevelNumber);
-      const int u = save::get(Prefs(*this), save::kUnlockedLevelNumber);
-      if (n == 16) break;
-      if (n == u) {
-        log("Unlocked Check");
-        save::set(Prefs(*this), save::kUnlockedLevelNumber, n + 1);
-      }
+      // The payout and the unlock are one action: the save holds both or neither.
+      Prefs(*this).transaction([&] {
+        MissionComplte();
+        const int n = save::get(Prefs(*this), save::kLevelNumber);
+        const int u = save::get(Prefs(*this), save::kUnlockedLevelNumber);
+        if (n != 16 && n == u) {
+          log("Unlocked Check");
+          save::set(Prefs(*this), save::kUnlockedLevelNumber, n + 1);
+        }
+      });
       break;
     }
     case MissionEndTypes::failed:
@@ -59,9 +63,9 @@ void MissionEnd::MissionComplte() {
   setText(HeadshotBonus_Text, h * 10);
   setText(TotalScore_Text, b * k + h * 10);
   MyCoinManager* wallet = MyCoinManager::Instance;
-  if (wallet) wallet->SetCoins(wallet->GetCoins() + b * k + h * 10);
+  if (wallet) wallet->AddCoins(std::int64_t{b} * k + std::int64_t{h} * 10);
   setText(TotalGold_Text, 5);
-  if (wallet) wallet->SetGold(wallet->GetGold() + 5);
+  if (wallet) wallet->AddGold(5);
 }
 
 void MissionEnd::MissionFailed() { log("kills__" + std::to_string(kills)); }
@@ -94,7 +98,7 @@ void MissionEnd::ShowAd() {
   const auto* device = engine().find<eng::DeviceServices>();
   if (device && !device->networkReachable()) return;
   if (AdsManager* ads = AdsManager::Instance) ads->showInterstatial();
-  if (MyCoinManager* wallet = MyCoinManager::Instance) wallet->SetCoins(wallet->GetCoins() + 50);
+  if (MyCoinManager* wallet = MyCoinManager::Instance) wallet->AddCoins(50);
   setText(TotalScore_Text, score() + 50);
 }
 

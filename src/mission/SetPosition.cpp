@@ -1,6 +1,5 @@
 #include "mission/SetPosition.h"
 
-#include "platform/physics/Collider.h"
 
 namespace game {
 
@@ -9,7 +8,6 @@ void SetPosition::SetPositionPlayer() {
   if (!p) return;
   p->transform().setPosition(transform().position());
   p->transform().setRotation(transform().rotation());
-  for (eng::Collider* c : p->getAll<eng::Collider>()) c->syncTransform();
 }
 
 const eng::MethodTable& SetPosition::methodTable() {

@@ -7,6 +7,7 @@
 
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Widgets.h"
+#include "runner/Arguments.h"
 #include "runner/ScriptRunner.h"
 
 namespace runner {
@@ -14,42 +15,6 @@ namespace runner {
 namespace {
 
 using eng::GameObject;
-
-std::optional<double> toNumber(const std::string& s) {
-  double v = 0;
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, v);
-  if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<long long> toWhole(const std::string& s) {
-  long long v = 0;
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, v);
-  if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
-  return v;
-}
-
-void needWhole(const std::string& s, int line, long long min = 0) {
-  auto v = toWhole(s);
-  if (!v || *v < min) throw ScriptError(line, "expected a whole number, found '" + s + "'");
-}
-
-void needNumber(const std::string& s, int line) {
-  if (!toNumber(s)) throw ScriptError(line, "expected a number, found '" + s + "'");
-}
-
-void needChoice(const std::string& s, int line, std::initializer_list<const char*> choices) {
-  for (const char* c : choices)
-    if (s == c) return;
-  std::string list;
-  for (const char* c : choices) {
-    if (!list.empty()) list += '|';
-    list += c;
-  }
-  throw ScriptError(line, "expected " + list + ", found '" + s + "'");
-}
 
 std::string formatFloat(float f) {
   char buf[32];
@@ -107,17 +72,17 @@ W& widgetAt(ScriptRunner& r, const std::string& path, const char* what) {
 }  // namespace
 
 void registerCoreCommands(ScriptRunner::CommandTable& t) {
-  t["frames"] = {1, 1, [](ScriptRunner& r, const Words& a) { r.runFrames(std::stoull(a[0])); },
-                 [](const Words& a, int line) { needWhole(a[0], line); }};
+  t["frames"] = {1, 1,
+                 [](ScriptRunner& r, const Words& a) {
+                   r.runFrames(static_cast<std::uint64_t>(*readNumber(a[0], limits::kFrames)));
+                 },
+                 [](const Words& a, int line) { needNumber(a[0], limits::kFrames, line); }};
   t["seconds"] = {1, 1,
                   [](ScriptRunner& r, const Words& a) {
-                    const double s = *toNumber(a[0]);
+                    const double s = *readNumber(a[0], limits::kScriptSeconds);
                     r.runFrames(static_cast<std::uint64_t>(std::ceil(s / r.game().dt() - 1e-6)));
                   },
-                  [](const Words& a, int line) {
-                    needNumber(a[0], line);
-                    if (*toNumber(a[0]) < 0) throw ScriptError(line, "seconds must not be negative");
-                  }};
+                  [](const Words& a, int line) { needNumber(a[0], limits::kScriptSeconds, line); }};
   t["click"] = {1, 1, [](ScriptRunner& r, const Words& a) {
                   GameObject& o = r.require(a[0], /*forClick=*/true);
                   eng::ui::Button* b = o.get<eng::ui::Button>();
@@ -129,9 +94,10 @@ void registerCoreCommands(ScriptRunner::CommandTable& t) {
                }};
   t["slide"] = {2, 2,
                 [](ScriptRunner& r, const Words& a) {
-                  widgetAt<eng::ui::Slider>(r, a[0], "a slider").setValue(static_cast<float>(*toNumber(a[1])));
+                  widgetAt<eng::ui::Slider>(r, a[0], "a slider")
+                      .setValue(static_cast<float>(*readNumber(a[1], limits::kSlider)));
                 },
-                [](const Words& a, int line) { needNumber(a[1], line); }};
+                [](const Words& a, int line) { needNumber(a[1], limits::kSlider, line); }};
   t["toggle"] = {2, 2,
                  [](ScriptRunner& r, const Words& a) {
                    widgetAt<eng::ui::Toggle>(r, a[0], "a toggle").setIsOn(a[1] == "on");
@@ -140,18 +106,14 @@ void registerCoreCommands(ScriptRunner::CommandTable& t) {
   t["set"] = {3, 3,
               [](ScriptRunner& r, const Words& a) {
                 eng::SaveStore& s = r.game().store();
-                if (a[1] == "int") s.setInt(a[0], static_cast<std::int32_t>(*toWhole(a[2])));
-                else if (a[1] == "float") s.setFloat(a[0], static_cast<float>(*toNumber(a[2])));
+                if (a[1] == "int") s.setInt(a[0], static_cast<std::int32_t>(*readNumber(a[2], limits::kInt32)));
+                else if (a[1] == "float") s.setFloat(a[0], static_cast<float>(*readNumber(a[2], limits::kFloat)));
                 else s.setString(a[0], a[2]);
               },
               [](const Words& a, int line) {
                 needChoice(a[1], line, {"int", "float", "string"});
-                if (a[1] == "int") {
-                  auto v = toWhole(a[2]);
-                  if (!v || *v < INT32_MIN || *v > INT32_MAX)
-                    throw ScriptError(line, "expected a 32-bit whole number, found '" + a[2] + "'");
-                }
-                if (a[1] == "float") needNumber(a[2], line);
+                if (a[1] == "int") needNumber(a[2], limits::kInt32, line);
+                if (a[1] == "float") needNumber(a[2], limits::kFloat, line);
               }};
   t["print-save"] = {0, 1, [](ScriptRunner& r, const Words& a) {
                        eng::SaveStore& s = r.game().store();
@@ -185,7 +147,7 @@ void registerCoreCommands(ScriptRunner::CommandTable& t) {
                         const std::string found = e ? valueText(*e) : "absent";
                         bool same = found == a[1];
                         if (!same && e && e->kind == eng::SaveStore::Kind::Float) {
-                          if (auto want = toNumber(a[1])) same = std::abs(*want - e->f) < 1e-6;
+                          if (auto want = readNumber(a[1], limits::kFloat)) same = std::abs(*want - e->f) < 1e-6;
                         }
                         if (!same) throw ScriptFailure("expected " + a[0] + " = " + a[1] + ", found " + found);
                       }};

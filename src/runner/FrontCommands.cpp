@@ -35,10 +35,7 @@ void registerFrontCommands(ScriptRunner::CommandTable& t) {
                                                 ", found it " + found);
                           }
                         },
-                        [](const Words& a, int line) {
-                          if (a[1] != "yes" && a[1] != "no")
-                            throw ScriptError(line, "expected yes|no, found '" + a[1] + "'");
-                        }};
+                        [](const Words& a, int line) { needChoice(a[1], line, {"yes", "no"}); }};
 }
 
 }  // namespace runner

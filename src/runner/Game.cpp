@@ -8,6 +8,8 @@
 #include <iostream>
 #include <random>
 
+#include "runner/AdsCommands.h"
+#include "runner/Arguments.h"
 #include "state/MyCoinManager.h"
 
 #include "platform/audio/Wav.h"
@@ -23,6 +25,20 @@
 #endif
 
 namespace runner {
+
+namespace {
+
+// A whole number from a test hook's environment variable, if set.
+std::optional<std::uint64_t> testNumber(const char* name) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return std::nullopt;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+}  // namespace
 
 std::string contentDirectory(const Options& options) {
   if (options.contentDir) return *options.contentDir;
@@ -43,14 +59,24 @@ std::string speechDirectory() { return COMMANDO_SPEECH_DIR; }
 Game::Game(const Options& options, std::ostream* echo)
     : options_(options),
       echo_(echo),
+      readableLog_([this](std::string_view line) {
+        if (echo_) *echo_ << line << '\n';
+        if (logFile_) {
+          std::fwrite(line.data(), 1, line.size(), logFile_.get());
+          std::fputc('\n', logFile_.get());
+        }
+      }),
       content_(content::load(contentDirectory(options))),
       clips_(/*withSamples=*/!options.headless || options.audioOut.has_value()) {
   const std::string logPath = defaultLogPath();
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(logPath).parent_path(), ec);
-  logFile_ = std::make_unique<std::ofstream>(logPath, std::ios::trunc);
-  if (!*logFile_) logFile_.reset();
+  // Close-on-exec ("e"), so that no program the game starts (the browser) inherits it.
+  logFile_.reset(std::fopen(logPath.c_str(), "we"));
 
+  // For crash tests: COMMANDO_TEST_CRASH_AT_WRITE=N kills the game with SIGKILL just
+  // before its N-th write to the save (opening it included).
+  if (const auto n = testNumber("COMMANDO_TEST_CRASH_AT_WRITE")) eng::SaveStore::simulateCrashAtWrite(*n);
   const std::string savePath = options_.savePath.empty() ? defaultSavePath() : options_.savePath;
   store_ = std::make_unique<eng::SaveStore>(savePath, [this](const std::string& line) { writeLog(line); });
   // Without --seed each run plays differently; the seed is logged so that a
@@ -74,10 +100,13 @@ Game::Game(const Options& options, std::ostream* echo)
   groundProbe_ = std::make_unique<PhysicsGroundProbe>(*engine_);
   engine_->provide<eng::InputQuery>(*inputQuery_);
   engine_->provide<eng::GroundProbe>(*groundProbe_);
-  engine_->addHook(eng::FrameStep::Input, [this] { audio_.advance(engine_->time().unscaledDeltaTime); });
+  engine_->addHook(eng::FrameStep::Input, [this] {
+    audio_.advance(engine_->time().unscaledDeltaTime);
+    device_.reapLaunchers();
+  });
   failWritesForTests();
   for (const auto& words : options_.adsCommands) {
-    const auto result = ads_.command(words);
+    const auto result = adsCommand(&ads_, words);
     if (!result.ok) writeLog("Advert simulator setting refused: " + result.text);
   }
   fillClipLibrary();
@@ -97,17 +126,9 @@ Game::~Game() {
 // COMMANDO_TEST_FAIL_WRITES_FOR_FRAMES=M (optional) lets them work again
 // after M failing frames.
 void Game::failWritesForTests() {
-  auto frames = [](const char* name) -> std::optional<std::uint64_t> {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return std::nullopt;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (*end != '\0') return std::nullopt;
-    return value;
-  };
-  const std::optional<std::uint64_t> after = frames("COMMANDO_TEST_FAIL_WRITES_AFTER_FRAMES");
+  const std::optional<std::uint64_t> after = testNumber("COMMANDO_TEST_FAIL_WRITES_AFTER_FRAMES");
   if (!after) return;
-  const std::optional<std::uint64_t> lasting = frames("COMMANDO_TEST_FAIL_WRITES_FOR_FRAMES");
+  const std::optional<std::uint64_t> lasting = testNumber("COMMANDO_TEST_FAIL_WRITES_FOR_FRAMES");
   const std::uint64_t from = *after + 1;
   engine_->addHook(eng::FrameStep::Input, [this, from, lasting] {
     const std::uint64_t frame = engine_->time().frameCount;
@@ -117,13 +138,12 @@ void Game::failWritesForTests() {
   if (*after == 0) store_->simulateWriteFailure(true);
 }
 
-void Game::writeLog(std::string_view line) {
-  if (echo_) *echo_ << line << '\n';
-  if (logFile_) *logFile_ << line << '\n';
-}
+void Game::writeLog(std::string_view line) { readableLog_.write(line); }
 
 void Game::boot() {
-  engine_->loadSceneNow(options_.startScene.value_or(scenes::kBootScene));
+  const std::string first = options_.startScene.value_or(scenes::kBootScene);
+  if (!engine_->hasScene(first)) throw UsageError("commando: no scene named " + quoteWord(first) + " (see --start-scene)");
+  engine_->loadSceneNow(first);
   if (options_.clearGameData) {
     // The wallet erases the store when it first runs; a run that starts
     // elsewhere has no wallet, so the host erases it now.
@@ -144,8 +164,10 @@ void Game::step(double dt) {
 
 void Game::fillClipLibrary() {
   static_assert(content::synth::kSampleRate == eng::kAudioSampleRate, "the synthesiser renders at the clip rate");
-  for (const auto& [name, design] : content_.sounds.effects) {
+  for (const auto& [name, designed] : content_.sounds.effects) {
     const std::uint32_t seed = content::synth::seedOf(name);
+    // A copy of its own for the render function (clang 14 cannot capture a structured binding).
+    const auto design = designed;
     clips_.addSound(name, content::synth::designSeconds(design), design.variants,
                     [design = design, seed](int take) { return content::synth::render(design, take, seed); });
   }
@@ -185,8 +207,9 @@ void Game::finishRecording() {
 }
 
 void Game::flush() {
+  readableLog_.flush();
   if (store_) store_->checkpoint();
-  if (logFile_) logFile_->flush();
+  if (logFile_) std::fflush(logFile_.get());
 }
 
 }  // namespace runner

@@ -3,6 +3,7 @@
 // scripts, the window and tests all drive the game through this.
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -23,17 +24,21 @@ namespace runner {
 class Game {
  public:
   // Loads and checks the content (throws content::Error) and opens the save.
-  // `echo` receives every log line (standard output in the executable).
+  // `echo` (standard output in the executable) and the log file receive the
+  // log with runs of repeated lines folded into a count; the engine's log
+  // itself (and so every LogCapture) keeps every line.
   Game(const Options& options, std::ostream* echo);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // Loads the first scene: "Boot", or the --start-scene one.
+  // Loads the first scene: "Boot", or the --start-scene one (throws UsageError when
+  // there is no scene of that name).
   void boot();
   void step();
   void step(double dt);
-  // Makes the save survive power loss too (pause, focus loss, quit).
+  // Makes the save survive power loss too (pause, focus loss, quit), and
+  // writes out the count of a run of repeated log lines.
   void flush();
 
   eng::Engine& engine() { return *engine_; }
@@ -57,7 +62,11 @@ class Game {
 
   Options options_;
   std::ostream* echo_;
-  std::unique_ptr<std::ofstream> logFile_;
+  struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> logFile_;
+  eng::LineCollapser readableLog_;  // into echo_ and logFile_
   content::GameContent content_;
   eng::ClipLibrary clips_;
   std::unique_ptr<eng::SaveStore> store_;

@@ -22,22 +22,6 @@ namespace runner {
 
 namespace {
 
-std::optional<double> number(const std::string& s) {
-  double v = 0;
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, v);
-  if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-void needNumber(const std::string& s, int line) {
-  if (!number(s)) throw ScriptError(line, "expected a number, found '" + s + "'");
-}
-
-void needChoice(const std::string& s, int line, const char* a, const char* b) {
-  if (s != a && s != b) throw ScriptError(line, std::string("expected ") + a + "|" + b + ", found '" + s + "'");
-}
-
 eng::Engine& engine(ScriptRunner& r) { return r.game().engine(); }
 
 // The on-screen buttons that feed the virtual button `name`, shown or not.
@@ -135,36 +119,36 @@ void registerMissionCommands(ScriptRunner::CommandTable& t) {
                   }};
   t["axis"] = {2, 2,
                [](ScriptRunner& r, const Words& a) {
-                 eng::VirtualInput::of(engine(r)).setAxis(a[0], static_cast<float>(*number(a[1])));
+                 eng::VirtualInput::of(engine(r)).setAxis(a[0], static_cast<float>(*readNumber(a[1], limits::kAxis)));
                },
-               [](const Words& a, int line) { needNumber(a[1], line); }};
+               [](const Words& a, int line) { needNumber(a[1], limits::kAxis, line); }};
   t["look"] = {2, 2,
                [](ScriptRunner& r, const Words& a) {
                  eng::VirtualInput::of(engine(r)).addLook(
-                     {static_cast<float>(*number(a[0])), static_cast<float>(*number(a[1]))});
+                     {static_cast<float>(*readNumber(a[0], limits::kLook)), static_cast<float>(*readNumber(a[1], limits::kLook))});
                },
                [](const Words& a, int line) {
-                 needNumber(a[0], line);
-                 needNumber(a[1], line);
+                 needNumber(a[0], limits::kLook, line);
+                 needNumber(a[1], limits::kLook, line);
                }};
   t["key"] = {2, 2,
               [](ScriptRunner& r, const Words& a) { eng::VirtualInput::of(engine(r)).setKey(a[0], a[1] == "down"); },
-              [](const Words& a, int line) { needChoice(a[1], line, "down", "up"); }};
+              [](const Words& a, int line) { needChoice(a[1], line, {"down", "up"}); }};
   t["kill"] = {1, 2,
-               [](ScriptRunner& r, const Words& a) { kill(r, static_cast<int>(*number(a[0])), a.size() > 1); },
+               [](ScriptRunner& r, const Words& a) {
+                 kill(r, static_cast<int>(*readNumber(a[0], limits::kKills)), a.size() > 1);
+               },
                [](const Words& a, int line) {
-                 const auto n = number(a[0]);
-                 if (!n || *n < 1 || *n != std::floor(*n) || *n > 1000)
-                   throw ScriptError(line, "expected a number of enemies, found '" + a[0] + "'");
-                 if (a.size() > 1 && a[1] != "head") throw ScriptError(line, "expected head, found '" + a[1] + "'");
+                 needNumber(a[0], limits::kKills, line);
+                 if (a.size() > 1) needChoice(a[1], line, {"head"});
                }};
-  t["hurt"] = {1, 1, [](ScriptRunner& r, const Words& a) { player(r).applyDamage(static_cast<float>(*number(a[0]))); },
-               [](const Words& a, int line) {
-                 needNumber(a[0], line);
-                 if (*number(a[0]) < 0) throw ScriptError(line, "damage must not be negative");
-               }};
+  t["hurt"] = {1, 1,
+               [](ScriptRunner& r, const Words& a) {
+                 player(r).applyDamage(static_cast<float>(*readNumber(a[0], limits::kDamage)));
+               },
+               [](const Words& a, int line) { needNumber(a[0], limits::kDamage, line); }};
   t["god"] = {1, 1, [](ScriptRunner& r, const Words& a) { player(r).invulnerable = a[0] == "on"; },
-              [](const Words& a, int line) { needChoice(a[0], line, "on", "off"); }};
+              [](const Words& a, int line) { needChoice(a[0], line, {"on", "off"}); }};
   t["print-player"] = {0, 0, [](ScriptRunner& r, const Words&) {
                          eng::ShooterPlayer& p = player(r);
                          const eng::WeaponInventory* w = p.object().getInChildren<eng::WeaponInventory>(true);

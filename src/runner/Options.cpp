@@ -1,11 +1,12 @@
 #include "runner/Options.h"
 
+#include "runner/AdsCommands.h"
+#include "runner/Arguments.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string_view>
@@ -15,69 +16,6 @@
 namespace runner {
 
 namespace {
-
-// --- values --------------------------------------------------------------
-
-std::optional<std::uint64_t> toUnsigned(std::string_view text) {
-  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-  std::uint64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<double> toNumber(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-// Seconds in (min, max] when the minimum is excluded, else in [min, max].
-struct Seconds {
-  double min;
-  bool minIncluded;
-  double max;
-};
-
-std::string describe(Seconds range) {
-  auto number = [](double v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, end);
-  };
-  return std::string("seconds, ") + (range.minIncluded ? "from " : "above ") + number(range.min) +
-         (range.minIncluded ? " to " : " and at most ") + number(range.max);
-}
-
-bool within(double value, Seconds range) {
-  bool aboveMin = range.minIncluded ? value >= range.min : value > range.min;
-  return aboveMin && value <= range.max;
-}
-
-std::optional<double> toSeconds(std::string_view text, Seconds range) {
-  auto value = toNumber(text);
-  if (!value || !within(*value, range)) return std::nullopt;
-  return value;
-}
-
-std::optional<WindowSize> toWindowSize(std::string_view text) {
-  auto cross = text.find_first_of("xX");
-  if (cross == std::string_view::npos) return std::nullopt;
-  auto width = toUnsigned(text.substr(0, cross));
-  auto height = toUnsigned(text.substr(cross + 1));
-  auto fits = [](std::optional<std::uint64_t> v) { return v && *v >= 16 && *v <= 16384; };
-  if (!fits(width) || !fits(height)) return std::nullopt;
-  return WindowSize{static_cast<int>(*width), static_cast<int>(*height)};
-}
-
-// Shows an argument in a message without letting it break the line.
-std::string shown(std::string_view text) {
-  std::string out;
-  for (char c : text) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  return out;
-}
 
 // --- the option table --------------------------------------------------------
 
@@ -107,49 +45,27 @@ Apply text(std::optional<std::string> Options::*field, std::string expected) {
   };
 }
 
-Apply count(std::optional<std::uint64_t> Options::*field, std::uint64_t min) {
-  return [field, min](Options& o, std::string_view v) -> std::optional<std::string> {
-    auto n = toUnsigned(v);
-    if (!n || *n < min) return min == 0 ? "a whole number, 0 or more" : "a whole number, 1 or more";
-    o.*field = *n;
+Apply count(std::optional<std::uint64_t> Options::*field, NumberRange range) {
+  return [field, range](Options& o, std::string_view v) -> std::optional<std::string> {
+    auto n = readNumber(v, range);
+    if (!n) return describe(range);
+    o.*field = static_cast<std::uint64_t>(*n);
     return std::nullopt;
   };
 }
 
-// An advert setting whose value is one word of a fixed set.
-Apply adsChoice(std::string command, std::vector<std::string> choices) {
-  return [command, choices](Options& o, std::string_view v) -> std::optional<std::string> {
-    for (const std::string& choice : choices) {
-      if (v == choice) {
-        o.adsCommands.push_back({command, choice});
-        return std::nullopt;
-      }
-    }
-    std::string expected;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-      expected += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+// An advert setting: the words of the script command "ads COMMAND VALUE", held to what
+// that command accepts.
+Apply adsSetting(std::string command, std::string expected) {
+  return [command, expected](Options& o, std::string_view v) -> std::optional<std::string> {
+    std::vector<std::string> words = {command, std::string(v)};
+    if (!v.empty() && adsCommand(nullptr, words).ok) {
+      o.adsCommands.push_back(std::move(words));
+      return std::nullopt;
     }
     return expected;
   };
 }
-
-// An advert setting given in seconds, with "never" allowed when never is set.
-Apply adsSeconds(std::string command, Seconds range, bool never) {
-  return [command, range, never](Options& o, std::string_view v) -> std::optional<std::string> {
-    if (never && v == "never") {
-      o.adsCommands.push_back({command, "never"});
-      return std::nullopt;
-    }
-    if (!toSeconds(v, range)) return describe(range) + (never ? ", or never" : "");
-    o.adsCommands.push_back({command, std::string(v)});
-    return std::nullopt;
-  };
-}
-
-constexpr Seconds kStep{kShortestStep, true, kLongestStep};
-constexpr Seconds kLatency{0, true, 600};
-constexpr Seconds kExpiry{0, false, 86400};
-constexpr Seconds kVideoLength{0, false, 600};
 
 const std::vector<OptionSpec>& optionTable() {
   static const std::vector<OptionSpec> table = {
@@ -164,19 +80,19 @@ const std::vector<OptionSpec>& optionTable() {
        }},
       {"seed", "N", "random seed, 0 to 2^64-1 (default: picked at start)",
        [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto n = toUnsigned(v);
+         auto n = readUnsigned(v);
          if (!n) return "an unsigned 64-bit integer";
          o.seed = *n;
          return std::nullopt;
        }},
       {"dt", "S", "headless frame step in seconds, 0.001 to 0.1 (default 1/60)",
        [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto s = toSeconds(v, kStep);
-         if (!s) return describe(kStep);
+         auto s = readNumber(v, limits::kStep);
+         if (!s) return describe(limits::kStep);
          o.dt = *s;
          return std::nullopt;
        }},
-      {"frames", "N", "run N frames, then quit", count(&Options::frames, 0)},
+      {"frames", "N", "run N frames, then quit", count(&Options::frames, limits::kFrames)},
       {"script", "FILE", "run the headless script FILE (- for standard input)",
        text(&Options::scriptPath, "a file path or -")},
       {"content", "DIR", "read the content files from DIR", text(&Options::contentDir, "a directory")},
@@ -187,8 +103,8 @@ const std::vector<OptionSpec>& optionTable() {
        text(&Options::startScene, "a scene name")},
       {"window", "WxH", "window size in pixels, such as 1280x720",
        [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto size = toWindowSize(v);
-         if (!size) return "WIDTHxHEIGHT such as 1280x720, each from 16 to 16384";
+         auto size = readWindowSize(v);
+         if (!size) return "WIDTHxHEIGHT such as 1280x720, each " + describe(limits::kWindowSide);
          o.window = *size;
          return std::nullopt;
        }},
@@ -197,32 +113,34 @@ const std::vector<OptionSpec>& optionTable() {
       {"audio-out", "FILE", "headless: mix the game's sound into the WAV file FILE and log its levels",
        text(&Options::audioOut, "a file path")},
       {"bench-frames", "N", "time N frames and report the frame times",
-       count(&Options::benchFrames, 1)},
+       count(&Options::benchFrames, limits::kBenchFrames)},
       {"autoplay", "", "play the missions unattended", flag(&Options::autoplay)},
       {"missions", "N", "number of missions to play, 1 to 16",
        [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto n = toUnsigned(v);
-         if (!n || *n < 1 || *n > 16) return "a whole number from 1 to 16";
+         auto n = readNumber(v, limits::kMissions);
+         if (!n) return describe(limits::kMissions);
          o.missions = static_cast<int>(*n);
          return std::nullopt;
        }},
-      {"ads-fill", "on|off", "whether the advert simulator fills requests", adsChoice("fill", {"on", "off"})},
+      {"ads-fill", "on|off", "whether the advert simulator fills requests", adsSetting("fill", "on or off")},
       {"ads-fill-unit", "UNIT=on|off", "whether the advert simulator fills requests of UNIT",
        [](Options& o, std::string_view v) -> std::optional<std::string> {
          auto equals = v.rfind('=');
          std::string_view unit = equals == std::string_view::npos ? v : v.substr(0, equals);
          std::string_view fill = equals == std::string_view::npos ? "" : v.substr(equals + 1);
-         if (unit.empty() || (fill != "on" && fill != "off")) return "UNIT=on or UNIT=off";
-         o.adsCommands.push_back({"fill", std::string(fill), std::string(unit)});
+         std::vector<std::string> words = {"fill", std::string(fill), std::string(unit)};
+         if (unit.empty() || !adsCommand(nullptr, words).ok) return "UNIT=on or UNIT=off";
+         o.adsCommands.push_back(std::move(words));
          return std::nullopt;
        }},
-      {"ads-latency", "S", "seconds until a requested advert loads, 0 to 600", adsSeconds("latency", kLatency, false)},
+      {"ads-latency", "S", "seconds until a requested advert loads, 0 to 600",
+       adsSetting("latency", describe(limits::kAdvertLatency))},
       {"ads-expire-after", "S|never", "seconds until a loaded advert expires, or never",
-       adsSeconds("expire-after", kExpiry, true)},
+       adsSetting("expire-after", describe(limits::kAdvertExpiry) + ", or never")},
       {"ads-video-length", "S", "length of a rewarded video in seconds, up to 600",
-       adsSeconds("video-length", kVideoLength, false)},
+       adsSetting("video-length", describe(limits::kVideoLength))},
       {"ads-rewarded", "MODE", "rewarded videos: normal, not-shown or fail",
-       adsChoice("rewarded", {"normal", "not-shown", "fail"})},
+       adsSetting("rewarded", "normal, not-shown or fail")},
   };
   return table;
 }
@@ -267,9 +185,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     if (arg == "-h") arg = "--help";
     if (!arg.starts_with("--")) {
       if (arg.starts_with("-") && arg.size() > 1) {
-        return failure("unknown option '" + shown(arg) + "' (see commando --help)");
+        return failure("unknown option " + quoteWord(arg) + " (see commando --help)");
       }
-      return failure("unexpected argument '" + shown(arg) + "' (see commando --help)");
+      return failure("unexpected argument " + quoteWord(arg) + " (see commando --help)");
     }
     std::string_view name = arg.substr(2);
     std::optional<std::string_view> inlineValue;
@@ -279,7 +197,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     const OptionSpec* spec = findOption(name);
     if (spec == nullptr) {
-      return failure("unknown option '--" + shown(name) + "' (see commando --help)");
+      return failure("unknown option " + quoteWord("--" + std::string(name)) + " (see commando --help)");
     }
     if (spec->valueName.empty()) {
       if (inlineValue) return failure("option '--" + std::string(name) + "' takes no value");
@@ -297,7 +215,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       return failure("option '--" + std::string(name) + "' needs a value (" + std::string(spec->valueName) + ")");
     }
     if (auto expected = spec->apply(result.options, value)) {
-      return failure("invalid value '" + shown(value) + "' for --" + std::string(name) + " (expected " +
+      return failure("invalid value " + quoteWord(value) + " for --" + std::string(name) + " (expected " +
                      *expected + ")");
     }
   }

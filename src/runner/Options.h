@@ -3,22 +3,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "runner/Arguments.h"
+
 namespace runner {
 
-// Bounds of the fixed step of headless runs, in seconds. The upper bound is
-// the clamp the window applies to a real frame time, so a headless run never
-// takes a longer step than the window would.
-inline constexpr double kShortestStep = 0.001;
-inline constexpr double kLongestStep = 0.1;
+// The fixed step of headless runs when --dt is not given, in seconds (its
+// bounds are limits::kStep, whose upper bound the window also applies).
 inline constexpr double kDefaultStep = 1.0 / 60.0;
-
-struct WindowSize {
-  int width = 0;
-  int height = 0;
-};
 
 // Everything one run of the game was asked to do on its command line. Unset
 // optionals mean the option was not given; the runner chooses then.
@@ -50,6 +45,12 @@ struct Options {
   // {"fill", "off", UNIT}, {"latency", "2"}, {"expire-after", "never"},
   // {"video-length", "30"}, {"rewarded", "not-shown"}.
   std::vector<std::vector<std::string>> adsCommands;
+};
+
+// A command line that cannot run, found before anything runs (an unknown start
+// scene): the executable prints what() and exits with status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // What the command line asks for. For Fail, error is one line starting

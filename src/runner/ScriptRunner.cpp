@@ -1,11 +1,10 @@
 #include "runner/ScriptRunner.h"
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <ostream>
 
+#include "content/Files.h"
 #include "platform/ui/Widgets.h"
 
 namespace runner {
@@ -17,17 +16,37 @@ void registerAllCommands(ScriptRunner::CommandTable& table) {
   registerMissionCommands(table);
 }
 
-bool readScriptFile(const std::string& path, std::string& text) {
-  std::ostringstream buf;
-  if (path == "-") {
-    buf << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    buf << in.rdbuf();
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+  if (path != "-") {
+    const content::FileRead read = content::readRegularFile(path, kLongestScript, text);
+    error = read.error;
+    return read.problem == content::FileRead::Problem::None;
   }
-  text = buf.str();
+  // Standard input may be a pipe that never ends: it is read up to the same limit.
+  text.clear();
+  char buffer[65536];
+  while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+    if (text.size() > kLongestScript) {
+      error = "is longer than " + std::to_string(kLongestScript) + " bytes";
+      return false;
+    }
+  }
   return true;
+}
+
+void needNumber(const std::string& word, const NumberRange& range, int line) {
+  if (!readNumber(word, range)) throw ScriptError(line, "expected " + describe(range) + ", found " + quoteWord(word));
+}
+
+void needChoice(const std::string& word, int line, std::initializer_list<std::string_view> choices) {
+  std::string list;
+  for (std::string_view choice : choices) {
+    if (word == choice) return;
+    if (!list.empty()) list += '|';
+    list += choice;
+  }
+  throw ScriptError(line, "expected " + list + ", found " + quoteWord(word));
 }
 
 ScriptRunner::ScriptRunner(GameFactory factory, std::ostream& out) : factory_(std::move(factory)), out_(out) {
@@ -42,6 +61,10 @@ void ScriptRunner::attachLog() {
 
 void ScriptRunner::runFrames(std::uint64_t n) {
   for (std::uint64_t i = 0; i < n && !quit_; ++i) {
+    if (frameBudget_) {
+      if (*frameBudget_ == 0) return;
+      --*frameBudget_;
+    }
     game_->step();
     if (afterFrame_) afterFrame_(*game_);
     if (game_->device().quitRequested()) quit_ = true;
@@ -100,6 +123,17 @@ eng::GameObject& ScriptRunner::require(std::string_view path, bool forClick) {
   return *o;
 }
 
+void ScriptRunner::report(int line, std::string_view message) {
+  out_ << "script:" << line << ": ";
+  if (message.size() <= kLongestMessage) {
+    out_ << message << '\n';
+    return;
+  }
+  std::size_t cut = kLongestMessage;
+  while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+  out_ << message.substr(0, cut) << "...\n";
+}
+
 int ScriptRunner::run(std::string_view text) {
   std::vector<ScriptLine> lines;
   try {
@@ -107,16 +141,16 @@ int ScriptRunner::run(std::string_view text) {
     for (const ScriptLine& line : lines) {
       const std::string& name = line.words.front();
       auto it = commands_.find(name);
-      if (it == commands_.end()) throw ScriptError(line.number, "unknown command '" + name + "'");
+      if (it == commands_.end()) throw ScriptError(line.number, "unknown command " + quoteWord(name));
       const int args = static_cast<int>(line.words.size()) - 1;
       const ScriptCommand& c = it->second;
       if (args < c.minArgs || (c.maxArgs >= 0 && args > c.maxArgs)) {
-        throw ScriptError(line.number, "wrong number of arguments for '" + name + "'");
+        throw ScriptError(line.number, "wrong number of arguments for " + quoteWord(name));
       }
       if (c.check) c.check(Words(line.words.begin() + 1, line.words.end()), line.number);
     }
   } catch (const ScriptError& e) {
-    out_ << "script:" << e.line << ": " << e.message << '\n';
+    report(e.line, e.message);
     return 2;
   }
 
@@ -129,11 +163,11 @@ int ScriptRunner::run(std::string_view text) {
     try {
       c.run(*this, Words(line.words.begin() + 1, line.words.end()));
     } catch (const ScriptFailure& e) {
-      out_ << "script:" << line.number << ": " << e.what() << '\n';
+      report(line.number, e.what());
       game_.reset();
       return 1;
     } catch (const ScriptError& e) {
-      out_ << "script:" << line.number << ": " << e.message << '\n';
+      report(line.number, e.message);
       game_.reset();
       return 2;
     }

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runner/Arguments.h"
 #include "runner/Game.h"
 #include "runner/Script.h"
 
@@ -59,20 +62,35 @@ class ScriptRunner {
   // Called after each frame a script runs; the window draws and presents
   // the frame there. Unset, frames are only stepped.
   void setAfterFrame(std::function<void(Game&)> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  // At most this many frames in the whole run (for fuzzing); the commands after the
+  // last one still run, on the game as it then stands.
+  void setFrameBudget(std::uint64_t frames) { frameBudget_ = frames; }
+
+  // A message line is cut to this length, whatever the words it repeats.
+  static constexpr std::size_t kLongestMessage = 400;
 
  private:
   void attachLog();
+  void report(int line, std::string_view message);
   GameFactory factory_;
   std::ostream& out_;
   std::unique_ptr<Game> game_;
   CommandTable commands_;
   std::vector<std::string> logLines_;
   std::function<void(Game&)> afterFrame_;
+  std::optional<std::uint64_t> frameBudget_;
   bool quit_ = false;
 };
 
-// Reads a script from a file, or from standard input for "-"; false when it cannot.
-bool readScriptFile(const std::string& path, std::string& text);
+// Checks of a command's words before the script runs; each throws ScriptError naming
+// the line, the limits and a cut piece of the bad word.
+void needNumber(const std::string& word, const NumberRange& range, int line);
+void needChoice(const std::string& word, int line, std::initializer_list<std::string_view> choices);
+
+// Reads a script from a regular file of at most kLongestScript bytes, or from standard
+// input for "-"; on failure returns false and says why in `error`.
+inline constexpr std::size_t kLongestScript = 16 << 20;
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Every command of the script language; each module adds its own in a
 // register function of its own, listed in registerAllCommands.

@@ -51,7 +51,7 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   eng::CameraRig& cameraRig = cam.add<eng::CameraRig>();
   cameraRig.playerObj = eng::Ref<eng::GameObject>(player);
   game::SmoothMouseLook& look = cam.add<game::SmoothMouseLook>();
-  // For the fighter planes of the airdrop missions; their level turns it on.
+  // For the fighter planes of the air-raid missions; their level turns it on (PlayerAutofire).
   game::Autofire& autofire = cam.add<game::Autofire>();
   autofire._InputState = eng::Ref<eng::InputState>(input);
   autofire.setEnabled(false);

@@ -3,6 +3,7 @@
 #include "scenes/Gameplay.h"
 
 #include "diagnostics/FPSDisplay.h"
+#include "mission/Autofire.h"
 #include "mission/LevelManager.h"
 #include "platform/core/Visuals.h"
 #include "platform/shooter/Footsteps.h"
@@ -59,7 +60,7 @@ void buildGameplay(eng::Engine& engine, const SceneContext& ctx) {
   for (int n = 0; n <= 16; ++n) {
     // Template 0 (a "LevelNumber" of 0) plays like mission 1.
     game::Level& level = buildLevelTemplate(engine, ctx, templates, n, missions.mission(n == 0 ? 1 : n));
-    addLevelIntro(level.object(), n, ctx, GameplayRefs{rig.player});
+    addLevelIntro(level.object(), n, ctx, GameplayRefs{rig.player, rig.camera->get<game::Autofire>()});
     // The player's steps sound of the mission's ground.
     level.object().addWith<eng::Footsteps>([&](eng::Footsteps& steps) {
       steps.walker = eng::Ref<eng::GameObject>(rig.player);

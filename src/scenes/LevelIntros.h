@@ -20,6 +20,7 @@
 
 #include "content/Briefings.h"
 #include "content/Missions.h"
+#include "mission/Autofire.h"
 #include "mission/Level.h"
 #include "mission/LevelScript.h"
 #include "platform/core/Engine.h"
@@ -31,6 +32,7 @@ namespace scenes {
 // The mission scene's shared objects that an intro refers to.
 struct GameplayRefs {
   eng::GameObject* player = nullptr;  // the player rig, outside the templates
+  game::Autofire* autofire = nullptr;  // on the player's camera, off until a level turns it on
 };
 
 // Makes the template of `mission` a scripted level, with that mission's

@@ -13,6 +13,7 @@
 #include "mission/Level_4_Controller.h"
 #include "mission/LookAtTar.h"
 #include "mission/ParachuteController.h"
+#include "mission/PlayerAutofire.h"
 #include "mission/ShootMissile.h"
 #include "platform/physics/Collider.h"
 #include "platform/shooter/EnemyHealth.h"
@@ -250,6 +251,9 @@ void buildAirRaid(Intro& in) {
     steering.setEnabled(false);
     script.missile.emplace_back(mover);
   }
+
+  // The gun fires by itself while the middle of the view rests on a plane.
+  in.level.add<game::PlayerAutofire>().autofire = eng::Ref<game::Autofire>(in.refs.autofire);
 
   script.planesCamera = *camera.get<eng::Camera>();
   script.FadeOut = *in.fadeOut;

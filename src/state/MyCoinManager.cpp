@@ -11,6 +11,9 @@ int MyCoinManager::GetGold() const { return save::get(Prefs(*this), save::kGold)
 void MyCoinManager::SetGold(int value) { save::set(Prefs(*this), save::kGold, value); }
 int MyCoinManager::GetEnergy() const { return save::get(Prefs(*this), save::kEnergy); }
 void MyCoinManager::SetEnergy(int value) { save::set(Prefs(*this), save::kEnergy, value); }
+void MyCoinManager::AddCoins(std::int64_t delta) { save::add(Prefs(*this), save::kCoins, delta); }
+void MyCoinManager::AddGold(std::int64_t delta) { save::add(Prefs(*this), save::kGold, delta); }
+void MyCoinManager::AddEnergy(std::int64_t delta) { save::add(Prefs(*this), save::kEnergy, delta); }
 
 void MyCoinManager::awake() {
   if (Instance && Instance != this) {

@@ -5,6 +5,8 @@
 // and sends the game on to "Main" as soon as it runs.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 
@@ -22,6 +24,10 @@ class MyCoinManager : public eng::Behaviour<MyCoinManager> {
   void SetGold(int value);
   int GetEnergy() const;
   void SetEnergy(int value);
+  // Add to (or, negative, take from) a balance; the sum saturates at the 32-bit limits.
+  void AddCoins(std::int64_t delta);
+  void AddGold(std::int64_t delta);
+  void AddEnergy(std::int64_t delta);
 
   // The background-music player on the wallet's object (empty until it runs).
   eng::AudioSource* music() const { return _audioSource.get(); }

@@ -48,6 +48,9 @@ inline constexpr Key<std::int32_t> kGrenades{"wAmmo12", 0};
 inline constexpr Key<std::int32_t> kMedkits{"wAmmo13", 0};
 // 1 once the armory's first-run grant of grenades and medkits was given.
 inline constexpr Key<std::int32_t> kFirstRunGrantGiven{"GM_Equiped", 0};
+// 1 from the moment a spin of the wheel took its gold until its prize is paid (a
+// spin the game did not finish pays at the next menu start).
+inline constexpr Key<std::int32_t> kLotterySpinning{"LotterySpinning", 0};
 // Gold bricks turned into coins for the purchase waiting for confirmation.
 inline constexpr Key<std::int32_t> kGoldConversion{"GoldConversion", 0};
 
@@ -142,10 +145,23 @@ void set(eng::SaveStore& store, const K<T>& key, const V& value) {
   }
 }
 
-// Adds `amount` to an int key (a counter, a stock).
+// value + delta, held within the 32-bit limits instead of wrapping round (which C++
+// leaves undefined), whatever the save held before.
+constexpr std::int32_t saturatingSum(std::int32_t value, std::int64_t delta) {
+  constexpr std::int64_t kLow = INT32_MIN, kHigh = INT32_MAX;
+  // Any delta beyond the 32-bit span saturates whatever the value, so it is cut first
+  // and the sum below never overflows 64 bits.
+  if (delta < kLow - kHigh) delta = kLow - kHigh;
+  if (delta > kHigh - kLow) delta = kHigh - kLow;
+  const std::int64_t sum = value + delta;
+  return static_cast<std::int32_t>(sum < kLow ? kLow : sum > kHigh ? kHigh : sum);
+}
+
+// Adds `amount` to an int key (a balance, a stock, a counter); every change of a
+// balance goes through here, so every one saturates.
 template <template <class> class K>
-void add(eng::SaveStore& store, const K<std::int32_t>& key, std::int32_t amount) {
-  set(store, key, get(store, key) + amount);
+void add(eng::SaveStore& store, const K<std::int32_t>& key, std::int64_t amount) {
+  set(store, key, saturatingSum(get(store, key), amount));
 }
 
 }  // namespace game::save

@@ -31,7 +31,7 @@ class ContentDir {
     write("links.json", R"({
       "storePage": "https://store.example.com/app",
       "privacyPolicy": "https://example.com/privacy",
-      "moreGames": "http://example.com/games?from=commando#top",
+      "moreGames": "https://example.com/games?from=commando#top",
       "socialPage": "https://social.example.com:8443/commando"
     })");
     write("texts.json", R"({
@@ -69,7 +69,7 @@ TEST(GameContent, FixtureLoadsWithItsValues) {
   EXPECT_EQ(game.ads.banner, (std::vector<std::string>{"b1"}));
   EXPECT_EQ(game.ads.interstitial, (std::vector<std::string>{"i1", "i2"}));
   EXPECT_EQ(game.ads.rewarded, (std::vector<std::string>{"r1"}));
-  EXPECT_EQ(game.links.moreGames, "http://example.com/games?from=commando#top");
+  EXPECT_EQ(game.links.moreGames, "https://example.com/games?from=commando#top");
   EXPECT_EQ(game.texts.text("fr", "menu.play"), "Jouer");
   EXPECT_EQ(game.texts.languages(), (std::vector<std::string>{"en", "fr"}));
 }
@@ -148,9 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ad_id_with_space", "ads.json", R"({"banner": [], "interstitial": [], "rewarded": ["a b"]})",
                    "rewarded[0]", "ad-unit id \"a b\" may hold only visible ASCII characters"},
         BrokenCase{"url_file_scheme", "links.json", LINKS("file:///etc/passwd"), "storePage",
-                   "web address \"file:///etc/passwd\" must start with http:// or https://"},
+                   "web address \"file:///etc/passwd\" must start with https://"},
+        BrokenCase{"url_plain_http", "links.json", LINKS("http://example.com/games"), "storePage",
+                   "web address \"http://example.com/games\" must use https://, not plain http://"},
         BrokenCase{"url_javascript", "links.json", LINKS("javascript:alert(1)"), "storePage",
-                   "web address \"javascript:alert(1)\" must start with http:// or https://"},
+                   "web address \"javascript:alert(1)\" must start with https://"},
         BrokenCase{"url_with_space", "links.json", LINKS("https://a b"), "storePage",
                    "web address \"https://a b\" contains whitespace or a control character"},
         BrokenCase{"url_with_newline", "links.json", LINKS("https://a.example/\\nrm"), "storePage",
@@ -239,7 +241,7 @@ TEST_P(WebAddresses, OnlyPlainHttpAddressesPass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WebAddresses,
-    ::testing::Values(AddressCase{"https://example.com", true}, AddressCase{"http://example.com/", true},
+    ::testing::Values(AddressCase{"https://example.com", true}, AddressCase{"http://example.com/", false},
                       AddressCase{"https://a.example:443/p?q=1&r=%20#f", true},
                       AddressCase{"https://example.com?x", true}, AddressCase{"", false},
                       AddressCase{"file:///etc/passwd", false}, AddressCase{"javascript:alert(1)", false},

@@ -49,7 +49,7 @@ TEST_F(EnableTweeningTest, EachEnableRestartsTheTweensAndEachDisableHidesTheList
   EXPECT_TRUE(rise->isPlaying());
   EXPECT_TRUE(grow->isPlaying());
   run(30);
-  EXPECT_NEAR(sign.transform().localPosition.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(sign.transform().localPosition->y, 1.0f, 1e-4f);
 
   starter->setEnabled(false);
   EXPECT_FALSE(smoke.activeSelf());
@@ -58,10 +58,10 @@ TEST_F(EnableTweeningTest, EachEnableRestartsTheTweensAndEachDisableHidesTheList
   smoke.setActive(true);
   flag.setActive(true);
   starter->setEnabled(true);
-  EXPECT_EQ(sign.transform().localPosition.y, 0.0f);  // restarted from its start
-  EXPECT_EQ(flag.transform().localScale, glm::vec3(1.0f));
+  EXPECT_EQ(sign.transform().localPosition->y, 0.0f);  // restarted from its start
+  EXPECT_EQ(flag.transform().localScale.get(), glm::vec3(1.0f));
   run(60);
-  EXPECT_FLOAT_EQ(sign.transform().localPosition.y, 2.0f);
+  EXPECT_FLOAT_EQ(sign.transform().localPosition->y, 2.0f);
   starter->setEnabled(false);
   EXPECT_FALSE(smoke.activeSelf());
   EXPECT_FALSE(flag.activeSelf());
@@ -73,6 +73,6 @@ TEST_F(EnableTweeningTest, HidingAndShowingItsObjectCountsAsDisableAndEnable) {
   starter->object().setActive(false);
   EXPECT_FALSE(smoke.activeSelf());
   starter->object().setActive(true);
-  EXPECT_EQ(sign.transform().localPosition.y, 0.0f);
+  EXPECT_EQ(sign.transform().localPosition->y, 0.0f);
   EXPECT_TRUE(rise->isPlaying());
 }

@@ -22,6 +22,7 @@
 #include "reliability/AutoplayLedger.h"
 #include "reliability/ChildGame.h"
 #include "reliability/SaveFile.h"
+#include "reliability/TempDir.h"
 #include "runner/Autoplay.h"
 
 namespace {
@@ -32,22 +33,7 @@ using std::chrono::milliseconds;
 
 constexpr int kKills = 30;
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() / ("commando-crash-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using reliability::TempDir;
 
 // What the save held when it was last opened.
 struct Held {
@@ -100,7 +86,7 @@ std::vector<std::string> gameArgs(const std::string& save, int seed, int mission
 TEST(CrashSafety, KilledAtManyMomentsTheSaveKeepsEverythingThePlayerEarned) {
   int kills = kKills;
   if (const char* n = std::getenv("COMMANDO_CRASH_KILLS")) kills = std::max(1, std::atoi(n));
-  TempDir dir;
+  TempDir dir("crash");
   const std::string save = dir.file("save.db");
   const std::vector<std::string> env = {"XDG_STATE_HOME=" + dir.file("state")};
   const content::GameContent content = content::load(COMMANDO_CONTENT_DIR);

@@ -13,28 +13,14 @@
 #include "reliability/AutoplayLedger.h"
 #include "reliability/ChildGame.h"
 #include "reliability/SaveFile.h"
+#include "reliability/TempDir.h"
 #include "runner/Autoplay.h"
 
 namespace {
 
 using reliability::ChildGame;
 
-class TempDir {
- public:
-  explicit TempDir(const std::string& name) {
-    path_ = std::filesystem::temp_directory_path() / ("commando-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using reliability::TempDir;
 
 struct Outcome {
   int status = -1;

@@ -12,33 +12,6 @@
 namespace render {
 namespace {
 
-struct SizeCase {
-  std::string text;
-  std::optional<Size> expected;
-};
-
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
-
-class WindowSizeParsing : public ::testing::TestWithParam<SizeCase> {};
-
-TEST_P(WindowSizeParsing, AcceptsOnlyWidthByHeight) {
-  std::optional<Size> got = parseWindowSize(GetParam().text);
-  ASSERT_EQ(got.has_value(), GetParam().expected.has_value()) << GetParam().text;
-  if (got) {
-    EXPECT_EQ(*got, *GetParam().expected);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, WindowSizeParsing,
-                         ::testing::Values(SizeCase{"1280x720", Size{1280, 720}}, SizeCase{"640X360", Size{640, 360}},
-                                           SizeCase{"1x1", Size{1, 1}}, SizeCase{"16384x16384", Size{16384, 16384}},
-                                           SizeCase{"16385x10", std::nullopt}, SizeCase{"0x720", std::nullopt},
-                                           SizeCase{"-1x720", std::nullopt}, SizeCase{"1280x", std::nullopt},
-                                           SizeCase{"x720", std::nullopt}, SizeCase{"1280", std::nullopt},
-                                           SizeCase{"12x34x5", std::nullopt}, SizeCase{" 1280x720", std::nullopt},
-                                           SizeCase{"1280x720 ", std::nullopt}, SizeCase{"", std::nullopt},
-                                           SizeCase{"99999999999x1", std::nullopt}));
-
 TEST(WindowOpening, UnknownDriverOrBadSizeGivesAReasonAndNoWindow) {
   std::string error;
   WindowOptions options;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AcceptedOptions, ::testing::ValuesIn(acceptCases
 struct RejectCase {
   const char* name;
   Words args;
-  const char* error;
+  std::string error;
 };
 
 class RejectedOptions : public ::testing::TestWithParam<RejectCase> {};
@@ -176,19 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "commando: invalid value 'nan' for --dt (expected seconds, from 0.001 to 0.1)"},
         RejectCase{"dt_empty", {"--dt="}, "commando: invalid value '' for --dt (expected seconds, from 0.001 to 0.1)"},
         RejectCase{"frames_negative", {"--frames", "-5"},
-                   "commando: invalid value '-5' for --frames (expected a whole number, 0 or more)"},
+                   "commando: invalid value '-5' for --frames (expected a whole number from 0 to 86400000)"},
+        RejectCase{"frames_beyond_a_day", {"--frames", "86400001"},
+                   "commando: invalid value '86400001' for --frames (expected a whole number from 0 to 86400000)"},
         RejectCase{"bench_frames_zero", {"--bench-frames=0"},
-                   "commando: invalid value '0' for --bench-frames (expected a whole number, 1 or more)"},
+                   "commando: invalid value '0' for --bench-frames (expected a whole number from 1 to 86400000)"},
         RejectCase{"missions_zero", {"--missions", "0"},
                    "commando: invalid value '0' for --missions (expected a whole number from 1 to 16)"},
         RejectCase{"missions_seventeen", {"--missions=17"},
                    "commando: invalid value '17' for --missions (expected a whole number from 1 to 16)"},
         RejectCase{"window_no_cross", {"--window", "1280"},
-                   "commando: invalid value '1280' for --window (expected WIDTHxHEIGHT such as 1280x720, each from "
-                   "16 to 16384)"},
+                   "commando: invalid value '1280' for --window (expected WIDTHxHEIGHT such as 1280x720, each a whole "
+                   "number from 16 to 16384)"},
         RejectCase{"window_too_small", {"--window=8x8"},
-                   "commando: invalid value '8x8' for --window (expected WIDTHxHEIGHT such as 1280x720, each from "
-                   "16 to 16384)"},
+                   "commando: invalid value '8x8' for --window (expected WIDTHxHEIGHT such as 1280x720, each a whole "
+                   "number from 16 to 16384)"},
         RejectCase{"save_empty", {"--save="}, "commando: invalid value '' for --save (expected a file path or :memory:)"},
         RejectCase{"script_empty", {"--script="}, "commando: invalid value '' for --script (expected a file path or -)"},
         RejectCase{"start_scene_empty", {"--start-scene="},
@@ -201,6 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "commando: invalid value '=off' for --ads-fill-unit (expected UNIT=on or UNIT=off)"},
         RejectCase{"ads_latency_negative", {"--ads-latency=-1"},
                    "commando: invalid value '-1' for --ads-latency (expected seconds, from 0 to 600)"},
+        RejectCase{"ads_latency_huge", {"--ads-latency=1e300"},
+                   "commando: invalid value '1e300' for --ads-latency (expected seconds, from 0 to 600)"},
+        RejectCase{"a_long_value_is_cut", {"--missions", std::string(100000, '7')},
+                   "commando: invalid value '" + std::string(40, '7') + "...' for --missions (expected a whole number "
+                   "from 1 to 16)"},
+        RejectCase{"a_long_option_is_cut", {"--" + std::string(5000, 'z')},
+                   "commando: unknown option '--" + std::string(38, 'z') + "...' (see commando --help)"},
         RejectCase{"ads_expire_zero", {"--ads-expire-after", "0"},
                    "commando: invalid value '0' for --ads-expire-after (expected seconds, above 0 and at most 86400, "
                    "or never)"},
@@ -300,3 +310,35 @@ TEST(Options, HelpHasOneLinePerOption) {
 
 }  // namespace
 }  // namespace runner
+
+namespace {
+
+struct SizeCase {
+  std::string text;
+  std::optional<runner::WindowSize> expected;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+
+class WindowSizes : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(WindowSizes, OnlyWidthByHeightWithinTheLimits) {
+  const std::optional<runner::WindowSize> got = runner::readWindowSize(GetParam().text);
+  ASSERT_EQ(got.has_value(), GetParam().expected.has_value()) << GetParam().text;
+  if (got) {
+    EXPECT_EQ(got->width, GetParam().expected->width);
+    EXPECT_EQ(got->height, GetParam().expected->height);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WindowSizes,
+    ::testing::Values(SizeCase{"1280x720", runner::WindowSize{1280, 720}}, SizeCase{"640X360", runner::WindowSize{640, 360}},
+                      SizeCase{"16x16", runner::WindowSize{16, 16}}, SizeCase{"16384x16384", runner::WindowSize{16384, 16384}},
+                      SizeCase{"15x720", std::nullopt}, SizeCase{"16385x10", std::nullopt}, SizeCase{"0x720", std::nullopt},
+                      SizeCase{"-1x720", std::nullopt}, SizeCase{"1280x", std::nullopt}, SizeCase{"x720", std::nullopt},
+                      SizeCase{"1280", std::nullopt}, SizeCase{"12x34x5", std::nullopt}, SizeCase{" 1280x720", std::nullopt},
+                      SizeCase{"1280x720 ", std::nullopt}, SizeCase{"", std::nullopt}, SizeCase{"1e3x720", std::nullopt},
+                      SizeCase{"99999999999x1", std::nullopt}));
+
+}  // namespace

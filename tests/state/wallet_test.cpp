@@ -4,6 +4,7 @@
 #include "platform/ui/Widgets.h"
 #include "runner/Game.h"
 #include "scenes/Build.h"
+#include "state/SaveKeys.h"
 #include "state/MyCoinManager.h"
 #include "state/MyCoinUI.h"
 
@@ -86,4 +87,21 @@ TEST(CountersDisplay, ShowsBalancesWithinOneFrameAndSkipsEmptyLabels) {
   EXPECT_EQ(coinsOnly->text, "-40");
   EXPECT_EQ(textAt(g, "Canvas/Counters/Medkits/Value"), "3");
   EXPECT_EQ(textAt(g, "Canvas/Counters/Grenades/Value"), "2");  // the menu's first-run grant
+}
+
+TEST(Balances, SumsStopAtThe32BitLimitsWhateverTheDelta) {
+  struct Case {
+    std::int32_t value;
+    std::int64_t delta;
+    std::int32_t sum;
+  };
+  constexpr std::int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  const Case cases[] = {
+      {100, 50, 150},          {kMax - 10, 50, kMax},   {kMax, 1, kMax},          {kMin, -5, kMin},
+      {kMin + 3, -5, kMin},    {5, -5, 0},              {kMin, INT64_MAX, kMax},  {kMax, INT64_MIN, kMin},
+      {-7, 1000LL * kMax, kMax}, {kMax, -1, kMax - 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(game::save::saturatingSum(c.value, c.delta), c.sum) << c.value << " + " << c.delta;
+  }
 }

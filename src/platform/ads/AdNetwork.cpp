@@ -1,19 +1,17 @@
 // The advert network simulator.
 //
 // Sections:
-//   helpers           number parsing and formatting, names of enum values
+//   helpers           number formatting
 //   game calls        registration, requests, shows, banners
 //   game loop         advance (timers) and deliverEvents (the event queue)
 //   player actions    close, click, banner clicks, expiry on command
 //   settings          setters
-//   commands          the "ads ..." command words and status text
 //   state             views for drawing and tests
 #include "platform/ads/AdNetwork.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace eng {
@@ -29,45 +27,6 @@ std::string number(double value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
-}
-
-// Seconds for the status text: milliseconds, trailing zeros dropped.
-std::string seconds(double value) {
-  const long long ms = std::max(0LL, std::llround(value * 1000.0));
-  std::string text = std::to_string(ms / 1000);
-  if (const long long fraction = ms % 1000; fraction != 0) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, ".%03lld", fraction);
-    std::string digits = buffer;
-    while (digits.back() == '0') digits.pop_back();
-    text += digits;
-  }
-  return text + " s";
-}
-
-std::optional<double> parseSeconds(const std::string& word) {
-  double value = 0.0;
-  const char* end = word.data() + word.size();
-  const auto result = std::from_chars(word.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value) || value < 0.0) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-const char* kindName(AdKind kind) { return kind == AdKind::Interstitial ? "interstitial" : "rewarded"; }
-
-const char* positionName(BannerPosition position) {
-  return position == BannerPosition::TopCentre ? "top-centre" : "bottom-centre";
-}
-
-const char* modeName(RewardedMode mode) {
-  switch (mode) {
-    case RewardedMode::Normal: return "normal";
-    case RewardedMode::NotShown: return "not-shown";
-    case RewardedMode::Fail: return "fail";
-  }
-  return "normal";
 }
 
 std::string quoted(const std::string& unit) { return "'" + unit + "'"; }
@@ -150,7 +109,7 @@ void AdNetwork::request(AdKind kind, const std::string& id) {
       kind == AdKind::Interstitial ? events_.interstitialFailed : events_.rewardedVideoFailed;
   Unit* unit = findUnit(kind, id);
   if (unit == nullptr) {
-    queue(failed, std::string(kindName(kind)) + " unit " + quoted(id) + " is not registered");
+    queue(failed, std::string(nameOf(kind)) + " unit " + quoted(id) + " is not registered");
     return;
   }
   switch (unit->state) {
@@ -212,7 +171,7 @@ void AdNetwork::showRewardedVideo(const std::string& id) {
 }
 
 void AdNetwork::createBanner(const std::string& unit, BannerPosition position) {
-  log("createBanner", {unit, positionName(position)});
+  log("createBanner", {unit, nameOf(position)});
   if (std::find(bannerUnits_.begin(), bannerUnits_.end(), unit) == bannerUnits_.end()) {
     queue(events_.bannerFailed, "banner unit " + quoted(unit) + " is not registered");
     return;
@@ -287,7 +246,7 @@ void AdNetwork::advance(double unscaledDt) {
                 unit.id);
         } else {
           unit.state = AdUnitState::Failed;
-          unit.error = std::string("no fill for ") + kindName(unit.kind) + " unit " + quoted(unit.id);
+          unit.error = std::string("no fill for ") + nameOf(unit.kind) + " unit " + quoted(unit.id);
           queue(unit.kind == AdKind::Interstitial ? events_.interstitialFailed : events_.rewardedVideoFailed,
                 unit.error);
         }
@@ -436,185 +395,6 @@ void AdNetwork::setRewardedMode(RewardedMode mode, bool onceOnly) {
 bool AdNetwork::fills(const std::string& unit) const {
   const auto it = settings_.unitFill.find(unit);
   return it != settings_.unitFill.end() ? it->second : settings_.fill;
-}
-
-// --- commands -----------------------------------------------------------------
-
-namespace {
-
-constexpr const char* kHelp =
-    "fill on|off [UNIT]       fill requests, for every unit or for one\n"
-    "latency S                seconds until the network answers a request\n"
-    "expire-after S|never     seconds a loaded advert lasts\n"
-    "expire UNIT              expire the unit's loaded advert now\n"
-    "video-length S           seconds a rewarded video must be on screen to reward\n"
-    "rewarded normal|not-shown|fail [once]\n"
-    "                         how rewarded videos behave when shown\n"
-    "close                    close the full-screen advert on screen\n"
-    "click                    click the full-screen advert on screen\n"
-    "click-banner UNIT        click the unit's banner\n"
-    "expand UNIT              expand the unit's banner\n"
-    "collapse UNIT            collapse the unit's banner\n"
-    "status                   units, banners, screen and settings\n"
-    "help                     this list\n";
-
-AdNetwork::CommandResult fail(std::string message) { return {false, std::move(message)}; }
-
-}  // namespace
-
-AdNetwork::CommandResult AdNetwork::command(const std::vector<std::string>& args) {
-  if (args.empty()) return fail("missing ads command (try 'ads help')");
-  const std::string& name = args[0];
-  const std::size_t extra = args.size() - 1;
-  auto usage = [&](const char* form) { return fail("usage: ads " + name + " " + form); };
-  auto noArgs = [&]() -> std::optional<CommandResult> {
-    if (extra != 0) return fail("ads " + name + " takes no more words, got '" + args[1] + "'");
-    return std::nullopt;
-  };
-  auto secondsArg = [&]() -> std::optional<double> {
-    if (extra != 1) return std::nullopt;
-    return parseSeconds(args[1]);
-  };
-  auto badSeconds = [&](const char* form) {
-    if (extra != 1) return usage(form);
-    return fail("ads " + name + ": '" + args[1] + "' is not a number of seconds (0 or more)");
-  };
-
-  if (name == "fill") {
-    if (extra < 1 || extra > 2) return usage("on|off [UNIT]");
-    if (args[1] != "on" && args[1] != "off") return fail("ads fill: expected on or off, got '" + args[1] + "'");
-    const bool on = args[1] == "on";
-    if (extra == 2) {
-      setFill(args[2], on);
-    } else {
-      setFill(on);
-    }
-    return {};
-  }
-  if (name == "latency") {
-    const auto value = secondsArg();
-    if (!value) return badSeconds("S");
-    setLatency(*value);
-    return {};
-  }
-  if (name == "expire-after") {
-    if (extra == 1 && args[1] == "never") {
-      setExpireAfter(std::nullopt);
-      return {};
-    }
-    const auto value = secondsArg();
-    if (!value) return badSeconds("S|never");
-    setExpireAfter(*value);
-    return {};
-  }
-  if (name == "video-length") {
-    const auto value = secondsArg();
-    if (!value) return badSeconds("S");
-    setVideoLength(*value);
-    return {};
-  }
-  if (name == "rewarded") {
-    if (extra < 1 || extra > 2) return usage("normal|not-shown|fail [once]");
-    RewardedMode mode = RewardedMode::Normal;
-    if (args[1] == "normal") {
-      mode = RewardedMode::Normal;
-    } else if (args[1] == "not-shown") {
-      mode = RewardedMode::NotShown;
-    } else if (args[1] == "fail") {
-      mode = RewardedMode::Fail;
-    } else {
-      return fail("ads rewarded: expected normal, not-shown or fail, got '" + args[1] + "'");
-    }
-    if (extra == 2 && args[2] != "once") return fail("ads rewarded: expected once, got '" + args[2] + "'");
-    setRewardedMode(mode, extra == 2);
-    return {};
-  }
-  if (name == "expire") {
-    if (extra != 1) return usage("UNIT");
-    if (!expire(args[1])) return fail("ads expire: unit " + quoted(args[1]) + " holds no loaded advert");
-    return {};
-  }
-  if (name == "close") {
-    if (auto error = noArgs()) return *error;
-    if (!close()) return fail("ads close: no advert is on screen");
-    return {};
-  }
-  if (name == "click") {
-    if (auto error = noArgs()) return *error;
-    if (!click()) return fail("ads click: no advert is on screen");
-    return {};
-  }
-  if (name == "click-banner" || name == "expand") {
-    if (extra != 1) return usage("UNIT");
-    const bool done = name == "expand" ? expandBanner(args[1]) : clickBanner(args[1]);
-    if (!done) return fail("ads " + name + ": no visible banner of unit " + quoted(args[1]) + " to act on");
-    return {};
-  }
-  if (name == "collapse") {
-    if (extra != 1) return usage("UNIT");
-    if (!collapseBanner(args[1])) return fail("ads collapse: the banner of unit " + quoted(args[1]) + " is not expanded");
-    return {};
-  }
-  if (name == "status") {
-    if (auto error = noArgs()) return *error;
-    return {true, status()};
-  }
-  if (name == "help") {
-    if (auto error = noArgs()) return *error;
-    return {true, kHelp};
-  }
-  return fail("unknown ads command '" + name + "' (try 'ads help')");
-}
-
-std::string AdNetwork::status() const {
-  std::string text;
-  auto line = [&](const std::string& content) { text += content + "\n"; };
-
-  line(std::string("fill: ") + (settings_.fill ? "on" : "off"));
-  for (const auto& [unit, fill] : settings_.unitFill) line("fill " + unit + ": " + (fill ? "on" : "off"));
-  line("latency: " + seconds(settings_.latency));
-  line("expire-after: " + (settings_.expireAfter ? seconds(*settings_.expireAfter) : std::string("never")));
-  line("video-length: " + seconds(settings_.videoLength));
-  line(std::string("rewarded: ") + modeName(settings_.rewardedMode) + (settings_.rewardedModeOnce ? " once" : ""));
-  line(std::string("rewarded service: ") + (rewardedServiceStarted_ ? "started" : "not started"));
-
-  for (const UnitView& unit : units()) {
-    std::string state;
-    switch (unit.state) {
-      case AdUnitState::Empty: state = "empty"; break;
-      case AdUnitState::Loading: state = "loading, " + seconds(unit.secondsLeft.value_or(0.0)) + " left"; break;
-      case AdUnitState::Loaded:
-        state = unit.secondsLeft ? "loaded, expires in " + seconds(*unit.secondsLeft) : "loaded, never expires";
-        break;
-      case AdUnitState::Failed: state = "failed: " + unit.error; break;
-    }
-    line(std::string(kindName(unit.kind)) + " " + unit.unit + ": " + state);
-  }
-
-  for (const BannerView& banner : banners()) {
-    std::string state;
-    switch (banner.state) {
-      case AdUnitState::Empty:
-      case AdUnitState::Loading: state = "loading, " + seconds(banner.secondsLeft.value_or(0.0)) + " left"; break;
-      case AdUnitState::Loaded: state = banner.expanded ? "loaded, expanded" : "loaded"; break;
-      case AdUnitState::Failed: state = "failed: " + banner.error; break;
-    }
-    line("banner " + banner.unit + ": " + positionName(banner.position) + ", " + (banner.shown ? "shown" : "hidden") +
-         ", " + state);
-  }
-
-  const Screen shown = screen();
-  switch (shown.kind) {
-    case Screen::Kind::None: line("screen: none"); break;
-    case Screen::Kind::Interstitial:
-      line("screen: interstitial " + shown.unit + ", " + seconds(shown.secondsOnScreen));
-      break;
-    case Screen::Kind::Rewarded:
-      line("screen: rewarded " + shown.unit + ", " + seconds(shown.secondsOnScreen) + " of " +
-           seconds(shown.videoLength));
-      break;
-  }
-  return text;
 }
 
 // --- state --------------------------------------------------------------------

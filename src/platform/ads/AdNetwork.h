@@ -89,12 +89,6 @@ public:
     bool rewardedModeOnce = false;  // back to Normal after the next video
   };
 
-  // ok=false with the reason in text, or ok=true with any output in text.
-  struct CommandResult {
-    bool ok = true;
-    std::string text;
-  };
-
   AdNetwork();
   AdNetwork(const AdNetwork&) = delete;
   AdNetwork& operator=(const AdNetwork&) = delete;
@@ -154,15 +148,6 @@ public:
   bool setVideoLength(double seconds);
   void setRewardedMode(RewardedMode mode, bool onceOnly = false);
   const Settings& settings() const { return settings_; }
-
-  // The words after "ads" on the command line or in a headless script:
-  //   fill on|off [UNIT]    latency S    expire-after S|never    video-length S
-  //   rewarded normal|not-shown|fail [once]    expire UNIT    close    click
-  //   click-banner UNIT    expand UNIT    collapse UNIT    status    help
-  CommandResult command(const std::vector<std::string>& args);
-  // Settings, units sorted by kind then id, banners sorted by id, and the
-  // screen, one per line in a fixed format.
-  std::string status() const;
 
   // --- state for drawing and for tests ---
   Screen screen() const;

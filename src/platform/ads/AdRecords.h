@@ -30,6 +30,12 @@ enum class BannerPosition { TopCentre, BottomCentre };
 
 enum class AdKind { Interstitial, Rewarded };
 
+// The names the network's messages and call log use.
+inline const char* nameOf(AdKind kind) { return kind == AdKind::Interstitial ? "interstitial" : "rewarded"; }
+inline const char* nameOf(BannerPosition position) {
+  return position == BannerPosition::TopCentre ? "top-centre" : "bottom-centre";
+}
+
 // Where a unit's advert stands: nothing asked for, waiting for the network,
 // ready to show, or refused by the network (last request only).
 enum class AdUnitState { Empty, Loading, Loaded, Failed };

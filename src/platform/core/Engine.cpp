@@ -140,6 +140,7 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& o) {
   list.erase(it);
   o.parent_ = nullptr;
   o.scene_ = nullptr;
+  o.transform_.parentChanged();
   return out;
 }
 
@@ -156,6 +157,13 @@ void Engine::forEachRoot(const std::function<void(GameObject&)>& fn) const {
     for (const auto& r : active_->roots()) roots.emplace_back(r.get());
   for (auto& r : roots)
     if (GameObject* o = r.get()) fn(*o);
+}
+
+void Engine::takeMovedObjects(std::vector<Ref<GameObject>>& out) {
+  out.clear();
+  out.swap(moved_);
+  for (const Ref<GameObject>& ref : out)
+    if (GameObject* o = ref.get()) o->transform_.queued_ = false;
 }
 
 GameObject* Engine::findPath(std::string_view path) const {

@@ -5,7 +5,8 @@
 //  1. advance the clocks (unscaled dt, scaled dt, scaled time, smoothed dt, frame count)
 //  2. input hooks: touches, keys, on-screen controls ("went down" holds for this frame)
 //  3. advert hooks: queued advert-network events
-//  4. physics hooks: trigger and collision events from last frame's positions
+//  4. physics hooks: colliders brought to where their objects are, then trigger
+//     and collision events from those (last frame's) positions
 //  5. start() of every component enabled on an active object since the last frame
 //  6. update() of every enabled component on an active object, in scene order
 //     (persistent objects first, then the active scene; depth first; then
@@ -130,18 +131,25 @@ class Engine {
   }
   void forEachRoot(const std::function<void(GameObject&)>& fn) const;
 
+  // Watched objects (Transform::addMoveWatcher) whose world pose changed
+  // since the last call, each once, in the order they changed; for the
+  // physics step.
+  void takeMovedObjects(std::vector<Ref<GameObject>>& out);
+
   // --- the frame -------------------------------------------------------
   void step(double unscaledDt);
 
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;
 
   void componentAttached(Component& c);
   void activate(Component& c);
   void deactivate(Component& c);
   void objectActivated(GameObject& o, bool nowActive);
   void structureChanged() { ++structureVersion_; }
+  void queueMoved(GameObject& o) { moved_.emplace_back(o); }
   void flushActivations();
   void runHooks(FrameStep step);
   void runStarts();
@@ -176,6 +184,7 @@ class Engine {
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<Ref<GameObject>> moved_;
 
   std::uint64_t structureVersion_ = 1;
   std::uint64_t listsVersion_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <string>
 
 namespace eng {
 
@@ -25,6 +26,27 @@ LogCapture::~LogCapture() { log_.removeSink(id_); }
 
 bool LogCapture::contains(std::string_view line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+void LineCollapser::write(std::string_view line) {
+  if (haveLast_ && line == last_) {
+    ++repeats_;
+    return;
+  }
+  flush();
+  out_(line);
+  last_.assign(line);
+  haveLast_ = true;
+}
+
+void LineCollapser::flush() {
+  if (repeats_ == 1) {
+    out_(last_);
+  } else if (repeats_ > 1) {
+    out_("... repeated " + std::to_string(repeats_) + " times");
+  }
+  repeats_ = 0;
+  haveLast_ = false;
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace eng {
@@ -58,19 +59,39 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
   return glm::quat_cast(glm::mat3(x, y, z));
 }
 
-glm::vec3 Transform::position() const {
-  const Transform* p = parentOf(*this);
-  return p ? glm::vec3(p->worldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+const Transform::World& Transform::world() const {
+  if (!stale_) return world_;
+  // The same operations, in the same order, as working the pose out from the
+  // parents on every call did, so cached and fresh values agree to the bit.
+  if (const Transform* p = parentOf(*this)) {
+    const World& up = p->world();
+    world_.matrix = up.matrix * localMatrix();
+    world_.position = glm::vec3(up.matrix * glm::vec4(localPosition.get(), 1.0f));
+    world_.rotation = up.rotation * localRotation.get();
+    world_.scale = up.scale * localScale.get();
+  } else {
+    world_.matrix = localMatrix();
+    world_.position = localPosition;
+    world_.rotation = localRotation;
+    world_.scale = localScale;
+  }
+  stale_ = false;
+  return world_;
+}
+
+void Transform::markStale() {
+  if (stale_) return;
+  stale_ = true;
+  if (watchers_ > 0 && !queued_) {
+    queued_ = true;
+    owner_->engine().queueMoved(*owner_);
+  }
+  for (const auto& child : owner_->children()) child->transform().markStale();
 }
 
 void Transform::setPosition(const glm::vec3& world) {
   const Transform* p = parentOf(*this);
   localPosition = p ? glm::vec3(glm::inverse(p->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
-}
-
-glm::quat Transform::rotation() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->rotation() * localRotation : localRotation;
 }
 
 void Transform::setRotation(const glm::quat& world) {
@@ -83,7 +104,7 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 void Transform::rotateLocal(const glm::vec3& axis, float degrees) {
-  localRotation = glm::normalize(localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+  localRotation = glm::normalize(localRotation.get() * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
 }
 
 void Transform::translateLocal(const glm::vec3& delta) { setPosition(position() + rotation() * delta); }
@@ -94,18 +115,8 @@ void Transform::lookAt(const glm::vec3& target) {
 }
 
 glm::mat4 Transform::localMatrix() const {
-  return glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-         glm::scale(glm::mat4(1.0f), localScale);
-}
-
-glm::mat4 Transform::worldMatrix() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->worldMatrix() * localMatrix() : localMatrix();
-}
-
-glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->lossyScale() * localScale : localScale;
+  return glm::translate(glm::mat4(1.0f), localPosition.get()) * glm::mat4_cast(localRotation.get()) *
+         glm::scale(glm::mat4(1.0f), localScale.get());
 }
 
 }  // namespace eng

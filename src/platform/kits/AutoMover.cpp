@@ -9,7 +9,7 @@ void AutoMover::update() {
   Transform& t = transform();
   if (velocity != glm::vec3(0.0f)) t.translateLocal(velocity * dt);
   if (angularVelocity != glm::vec3(0.0f))
-    t.localRotation = glm::normalize(t.localRotation * eulerToQuat(angularVelocity * dt));
+    t.localRotation = glm::normalize(t.localRotation.get() * eulerToQuat(angularVelocity * dt));
 }
 
 }  // namespace eng

@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/WorldPose.h"
 
 namespace eng {
 
@@ -34,7 +33,7 @@ void RadarMap::update() {
   for (const auto& ref : blips_) {
     RadarBlip* b = ref.get();
     if (!b->isActiveAndEnabled()) continue;
-    const glm::vec3 d = worldPose(b->transform()).position - origin;
+    const glm::vec3 d = b->transform().position() - origin;
     const glm::vec2 flat(d.x, d.z);
     if (glm::length(flat) > range) continue;
     contacts_.push_back(Contact{ref, glm::vec2(glm::dot(flat, right), glm::dot(flat, fwd)) / range, b->color});

@@ -31,11 +31,11 @@ int CharacterController::move(glm::vec3 motion) {
     for (int round = 0; round < kResolveRounds; ++round) {
       const WorldShape me = computeShape();
       bool pushed = false;
-      for (const Collider* c : world->colliders()) {
+      world->collidersNear(me.bounds, near_);
+      for (const Collider* c : near_) {
         if (c == this || c->isTrigger || !(collisionMask & layerBit(c->object().layer()))) continue;
         if (&c->object() == &object()) continue;
         const WorldShape& other = c->worldShape();
-        if (!me.bounds.overlaps(other.bounds)) continue;
         glm::vec3 normal;
         float depth = 0;
         if (!capsulePushOut(me.a, me.b, me.radius, other, normal, depth)) continue;

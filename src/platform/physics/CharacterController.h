@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -36,6 +37,7 @@ class CharacterController : public Behaviour<CharacterController, Collider> {
 
  private:
   bool grounded_ = false;
+  std::vector<Collider*> near_;  // what a move may run into, reused
 };
 
 }  // namespace eng

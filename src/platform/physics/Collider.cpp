@@ -7,7 +7,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldPose.h"
 
 namespace eng {
 
@@ -19,12 +18,16 @@ struct Frame {
   glm::vec3 scale;  // length of each axis
 };
 
+// From the transform's cached world pose: nothing is worked out up the
+// hierarchy unless something there changed.
 Frame frameOf(const Component& c, glm::vec3 localCenter) {
-  const WorldPose pose = worldPose(c.transform());
+  const Transform& t = c.transform();
+  const glm::quat rotation = t.rotation();
+  const glm::vec3 scale = t.lossyScale();
   Frame f;
-  f.origin = pose.apply(localCenter);
-  f.axes = glm::mat3_cast(glm::normalize(pose.rotation));
-  f.scale = glm::abs(pose.scale);
+  f.origin = localCenter == glm::vec3(0.0f) ? t.position() : t.position() + rotation * (scale * localCenter);
+  f.axes = glm::mat3_cast(glm::normalize(rotation));
+  f.scale = glm::abs(scale);
   return f;
 }
 
@@ -37,17 +40,23 @@ WorldShape capsuleShape(const Component& owner, glm::vec3 center, float radius, 
   return WorldShape::capsule(f.origin - f.axes[1] * half, f.origin + f.axes[1] * half, r);
 }
 
-void Collider::syncTransform() { shape_ = computeShape(); }
+void Collider::syncTransform() {
+  const Aabb before = shape_.bounds;
+  shape_ = computeShape();
+  if (registered_) world_->moved(*this, before);
+}
 
 void Collider::onEnable() {
-  hasBody_ = bodyBuiltIn() || object().getInParent<Rigidbody>() != nullptr;
-  syncTransform();
-  syncAtStep_ = true;
+  const Rigidbody* rb = object().getInParent<Rigidbody>();
+  body_ = rb ? &rb->object() : (bodyBuiltIn() ? &object() : nullptr);
+  shape_ = computeShape();
+  transform().addMoveWatcher();
   PhysicsWorld::of(engine()).add(*this);
 }
 
 void Collider::onDisable() {
-  if (PhysicsWorld* w = engine().find<PhysicsWorld>()) w->remove(*this);
+  transform().removeMoveWatcher();
+  if (registered_) world_->remove(*this);
 }
 
 WorldShape BoxCollider::computeShape() const {

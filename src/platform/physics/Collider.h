@@ -2,11 +2,14 @@
 // character controller and contact events see. Their object's layer decides
 // which layer masks include them and its tag is what other code compares.
 //
-// A collider works out its world shape when it is enabled and again at the
-// next physics step (so fields set just after adding it count). Colliders of
-// an object with a body (a Rigidbody or CharacterController on it or on an
-// ancestor) follow their object at every physics step; all others are taken
-// as not moving until syncTransform() is called (movers of scenery do that).
+// Every collider is where its object is at each physics step, whatever moved
+// the object (a mover, a tween, an animation, a walker, code setting its
+// transform, a parent that moved, a new parent): its object is watched, and
+// each change of the object's world pose brings the collider along at the
+// next step. syncTransform() brings it along at once (the character
+// controller does, after each move). A collider's own fields (size, radius,
+// centre) are read when it is enabled, at the physics step after that (so
+// fields set just after adding it count), and whenever it is brought along.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +36,8 @@ inline constexpr LayerMask kAllLayers = ~LayerMask{0};
 // What a ray sees unless told otherwise: every layer but "ignore ray tests".
 inline constexpr LayerMask kDefaultRaycastLayers = ~layerBit(layers::IgnoreRaycast);
 
+class PhysicsWorld;
+
 class Collider : public Component {
  public:
   bool isTrigger = false;
@@ -41,8 +46,9 @@ class Collider : public Component {
   const WorldShape& worldShape() const { return shape_; }
   // Works the world shape out again from the object's transform now.
   void syncTransform();
-  // Moves along with its object at every physics step (it has a body).
-  bool hasBody() const { return hasBody_; }
+  // Part of a body (a Rigidbody or CharacterController on its object or an
+  // ancestor): it takes part in trigger-enter and collision-enter events.
+  bool hasBody() const { return body_ != nullptr; }
 
   void onEnable() override;
   void onDisable() override;
@@ -57,9 +63,14 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   WorldShape shape_;
-  bool hasBody_ = false;
+  // The object that moves it as one body (the one with the Rigidbody, or its
+  // own for a character), found when it is enabled; null for scenery.
+  const GameObject* body_ = nullptr;
   bool registered_ = false;
-  bool syncAtStep_ = false;
+  PhysicsWorld* world_ = nullptr;  // while registered
+  std::uint64_t order_ = 0;  // when it was enabled: queries answer in this order
+  int leaf_ = -1;            // in the broad phase, when it has one
+  Collider* nextOnObject_ = nullptr;  // the next registered collider of the same object
 };
 
 class BoxCollider : public Behaviour<BoxCollider, Collider> {
@@ -88,9 +99,9 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
   WorldShape computeShape() const override;
 };
 
-// Marks an object as a moving body: its colliders follow it at every physics
-// step and take part in trigger-enter and collision-enter events. Nothing is
-// simulated; movement belongs to the object's own components.
+// Marks an object as a moving body: its colliders take part in trigger-enter
+// and collision-enter events. Nothing is simulated; movement belongs to the
+// object's own components.
 class Rigidbody : public Behaviour<Rigidbody> {
  public:
   bool isKinematic = true;

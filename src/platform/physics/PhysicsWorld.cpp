@@ -31,13 +31,6 @@ bool accepts(const Collider& c, LayerMask mask, QueryTriggers triggers) {
   return (mask & layerBit(c.object().layer())) != 0;
 }
 
-// The object that moves a collider as one body: the one with the Rigidbody,
-// or the collider's own object when it is a body by itself.
-const GameObject* bodyOf(const Collider& c) {
-  if (const Rigidbody* rb = c.object().getInParent<Rigidbody>()) return &rb->object();
-  return &c.object();
-}
-
 void deliver(GameObject& to, GameObject& other, bool trigger, glm::vec3 point) {
   std::vector<Ref<Component>> receivers;
   for (const auto& c : to.components()) receivers.emplace_back(c.get());
@@ -79,14 +72,81 @@ PhysicsWorld& PhysicsWorld::of(Engine& engine) {
 void PhysicsWorld::add(Collider& c) {
   if (c.registered_) return;
   c.registered_ = true;
+  c.world_ = this;
+  c.order_ = nextOrder_++;
   colliders_.push_back(&c);
+  if (c.body_) bodies_.push_back(&c);
+  fresh_.push_back(&c);
+  Collider*& first = byObject_[&c.object()];
+  c.nextOnObject_ = first;
+  first = &c;
+  if (treeBuilt_) {
+    c.leaf_ = tree_.insert(c.shape_.bounds, &c);
+  } else if (broadPhase_ && colliders_.size() >= kTreeFrom) {
+    buildTree();
+  }
 }
 
 void PhysicsWorld::remove(Collider& c) {
   if (!c.registered_) return;
   c.registered_ = false;
+  c.world_ = nullptr;
   colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &c));
-  std::erase_if(contacts_, [&](const Contact& k) { return k.a == &c || k.b == &c; });
+  if (c.body_) bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &c));
+  std::erase(fresh_, &c);
+  const auto it = byObject_.find(&c.object());
+  for (Collider** link = &it->second; *link; link = &(*link)->nextOnObject_) {
+    if (*link == &c) {
+      *link = c.nextOnObject_;
+      break;
+    }
+  }
+  if (!it->second) byObject_.erase(it);
+  c.nextOnObject_ = nullptr;
+  if (c.leaf_ != AabbTree::kNone) tree_.remove(c.leaf_);
+  c.leaf_ = AabbTree::kNone;
+  if (treeBuilt_ && colliders_.size() < kTreeFrom / 2) dropTree();
+  std::erase_if(contacts_, [&](const Contact& k) { return k.a == c.order_ || k.b == c.order_; });
+}
+
+void PhysicsWorld::moved(Collider& c, const Aabb& before) {
+  if (c.leaf_ == AabbTree::kNone) return;
+  const Aabb& now = c.shape_.bounds;
+  tree_.move(c.leaf_, now, (now.min + now.max - before.min - before.max) * 0.5f);
+}
+
+void PhysicsWorld::setBroadPhase(bool on) {
+  broadPhase_ = on;
+  if (!on) {
+    dropTree();
+  } else if (!treeBuilt_ && colliders_.size() >= kTreeFrom) {
+    buildTree();
+  }
+}
+
+void PhysicsWorld::buildTree() {
+  tree_.clear();
+  for (Collider* c : colliders_) c->leaf_ = tree_.insert(c->shape_.bounds, c);
+  treeBuilt_ = true;
+}
+
+void PhysicsWorld::dropTree() {
+  tree_.clear();
+  for (Collider* c : colliders_) c->leaf_ = AabbTree::kNone;
+  treeBuilt_ = false;
+}
+
+void PhysicsWorld::collidersNear(const Aabb& box, std::vector<Collider*>& out) const {
+  out.clear();
+  if (!treeBuilt_) {
+    for (Collider* c : colliders_)
+      if (c->shape_.bounds.overlaps(box)) out.push_back(c);
+    return;
+  }
+  tree_.query(box, [&](Collider* c) {
+    if (c->shape_.bounds.overlaps(box)) out.push_back(c);
+  });
+  std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
 }
 
 bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
@@ -94,17 +154,27 @@ bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
   const Collider* best = nullptr;
   float bestDistance = maxDistance;
   glm::vec3 bestNormal(0.0f);
-  for (const Collider* c : colliders_) {
-    if (!accepts(*c, mask, triggers)) continue;
+  // Nearer wins; at the same distance, the one enabled first.
+  auto consider = [&](const Collider* c) {
+    if (!accepts(*c, mask, triggers)) return;
     const WorldShape& s = c->worldShape();
-    if (!rayHitsBounds(s.bounds, ray, bestDistance)) continue;
+    if (!rayHitsBounds(s.bounds, ray, bestDistance)) return;
     float d = 0;
     glm::vec3 n;
-    if (intersectRay(s, ray, bestDistance, d, n) && (!best || d < bestDistance)) {
+    if (!intersectRay(s, ray, bestDistance, d, n)) return;
+    if (!best || d < bestDistance || (d == bestDistance && c->order_ < best->order_)) {
       best = c;
       bestDistance = d;
       bestNormal = n;
     }
+  };
+  if (treeBuilt_) {
+    tree_.raycast(ray, maxDistance, [&](const Collider* c, float) {
+      consider(c);
+      return bestDistance;
+    });
+  } else {
+    for (const Collider* c : colliders_) consider(c);
   }
   if (!best) return false;
   hit.collider = Ref<Collider>(const_cast<Collider*>(best));
@@ -118,8 +188,9 @@ std::vector<Ref<Collider>> PhysicsWorld::overlapSphere(glm::vec3 center, float r
                                                        QueryTriggers triggers) const {
   std::vector<Ref<Collider>> out;
   const WorldShape probe = WorldShape::sphere(center, radius);
+  collidersNear(probe.bounds, near_);
   glm::vec3 p;
-  for (Collider* c : colliders_)
+  for (Collider* c : near_)
     if (accepts(*c, mask, triggers) && overlap(probe, c->worldShape(), p)) out.emplace_back(c);
   return out;
 }
@@ -131,10 +202,18 @@ void PhysicsWorld::syncTransforms(GameObject& root) {
 }
 
 void PhysicsWorld::step() {
-  for (Collider* c : colliders_) {
-    if (c->hasBody_ || c->syncAtStep_) c->syncTransform();
-    c->syncAtStep_ = false;
+  // Bring along every collider whose object moved, and those enabled since
+  // the last step (their fields may have been set after they were added).
+  engine_.takeMovedObjects(movedObjects_);
+  for (const Ref<GameObject>& ref : movedObjects_) {
+    const GameObject* o = ref.get();
+    if (!o) continue;
+    const auto it = byObject_.find(o);
+    if (it == byObject_.end()) continue;
+    for (Collider* c = it->second; c; c = c->nextOnObject_) c->syncTransform();
   }
+  for (Collider* c : fresh_) c->syncTransform();
+  fresh_.clear();
 
   struct Enter {
     Ref<Collider> a, b;
@@ -142,22 +221,21 @@ void PhysicsWorld::step() {
   };
   std::vector<Contact> now;
   std::vector<Enter> enters;
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    const Collider* a = colliders_[i];
-    if (!a->hasBody_) continue;
-    const GameObject* bodyA = bodyOf(*a);
-    for (std::size_t j = 0; j < colliders_.size(); ++j) {
-      const Collider* b = colliders_[j];
-      if (i == j || (b->hasBody_ && j < i)) continue;  // each pair of bodies once
-      if (b->hasBody_ && bodyOf(*b) == bodyA) continue;  // parts of one body
+  std::vector<Collider*> near;
+  for (Collider* a : bodies_) {
+    collidersNear(a->worldShape().bounds, near);
+    for (Collider* b : near) {
+      if (a == b || (b->body_ && b->order_ < a->order_)) continue;  // each pair of bodies once
+      if (b->body_ == a->body_) continue;                           // parts of one body
       glm::vec3 point;
       if (!overlap(a->worldShape(), b->worldShape(), point)) continue;
-      const Contact k{a, b};
+      const Contact k{a->order_, b->order_};
       now.push_back(k);
-      if (std::find(contacts_.begin(), contacts_.end(), k) == contacts_.end())
-        enters.push_back({Ref<Collider>(const_cast<Collider*>(a)), Ref<Collider>(const_cast<Collider*>(b)), point});
+      if (!std::binary_search(contacts_.begin(), contacts_.end(), k))
+        enters.push_back({Ref<Collider>(a), Ref<Collider>(b), point});
     }
   }
+  std::sort(now.begin(), now.end());
   contacts_ = std::move(now);
 
   for (const Enter& e : enters) {

@@ -8,7 +8,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldPose.h"
 #include "platform/shooter/ShooterPlayer.h"
 
 namespace eng {
@@ -24,9 +23,6 @@ float wrap180(float a) {
 
 void EnemyAI::start() {
   if (!target) target = Ref<ShooterPlayer>(engine().findObjectOfType<ShooterPlayer>(true));
-  std::vector<Collider*> list;
-  object().getAllInChildren<Collider>(list, true);
-  for (Collider* c : list) parts_.emplace_back(c);
 }
 
 bool EnemyAI::checkSight(const ShooterPlayer& player, glm::vec3 feet) const {
@@ -50,13 +46,7 @@ float EnemyAI::turnTowards(glm::vec3 from, glm::vec3 point, float dt) {
   if (std::abs(left) < 0.05f) return left;  // facing it already
   const float stepAngle = std::clamp(left, -turnSpeed * dt, turnSpeed * dt);
   transform().setRotation(glm::angleAxis(glm::radians(current + stepAngle), glm::vec3(0, 1, 0)));
-  moved();
   return left - stepAngle;
-}
-
-void EnemyAI::moved() {
-  for (const auto& p : parts_)
-    if (Collider* c = p.get()) c->syncTransform();
 }
 
 void EnemyAI::update() {
@@ -65,7 +55,7 @@ void EnemyAI::update() {
   if (dt <= 0) return;
   ShooterPlayer* player = target.get();
   if (!player) return;
-  const glm::vec3 here = worldPose(transform()).position;
+  const glm::vec3 here = transform().position();
 
   if (now + kTimeEpsilon >= nextSightCheck_) {
     nextSightCheck_ = now + sightCheckInterval;
@@ -103,7 +93,6 @@ void EnemyAI::update() {
   turnTowards(here, goal, dt);
   const float stepLength = std::min(distance, walkSpeed * dt);
   transform().setPosition(here + d / distance * stepLength);
-  moved();
 }
 
 }  // namespace eng

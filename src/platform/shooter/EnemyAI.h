@@ -46,9 +46,7 @@ class EnemyAI : public Behaviour<EnemyAI> {
   bool checkSight(const ShooterPlayer& player, glm::vec3 feet) const;
   // Turns from `from` towards `point` by at most this frame's share; returns the angle left.
   float turnTowards(glm::vec3 from, glm::vec3 point, float dt);
-  void moved();
 
-  std::vector<Ref<Collider>> parts_;
   bool sees_ = false;
   double nextSightCheck_ = 0.0;
   double nextShotAt_ = 0.0;

@@ -61,8 +61,9 @@ void ShooterPlayer::update() {
     speed = crouchSpeed;
   }
   if (v) {
-    glm::vec3& p = v->transform().localPosition;
+    glm::vec3 p = v->transform().localPosition;
     p.y += (eye - p.y) * std::min(1.0f, 10.0f * dt);
+    v->transform().localPosition = p;
   }
 
   glm::vec3 forward = v ? v->transform().forward() : transform().forward();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/store/SaveRecord.h"
+#include "platform/store/SaveStore.h"
 
 namespace eng {
 namespace {
@@ -89,5 +90,8 @@ OpenedSave openSave(const std::string& path, const SaveLog& say) {
 
 // The page names the record it opens (web/page/loader.js); this is its name there too.
 std::string defaultSavePath() { return "commando.save"; }
+
+// A page has no process of its own for a crash test to kill; nothing asks for it here.
+void SaveStore::simulateCrashAtWrite(std::uint64_t) {}
 
 }  // namespace eng

@@ -22,9 +22,9 @@ class SaveBackend {
 
   // Each write below has reached the medium when it returns.
   virtual bool put(std::string_view key, const SaveValue& value) = 0;
-  virtual bool clear() = 0;
-  // Makes the medium hold exactly `cache`: all of it or, on failure, what it held before.
-  virtual bool replaceAll(const SaveCache& cache) = 0;
+  // Writes `values` (after removing every key first when `clearFirst`) as one step: all
+  // of them reach the medium, or none.
+  virtual bool putAll(const SaveCache& values, bool clearFirst) = 0;
   // Makes what was written survive power loss too, where the medium knows the difference.
   virtual bool checkpoint() = 0;
 
@@ -40,9 +40,6 @@ struct OpenedSave {
   std::unique_ptr<SaveBackend> backend;
   // What the save held.
   SaveCache values;
-  // The values could be read but not one write will reach the medium (a read-only file):
-  // the store starts as after a failed write and tries again at each write.
-  bool writesFailing = false;
 };
 
 using SaveLog = std::function<void(const std::string&)>;
@@ -50,8 +47,8 @@ using SaveOpener = std::function<OpenedSave(const std::string& path, const SaveL
 
 // Opens the save at `path` on this platform (a file path on the desktop, the name of a
 // record of the page's local storage in the browser). Everything that went wrong and what
-// was done about it (a damaged save moved aside, a read-only one) is said through `say`,
-// one line each; nothing throws.
+// was done about it (a damaged save moved aside, one in use elsewhere played from a copy)
+// is said through `say`, one line each; nothing throws.
 OpenedSave openSave(const std::string& path, const SaveLog& say);
 
 // Where the game keeps its save by default on this platform.

@@ -15,8 +15,11 @@ struct sqlite3_stmt;
 namespace eng {
 
 // The SQLite file behind the desktop's save store: one table of (key, type, value) rows in WAL mode,
-// with its statements prepared once and kept for the life of the connection. It reports
-// failures by return value and lastError(); deciding what to do about them is the store's job.
+// with its statements prepared once and kept for the life of the connection. The
+// connection holds the file's lock from the moment it is opened until it is closed
+// (SQLite's exclusive locking mode), so one game at a time owns a save, and the WAL
+// index lives in memory instead of in a "-shm" file beside the save. It reports failures
+// by return value and lastError(); deciding what to do about them is the store's job.
 class SaveDatabase : public SaveBackend {
  public:
   // A key that was found in the file but not taken into the cache, and why.
@@ -25,28 +28,51 @@ class SaveDatabase : public SaveBackend {
     std::string reason;
   };
 
+  // Why a file could not be opened, which decides what the store may do with it.
+  enum class Problem {
+    None,
+    // Not a database, a failed integrity check, or a save table that is not ours.
+    Damaged,
+    // Another game or program holds a lock on it.
+    InUse,
+    // Anything else: no room, no permission, a read-only medium, an I/O error.
+    Unavailable,
+  };
+  struct Opened {
+    std::unique_ptr<SaveDatabase> db;
+    Problem problem = Problem::None;
+    std::string error;
+  };
+
   // Opens or creates the file at `path` and checks it: it must be a database that passes
   // SQLite's integrity check and holds (or can be given) the save table. Nothing in the
-  // file is changed before these checks pass. On failure returns null and sets `error`.
-  static std::unique_ptr<SaveDatabase> open(const std::string& path, std::string& error);
+  // file is changed before these checks pass; creating the table runs in one transaction
+  // under the file's lock, so two games starting together cannot both create it. A lock
+  // held by another connection is waited for up to a couple of seconds.
+  static Opened open(const std::string& path);
+
+  // Reads the save at `path` without opening it in place: the file and its WAL or journal
+  // are copied to a private temporary folder, read there and removed. For a file that
+  // cannot be opened where it is (a read-only medium, another game's lock). Returns the
+  // problem found, None when `cache` holds the copy's values.
+  static Problem readCopy(const std::string& path, SaveCache& cache, std::vector<Skipped>& skipped,
+                          std::string& error);
 
   SaveDatabase(const SaveDatabase&) = delete;
   SaveDatabase& operator=(const SaveDatabase&) = delete;
   ~SaveDatabase() override;
 
-  // True when the file could only be opened for reading.
-  bool readOnly() const { return readOnly_; }
   // The journal mode the file runs in: "wal", unless the file system could not provide it.
   const std::string& journalMode() const { return journalMode_; }
 
   // Reads every row into `cache`; rows that hold no valid value go to `skipped`.
   bool load(SaveCache& cache, std::vector<Skipped>& skipped);
 
-  // Each write below commits on its own before it returns.
+  // Each write below commits before it returns.
   bool put(std::string_view key, const SaveValue& value) override;
-  bool clear() override;
-  // Makes the table hold exactly `cache`, in one transaction.
-  bool replaceAll(const SaveCache& cache) override;
+  // Writes `values` (after removing every row first when `clearFirst`) in one transaction:
+  // all of them reach the file, or none.
+  bool putAll(const SaveCache& values, bool clearFirst) override;
   // Copies the WAL into the database file and syncs it.
   bool checkpoint() override;
 
@@ -55,6 +81,7 @@ class SaveDatabase : public SaveBackend {
 
  private:
   explicit SaveDatabase(sqlite3* db) : db_(db) {}
+  Problem checkAndPrepare(std::string& error);
   bool prepareStatements();
   bool prepare(const char* sql, sqlite3_stmt*& statement);
   bool run(sqlite3_stmt* statement);
@@ -67,7 +94,6 @@ class SaveDatabase : public SaveBackend {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
-  bool readOnly_ = false;
   std::string journalMode_;
   std::string lastError_;
 };

@@ -1,6 +1,9 @@
-// The desktop's save: one SQLite file (SaveDatabase) at a path. A file that cannot be
-// used is moved aside, never overwritten, and the game starts from an empty save.
+// The desktop's save: one SQLite file (SaveDatabase) at a path, owned by one game at a
+// time. A file that is really damaged is moved aside, never overwritten, and the game
+// starts from an empty save; any other file that cannot be opened in place (another game
+// holds it, a read-only medium, no room) is left untouched and played from a copy.
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +14,8 @@
 
 #include "platform/store/SaveBackend.h"
 #include "platform/store/SaveDatabase.h"
+#include "platform/store/SaveStore.h"
+#include "platform/store/WriteFaultVfs.h"
 
 namespace eng {
 namespace {
@@ -25,28 +30,37 @@ bool pathTaken(const std::string& path) {
   return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
-bool tryOpen(const std::string& path, const SaveLog& say, OpenedSave& opened, std::string& error) {
-  std::unique_ptr<SaveDatabase> db = SaveDatabase::open(path, error);
-  if (!db) return false;
-  SaveCache loaded;
-  std::vector<SaveDatabase::Skipped> skipped;
-  if (!db->load(loaded, skipped)) {
-    error = db->lastError();
-    return false;
-  }
+// A file the game may not write, or one on a read-only file system (which binds the
+// superuser too).
+bool readOnly(const std::string& path) {
+  struct statvfs medium {};
+  return ::access(path.c_str(), W_OK) != 0 || (::statvfs(path.c_str(), &medium) == 0 && (medium.f_flag & ST_RDONLY));
+}
+
+void take(OpenedSave& opened, SaveCache loaded, const std::vector<SaveDatabase::Skipped>& skipped,
+          const std::string& path, const SaveLog& say) {
+  opened.values = std::move(loaded);
   for (const auto& row : skipped) {
     say("save store: skipped key \"" + row.key + "\" of \"" + path + "\": " + row.reason);
   }
-  if (db->readOnly()) {
-    opened.writesFailing = true;
-    say("save store: \"" + path + "\" is read-only; progress is kept in memory only");
-  } else if (db->journalMode() != "wal") {
-    say("save store: \"" + path + "\" cannot use a write-ahead log here; using journal mode \"" +
-        db->journalMode() + "\"");
+}
+
+// A file that cannot be opened where it is stays untouched: the game plays from a copy of
+// what it holds, in memory, and never writes to it in this run.
+OpenedSave readCopy(const std::string& path, const std::string& why, const SaveLog& say) {
+  OpenedSave opened;
+  SaveCache loaded;
+  std::vector<SaveDatabase::Skipped> skipped;
+  std::string error;
+  if (SaveDatabase::readCopy(path, loaded, skipped, error) == SaveDatabase::Problem::None) {
+    take(opened, std::move(loaded), skipped, path, say);
+    say("save store: \"" + path + "\" " + why + "; playing from what it holds, progress is kept in memory only" +
+        " and the file is left as it is");
+    return opened;
   }
-  opened.values = std::move(loaded);
-  opened.backend = std::move(db);
-  return true;
+  say("save store: \"" + path + "\" " + why + " and cannot be read (" + error +
+      "); it is left as it is and progress is kept in memory only");
+  return opened;
 }
 
 // The first of "<path>.broken-1", "-2", ... that is free together with its companion files
@@ -80,41 +94,75 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
 }  // namespace
 
 OpenedSave openSave(const std::string& path, const SaveLog& say) {
-  OpenedSave opened;
+  OpenedSave result;
   const fs::path file(path);
   std::error_code ec;
+  // Links are followed: a save may live elsewhere. A device, pipe or folder at the end,
+  // or a link to nothing, is not a save, and nothing is created beside it.
+  const fs::file_status status = fs::status(file, ec);
+  const bool linkToNothing = fs::is_symlink(fs::symlink_status(file, ec)) && !fs::exists(status);
+  if (linkToNothing || (fs::exists(status) && !fs::is_regular_file(status))) {
+    const char* what = linkToNothing              ? "a link to nothing"
+                       : fs::is_directory(status) ? "a folder"
+                                                  : "a device, a pipe or a socket";
+    say("save store: \"" + path + "\" is " + what + ", not a save file; progress is kept in memory only");
+    return result;
+  }
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
       say("save store: cannot create the folder for \"" + path + "\" (" + ec.message() +
           "); progress is kept in memory only");
-      return opened;
+      return result;
     }
   }
-  if (fs::is_directory(file, ec)) {
-    say("save store: \"" + path + "\" is a folder, not a save file; progress is kept in memory only");
-    return opened;
-  }
   const bool existed = pathTaken(path);
-  std::string error;
-  if (tryOpen(path, say, opened, error)) return opened;
-  if (!existed) {
-    say("save store: cannot create \"" + path + "\" (" + error + "); progress is kept in memory only");
-    return opened;
+  SaveDatabase::Opened opened = SaveDatabase::open(path);
+  if (opened.db) {
+    SaveCache loaded;
+    std::vector<SaveDatabase::Skipped> skipped;
+    if (opened.db->load(loaded, skipped)) {
+      take(result, std::move(loaded), skipped, path, say);
+      if (opened.db->journalMode() != "wal") {
+        say("save store: \"" + path + "\" cannot use a write-ahead log here; using journal mode \"" +
+            opened.db->journalMode() + "\"");
+      }
+      result.backend = std::move(opened.db);
+      return result;
+    }
+    opened.problem = SaveDatabase::Problem::Unavailable;
+    opened.error = opened.db->lastError();
+    opened.db.reset();
+  }
+  // (A file this game made itself may be another game's by now: that is a save in use.)
+  if (!existed && opened.problem != SaveDatabase::Problem::InUse) {
+    say("save store: cannot create \"" + path + "\" (" + opened.error + "); progress is kept in memory only");
+    return result;
+  }
+  switch (opened.problem) {
+    case SaveDatabase::Problem::InUse:
+      return readCopy(path, "is in use by another game or program (" + opened.error + ")", say);
+    case SaveDatabase::Problem::Unavailable:
+    case SaveDatabase::Problem::None:
+      return readCopy(path, readOnly(path) ? "is read-only" : "cannot be written (" + opened.error + ")", say);
+    case SaveDatabase::Problem::Damaged:
+      break;
   }
   std::string moveError;
   const std::optional<std::string> aside = moveAside(path, moveError);
   if (!aside) {
-    say("save store: \"" + path + "\" cannot be used (" + error + ") nor moved aside (" + moveError +
+    say("save store: \"" + path + "\" cannot be used (" + opened.error + ") nor moved aside (" + moveError +
         "); it is left as it is and progress is kept in memory only");
-    return opened;
+    return result;
   }
-  say("save store: \"" + path + "\" cannot be used (" + error + "); moved it to \"" + *aside +
+  say("save store: \"" + path + "\" cannot be used (" + opened.error + "); moved it to \"" + *aside +
       "\" and started with an empty save");
-  if (!tryOpen(path, say, opened, error)) {
-    say("save store: cannot create a new \"" + path + "\" (" + error + "); progress is kept in memory only");
+  opened = SaveDatabase::open(path);
+  result.backend = std::move(opened.db);
+  if (!result.backend) {
+    say("save store: cannot create a new \"" + path + "\" (" + opened.error + "); progress is kept in memory only");
   }
-  return opened;
+  return result;
 }
 
 // $XDG_DATA_HOME/commando/save.db, else $HOME/.local/share/commando/save.db.
@@ -129,5 +177,7 @@ std::string defaultSavePath() {
   }
   return "commando/save.db";
 }
+
+void SaveStore::simulateCrashAtWrite(std::uint64_t n) { WriteFaultVfs::crashAtWrite(n); }
 
 }  // namespace eng

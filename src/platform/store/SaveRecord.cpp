@@ -226,13 +226,9 @@ bool RecordSave::put(std::string_view key, const SaveValue& value) {
   return store();
 }
 
-bool RecordSave::clear() {
-  values_.clear();
-  return store();
-}
-
-bool RecordSave::replaceAll(const SaveCache& cache) {
-  values_ = cache;
+bool RecordSave::putAll(const SaveCache& values, bool clearFirst) {
+  if (clearFirst) values_.clear();
+  for (const auto& [key, value] : values) values_.insert_or_assign(key, value);
   return store();
 }
 

@@ -41,8 +41,7 @@ class RecordSave : public SaveBackend {
   RecordSave(RecordMedium& medium, std::string name, SaveCache values);
 
   bool put(std::string_view key, const SaveValue& value) override;
-  bool clear() override;
-  bool replaceAll(const SaveCache& cache) override;
+  bool putAll(const SaveCache& values, bool clearFirst) override;
   bool checkpoint() override { return true; }  // every write is already the whole save
   void setWritesFail(bool fail) override { writesFail_ = fail; }
   const std::string& lastError() const override { return lastError_; }

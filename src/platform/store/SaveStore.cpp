@@ -32,33 +32,37 @@ SaveStore::SaveStore(std::string path, LogFn log, const SaveOpener& open)
   OpenedSave opened = open(path_, [this](const std::string& line) { say(line); });
   db_ = std::move(opened.backend);
   cache_ = std::move(opened.values);
-  writesFailing_ = db_ && opened.writesFailing;
 }
 
 SaveStore::~SaveStore() {
   if (db_ && writesFailing_) tryRecover();
 }
 
-std::int32_t SaveStore::getInt(std::string_view key, std::int32_t def) const {
+const SaveValue* SaveStore::find(std::string_view key) const {
+  if (group_) {
+    if (const auto it = group_->values.find(key); it != group_->values.end()) return &it->second;
+    if (group_->cleared) return nullptr;
+  }
   const auto it = cache_.find(key);
-  if (it == cache_.end()) return def;
-  const auto* value = std::get_if<std::int32_t>(&it->second);
+  return it == cache_.end() ? nullptr : &it->second;
+}
+
+std::int32_t SaveStore::getInt(std::string_view key, std::int32_t def) const {
+  const SaveValue* found = find(key);
+  const auto* value = found ? std::get_if<std::int32_t>(found) : nullptr;
   return value ? *value : def;
 }
 
 float SaveStore::getFloat(std::string_view key, float def) const {
-  const auto it = cache_.find(key);
-  if (it == cache_.end()) return def;
-  const auto* value = std::get_if<float>(&it->second);
+  const SaveValue* found = find(key);
+  const auto* value = found ? std::get_if<float>(found) : nullptr;
   return value ? *value : def;
 }
 
 std::string SaveStore::getString(std::string_view key, std::string_view def) const {
-  const auto it = cache_.find(key);
-  if (it != cache_.end()) {
-    if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
-  }
-  return std::string(def);
+  const SaveValue* found = find(key);
+  const auto* value = found ? std::get_if<std::string>(found) : nullptr;
+  return value ? *value : std::string(def);
 }
 
 void SaveStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
@@ -68,6 +72,10 @@ void SaveStore::setFloat(std::string_view key, float value) { write(key, value);
 void SaveStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
 void SaveStore::write(std::string_view key, SaveValue value) {
+  if (group_) {
+    group_->values.insert_or_assign(std::string(key), std::move(value));
+    return;
+  }
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     it = cache_.emplace(std::string(key), std::move(value)).first;
@@ -83,27 +91,58 @@ void SaveStore::write(std::string_view key, SaveValue value) {
 }
 
 void SaveStore::deleteAll() {
+  if (group_) {
+    group_->values.clear();
+    group_->cleared = true;
+    return;
+  }
   cache_.clear();
   if (!db_) return;
   if (writesFailing_) {
     tryRecover();
-  } else if (!db_->clear()) {
+  } else if (!db_->putAll({}, /*clearFirst=*/true)) {
     writeFailed();
   }
 }
 
-bool SaveStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+void SaveStore::begin() {
+  if (group_) throw NestedTransaction();
+  group_ = Group{};
+}
+
+void SaveStore::commit() {
+  Group group = std::move(*group_);
+  group_.reset();
+  if (group.values.empty() && !group.cleared) return;
+  const bool written = !db_ || writesFailing_ || db_->putAll(group.values, group.cleared);
+  if (group.cleared) cache_.clear();
+  for (auto& [key, value] : group.values) cache_.insert_or_assign(key, std::move(value));
+  if (!db_) return;
+  if (writesFailing_) {
+    tryRecover();
+  } else if (!written) {
+    writeFailed();
+  }
+}
+
+bool SaveStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
 std::optional<SaveStore::Entry> SaveStore::entry(std::string_view key) const {
-  const auto it = cache_.find(key);
-  if (it == cache_.end()) return std::nullopt;
-  return toEntry(it->first, it->second);
+  const SaveValue* found = find(key);
+  if (!found) return std::nullopt;
+  return toEntry(std::string(key), *found);
 }
 
 std::vector<SaveStore::Entry> SaveStore::entries() const {
   std::vector<Entry> all;
   all.reserve(cache_.size());
-  for (const auto& [key, value] : cache_) all.push_back(toEntry(key, value));
+  if (!group_ || !group_->cleared) {
+    for (const auto& [key, value] : cache_)
+      if (!group_ || !group_->values.count(key)) all.push_back(toEntry(key, value));
+  }
+  if (group_) {
+    for (const auto& [key, value] : group_->values) all.push_back(toEntry(key, value));
+  }
   std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
   return all;
 }
@@ -136,7 +175,7 @@ void SaveStore::writeFailed() {
 }
 
 void SaveStore::tryRecover() {
-  if (!db_->replaceAll(cache_)) return;
+  if (!db_->putAll(cache_, /*clearFirst=*/true)) return;
   writesFailing_ = false;
   say("save store: writing \"" + path_ + "\" works again; all " + std::to_string(cache_.size()) +
       " values are saved");

@@ -1,7 +1,10 @@
 #include "platform/store/WriteFaultVfs.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,7 +66,15 @@ int faultClose(sqlite3_file* file) {
 int faultRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
   return realMethods(file).xRead(realFile(file), out, amount, offset);
 }
+// The write before which the process kills itself (0: never), and the writes counted
+// since that was set.
+std::atomic<std::uint64_t> crashAt{0};
+std::atomic<std::uint64_t> writesCounted{0};
+
 int faultWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+  if (const std::uint64_t at = crashAt.load(std::memory_order_relaxed); at != 0) {
+    if (writesCounted.fetch_add(1, std::memory_order_relaxed) + 1 == at) ::raise(SIGKILL);
+  }
   const FailFlag& fail = faultFile(file)->fail;
   if (fail && fail->load(std::memory_order_relaxed)) return SQLITE_FULL;
   return realMethods(file).xWrite(realFile(file), data, amount, offset);
@@ -219,6 +230,11 @@ bool WriteFaultVfs::setWritesFail(sqlite3* db, bool fail) {
   if (!isOurFile(file) || !faultFile(file)->fail) return false;
   faultFile(file)->fail->store(fail, std::memory_order_relaxed);
   return true;
+}
+
+void WriteFaultVfs::crashAtWrite(std::uint64_t n) {
+  writesCounted.store(0, std::memory_order_relaxed);
+  crashAt.store(n, std::memory_order_relaxed);
 }
 
 }  // namespace eng

@@ -215,7 +215,7 @@ TEST_F(AdNetworkTest, BadTimeStepsAreIgnored) {
 
 TEST_F(AdNetworkTest, FillOffEverywhereFailsEveryRequestAfterTheLatency) {
   registerUnits();
-  ASSERT_TRUE(net.command({"fill", "off"}).ok);
+  net.setFill(false);
   net.requestInterstitial("int-a", "");
   requestRewarded("rw-a");
   EXPECT_EQ(framesUntilEvent(), 90);
@@ -223,7 +223,7 @@ TEST_F(AdNetworkTest, FillOffEverywhereFailsEveryRequestAfterTheLatency) {
                             "rewardedVideoFailed no fill for rewarded unit 'rw-a'"}));
   EXPECT_EQ(net.unitState(AdKind::Interstitial, "int-a"), AdUnitState::Failed);
 
-  ASSERT_TRUE(net.command({"fill", "on"}).ok);
+  net.setFill(true);
   net.requestInterstitial("int-a", "");
   EXPECT_EQ(framesUntilEvent(), 90);
   EXPECT_EQ(events, (Events{"interstitialLoaded int-a"}));
@@ -231,21 +231,21 @@ TEST_F(AdNetworkTest, FillOffEverywhereFailsEveryRequestAfterTheLatency) {
 
 TEST_F(AdNetworkTest, FillPerUnitOverridesTheGlobalSettingUntilTheNextGlobalOne) {
   registerUnits();
-  ASSERT_TRUE(net.command({"fill", "off", "int-a"}).ok);
+  net.setFill("int-a", false);
   net.requestInterstitial("int-a", "");
   net.requestInterstitial("int-b", "");
   framesUntilEvent();
   EXPECT_EQ(events, (Events{"interstitialFailed no fill for interstitial unit 'int-a'", "interstitialLoaded int-b"}));
 
-  ASSERT_TRUE(net.command({"fill", "off"}).ok);
-  ASSERT_TRUE(net.command({"fill", "on", "rw-b"}).ok);
+  net.setFill(false);
+  net.setFill("rw-b", true);
   requestRewarded("rw-a");
   requestRewarded("rw-b");
   framesUntilEvent();
   EXPECT_EQ(events, (Events{"rewardedVideoFailed no fill for rewarded unit 'rw-a'", "rewardedVideoLoaded rw-b"}));
 
   // A global setting clears the per-unit ones.
-  ASSERT_TRUE(net.command({"fill", "on"}).ok);
+  net.setFill(true);
   net.requestInterstitial("int-a", "");
   framesUntilEvent();
   EXPECT_EQ(events, (Events{"interstitialLoaded int-a"}));
@@ -360,9 +360,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AdNetworkTest, RewardedModeOnceAppliesToTheNextVideoOnly) {
   registerUnits();
-  for (const char* mode : {"not-shown", "fail"}) {
-    SCOPED_TRACE(mode);
-    ASSERT_TRUE(net.command({"rewarded", mode, "once"}).ok);
+  for (const RewardedMode mode : {RewardedMode::NotShown, RewardedMode::Fail}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    net.setRewardedMode(mode, /*onceOnly=*/true);
     std::vector<Events> videos;
     for (int video = 0; video < 2; ++video) {
       requestRewarded("rw-a");
@@ -381,7 +381,7 @@ TEST_F(AdNetworkTest, RewardedModeOnceAppliesToTheNextVideoOnly) {
 
 TEST_F(AdNetworkTest, RewardedModeWithoutOnceAppliesToEveryVideo) {
   registerUnits();
-  ASSERT_TRUE(net.command({"rewarded", "not-shown"}).ok);
+  net.setRewardedMode(RewardedMode::NotShown);
   for (int video = 0; video < 3; ++video) {
     requestRewarded("rw-a");
     loadNow();
@@ -396,9 +396,9 @@ TEST_F(AdNetworkTest, VideoLengthIsTakenWhenTheVideoStarts) {
   requestRewarded("rw-a");
   requestRewarded("rw-b");
   loadNow();
-  ASSERT_TRUE(net.command({"video-length", "2"}).ok);
+  ASSERT_TRUE(net.setVideoLength(2));
   net.showRewardedVideo("rw-a");
-  ASSERT_TRUE(net.command({"video-length", "60"}).ok);
+  ASSERT_TRUE(net.setVideoLength(60));
   EXPECT_EQ(net.screen().videoLength, 2.0);
   frames(120);
   ASSERT_TRUE(net.click());
@@ -423,7 +423,7 @@ TEST_F(AdNetworkTest, ShowingAnUnloadedRewardedVideoReportsFailedToPlay) {
 
 TEST_F(AdNetworkTest, LoadedAdvertExpiresAfterTheSetTime) {
   registerUnits();
-  ASSERT_TRUE(net.command({"expire-after", "2"}).ok);
+  ASSERT_TRUE(net.setExpireAfter(2.0));
   requestRewarded("rw-a");
   EXPECT_EQ(framesUntilEvent(), 90);
   EXPECT_EQ(framesUntilEvent(), 120);
@@ -467,26 +467,23 @@ TEST_F(AdNetworkTest, ShorteningExpiryAppliesToAdvertsAlreadyLoaded) {
   net.requestInterstitial("int-a", "");
   loadNow();
   frames(300);
-  ASSERT_TRUE(net.command({"expire-after", "1"}).ok);
+  ASSERT_TRUE(net.setExpireAfter(1.0));
   EXPECT_EQ(framesUntilEvent(), 1);
   EXPECT_EQ(events, (Events{"interstitialExpired int-a"}));
 }
 
-TEST_F(AdNetworkTest, ExpireCommandExpiresTheLoadedAdvertOfTheUnit) {
+TEST_F(AdNetworkTest, ExpireOnCommandExpiresTheLoadedAdvertOfTheUnit) {
   registerUnits();
   net.requestInterstitial("int-a", "");
   requestRewarded("rw-a");
   loadNow();
-  const AdNetwork::CommandResult done = net.command({"expire", "int-a"});
-  EXPECT_TRUE(done.ok) << done.text;
+  EXPECT_TRUE(net.expire("int-a"));
   frame();
   EXPECT_EQ(recorder.take(), (Events{"interstitialExpired int-a"}));
   EXPECT_EQ(net.unitState(AdKind::Interstitial, "int-a"), AdUnitState::Empty);
   EXPECT_EQ(net.unitState(AdKind::Rewarded, "rw-a"), AdUnitState::Loaded);
 
-  const AdNetwork::CommandResult again = net.command({"expire", "int-a"});
-  EXPECT_FALSE(again.ok);
-  EXPECT_EQ(again.text, "ads expire: unit 'int-a' holds no loaded advert");
+  EXPECT_FALSE(net.expire("int-a"));
 }
 
 // --- subscriptions through the network ----------------------------------------------
@@ -588,126 +585,6 @@ TEST_F(AdNetworkTest, BannerFailures) {
   EXPECT_EQ(events, (Events{"bannerFailed no fill for banner unit 'ban-1'"}));
   EXPECT_EQ(net.banners()[0].state, AdUnitState::Failed);
   EXPECT_FALSE(net.clickBanner("ban-1"));
-}
-
-// --- commands and status ---------------------------------------------------------------
-
-struct BadCommand {
-  std::vector<std::string> args;
-  std::string message;
-};
-
-TEST_F(AdNetworkTest, BadCommandsFailWithAClearMessageAndChangeNothing) {
-  registerUnits();
-  const std::string before = net.status();
-  const std::vector<BadCommand> cases = {
-      {{}, "missing ads command (try 'ads help')"},
-      {{"bogus"}, "unknown ads command 'bogus' (try 'ads help')"},
-      {{"fill"}, "usage: ads fill on|off [UNIT]"},
-      {{"fill", "maybe"}, "ads fill: expected on or off, got 'maybe'"},
-      {{"fill", "on", "a", "b"}, "usage: ads fill on|off [UNIT]"},
-      {{"latency"}, "usage: ads latency S"},
-      {{"latency", "abc"}, "ads latency: 'abc' is not a number of seconds (0 or more)"},
-      {{"latency", "-1"}, "ads latency: '-1' is not a number of seconds (0 or more)"},
-      {{"latency", "1.5s"}, "ads latency: '1.5s' is not a number of seconds (0 or more)"},
-      {{"latency", "nan"}, "ads latency: 'nan' is not a number of seconds (0 or more)"},
-      {{"latency", "inf"}, "ads latency: 'inf' is not a number of seconds (0 or more)"},
-      {{"latency", ""}, "ads latency: '' is not a number of seconds (0 or more)"},
-      {{"latency", "1", "2"}, "usage: ads latency S"},
-      {{"expire-after", "soon"}, "ads expire-after: 'soon' is not a number of seconds (0 or more)"},
-      {{"expire-after"}, "usage: ads expire-after S|never"},
-      {{"video-length", "5,5"}, "ads video-length: '5,5' is not a number of seconds (0 or more)"},
-      {{"rewarded"}, "usage: ads rewarded normal|not-shown|fail [once]"},
-      {{"rewarded", "sometimes"}, "ads rewarded: expected normal, not-shown or fail, got 'sometimes'"},
-      {{"rewarded", "fail", "twice"}, "ads rewarded: expected once, got 'twice'"},
-      {{"expire"}, "usage: ads expire UNIT"},
-      {{"expire", "int-a"}, "ads expire: unit 'int-a' holds no loaded advert"},
-      {{"close"}, "ads close: no advert is on screen"},
-      {{"close", "now"}, "ads close takes no more words, got 'now'"},
-      {{"click"}, "ads click: no advert is on screen"},
-      {{"click-banner", "ban-1"}, "ads click-banner: no visible banner of unit 'ban-1' to act on"},
-      {{"expand"}, "usage: ads expand UNIT"},
-      {{"collapse", "ban-1"}, "ads collapse: the banner of unit 'ban-1' is not expanded"},
-      {{"status", "all"}, "ads status takes no more words, got 'all'"},
-  };
-  for (const BadCommand& c : cases) {
-    const AdNetwork::CommandResult result = net.command(c.args);
-    EXPECT_FALSE(result.ok) << c.message;
-    EXPECT_EQ(result.text, c.message);
-  }
-  EXPECT_EQ(net.status(), before);
-}
-
-TEST_F(AdNetworkTest, SettingCommandsChangeTheSettings) {
-  EXPECT_TRUE(net.command({"latency", "0.25"}).ok);
-  EXPECT_TRUE(net.command({"expire-after", "30"}).ok);
-  EXPECT_TRUE(net.command({"video-length", "0"}).ok);
-  EXPECT_TRUE(net.command({"rewarded", "fail", "once"}).ok);
-  EXPECT_TRUE(net.command({"fill", "off", "int-a"}).ok);
-  AdNetwork::Settings settings = net.settings();
-  EXPECT_EQ(settings.latency, 0.25);
-  EXPECT_EQ(settings.expireAfter, std::optional<double>(30.0));
-  EXPECT_EQ(settings.videoLength, 0.0);
-  EXPECT_EQ(settings.rewardedMode, RewardedMode::Fail);
-  EXPECT_TRUE(settings.rewardedModeOnce);
-  EXPECT_EQ(settings.unitFill, (std::map<std::string, bool>{{"int-a", false}}));
-
-  EXPECT_TRUE(net.command({"expire-after", "never"}).ok);
-  EXPECT_TRUE(net.command({"rewarded", "normal"}).ok);
-  settings = net.settings();
-  EXPECT_EQ(settings.expireAfter, std::nullopt);
-  EXPECT_EQ(settings.rewardedMode, RewardedMode::Normal);
-  EXPECT_FALSE(settings.rewardedModeOnce);
-  EXPECT_TRUE(net.command({"help"}).text.find("expire-after S|never") != std::string::npos);
-}
-
-TEST_F(AdNetworkTest, StatusListsSettingsUnitsBannersAndScreenInAFixedOrder) {
-  net.registerBannerUnits({"ban-1"});
-  net.registerInterstitialUnits({"int-b", "int-a"});
-  net.registerRewardedVideoUnits({"rw-b", "rw-a"});
-  net.startRewardedVideoService();
-  ASSERT_TRUE(net.command({"fill", "off", "rw-b"}).ok);
-  ASSERT_TRUE(net.command({"expire-after", "10"}).ok);
-  net.requestInterstitial("int-a", "");
-  requestRewarded("rw-b");
-  requestRewarded("rw-a");
-  net.createBanner("ban-1", BannerPosition::TopCentre);
-  frames(90);
-  net.showRewardedVideo("rw-a");
-  ASSERT_TRUE(net.command({"latency", "0.75"}).ok);
-  net.requestInterstitial("int-b", "");
-  frames(15);
-  ASSERT_TRUE(net.command({"rewarded", "not-shown", "once"}).ok);
-
-  const std::string expected =
-      "fill: on\n"
-      "fill rw-b: off\n"
-      "latency: 0.75 s\n"
-      "expire-after: 10 s\n"
-      "video-length: 5 s\n"
-      "rewarded: not-shown once\n"
-      "rewarded service: started\n"
-      "interstitial int-a: loaded, expires in 9.75 s\n"
-      "interstitial int-b: loading, 0.5 s left\n"
-      "rewarded rw-a: empty\n"
-      "rewarded rw-b: failed: no fill for rewarded unit 'rw-b'\n"
-      "banner ban-1: top-centre, shown, loaded\n"
-      "screen: rewarded rw-a, 0.25 s of 5 s\n";
-  EXPECT_EQ(net.status(), expected);
-  const AdNetwork::CommandResult result = net.command({"status"});
-  EXPECT_TRUE(result.ok);
-  EXPECT_EQ(result.text, expected);
-}
-
-TEST_F(AdNetworkTest, StatusOfAFreshNetwork) {
-  EXPECT_EQ(net.status(),
-            "fill: on\n"
-            "latency: 1.5 s\n"
-            "expire-after: never\n"
-            "video-length: 5 s\n"
-            "rewarded: normal\n"
-            "rewarded service: not started\n"
-            "screen: none\n");
 }
 
 // --- call log -------------------------------------------------------------------

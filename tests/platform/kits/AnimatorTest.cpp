@@ -55,12 +55,12 @@ TEST_F(AnimatorTest, DisablingFreezesThePoseAndEnablingStartsAgain) {
   lift.tracks.push_back({"", AnimatedProperty::Position, {{0.0, {0, 0, 0}}, {1.0, {0, 6, 0}}}});
   Animator& anim = rig.addWith<Animator>([&](Animator& a) { a.states = {lift}; });
   run(30);
-  EXPECT_NEAR(rig.transform().localPosition.y, 3.0f, 1e-4f);
+  EXPECT_NEAR(rig.transform().localPosition->y, 3.0f, 1e-4f);
   anim.setEnabled(false);
   run(30);
-  EXPECT_NEAR(rig.transform().localPosition.y, 3.0f, 1e-4f);
+  EXPECT_NEAR(rig.transform().localPosition->y, 3.0f, 1e-4f);
   anim.setEnabled(true);
-  EXPECT_EQ(rig.transform().localPosition.y, 0.0f);
+  EXPECT_EQ(rig.transform().localPosition->y, 0.0f);
   EXPECT_DOUBLE_EQ(anim.stateTime(), 0.0);
 }
 

@@ -21,7 +21,7 @@ struct TweenTest : kits_test::Clocked, ::testing::Test {
     t.duration = 1.0;
     t.onCompleteMessage = "Done";
   });
-  float y() const { return door.transform().localPosition.y; }
+  float y() const { return door.transform().localPosition->y; }
 };
 
 }  // namespace
@@ -29,7 +29,7 @@ struct TweenTest : kits_test::Clocked, ::testing::Test {
 TEST_F(TweenTest, DoesNothingUntilToldToPlay) {
   door.transform().localPosition = {1, 1, 1};
   run(90);
-  EXPECT_EQ(door.transform().localPosition, glm::vec3(1, 1, 1));
+  EXPECT_EQ(door.transform().localPosition.get(), glm::vec3(1, 1, 1));
 }
 
 TEST_F(TweenTest, ReachesTheEndValueAfterItsDurationAndReportsOnce) {

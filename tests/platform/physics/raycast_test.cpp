@@ -1,6 +1,6 @@
 // Rays and overlap queries against boxes, spheres and capsules, with layer
-// masks, triggers, rays that start inside a collider, and colliders that do
-// or do not follow their objects.
+// masks, triggers, rays that start inside a collider, and colliders brought
+// along with their objects.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,21 +138,25 @@ TEST_F(Raycasts, DisabledAndInactiveCollidersAreNotSeen) {
   EXPECT_TRUE(world.colliders().empty());
 }
 
-TEST_F(Raycasts, SceneryStaysWhereItWasUntilSyncedWhileBodiesFollowAtTheStep) {
+TEST_F(Raycasts, EveryColliderFollowsItsObjectAtTheStepAndSyncTransformBringsItAtOnce) {
   GameObject& wall = box("Wall", {0, 0, 5}, {4, 4, 1});
   GameObject& crate = box("Crate", {5, 0, 5}, {1, 1, 1});
   crate.add<eng::Rigidbody>();
-  crate.get<eng::BoxCollider>()->setEnabled(false);
-  crate.get<eng::BoxCollider>()->setEnabled(true);  // now it knows it has a body
+  const Ray ahead = along({0, 0, 0}, {0, 0, 1});
 
   wall.transform().localPosition = {0, 0, 50};
   crate.transform().localPosition = {5, 0, 50};
+  EXPECT_EQ(firstHit(ahead, 10), "Wall");  // until the step, where it was
   engine.step(1.0 / 60);
-  EXPECT_EQ(firstHit(along({0, 0, 0}, {0, 0, 1})), "Wall");
-  EXPECT_EQ(firstHit(along({5, 0, 0}, {0, 0, 1}), 10), "none");
+  EXPECT_EQ(firstHit(ahead, 10), "none");
+  RaycastHit hit;
+  ASSERT_TRUE(world.raycast(ahead, hit));
+  EXPECT_NEAR(hit.distance, 49.5f, 1e-4f);
+  EXPECT_EQ(firstHit(along({5, 0, 0}, {0, 0, 1}), 10), "none");  // scenery and bodies alike
 
+  wall.transform().localPosition = {0, 0, 5};
   wall.get<eng::BoxCollider>()->syncTransform();
-  EXPECT_EQ(firstHit(along({0, 0, 0}, {0, 0, 1}), 10), "none");
+  EXPECT_EQ(firstHit(ahead, 10), "Wall");
 }
 
 TEST_F(Raycasts, FieldsSetJustAfterAddingCountFromTheNextPhysicsStep) {

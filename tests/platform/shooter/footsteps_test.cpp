@@ -29,7 +29,7 @@ TEST(Footsteps, AStepEachStrideInTurnQuieterWhenSlowAndNoneWhenPlaced) {
   // Walking at 4.5 m/s (0.075 m a frame): the first step half a stride on, then one a stride.
   std::vector<int> stepFrames;
   for (int f = 1; f <= 60; ++f) {
-    walker.transform().localPosition.z += 0.075f;
+    walker.transform().localPosition += glm::vec3(0, 0, 0.075f);
     engine.step(dt);
     for (const std::string& name : audio.takeStarted()) {
       stepFrames.push_back(f);
@@ -41,7 +41,7 @@ TEST(Footsteps, AStepEachStrideInTurnQuieterWhenSlowAndNoneWhenPlaced) {
   EXPECT_FLOAT_EQ(audio.voices().back().volumeScale, 1.0f);
   // Creeping at a fifth of the speed: the next step is at the quietest volume.
   for (int f = 0; f < 200 && audio.takeStarted().empty(); ++f) {
-    walker.transform().localPosition.z += 0.015f;
+    walker.transform().localPosition += glm::vec3(0, 0, 0.015f);
     engine.step(dt);
   }
   EXPECT_FLOAT_EQ(audio.voices().back().volumeScale, steps.quietest);

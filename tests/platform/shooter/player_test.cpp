@@ -53,18 +53,18 @@ TEST_F(Player, CrouchAndProneToggleAndLowerTheView) {
   in.setButton("Crouch", false);
   frames(60);
   EXPECT_TRUE(input->crouchHold);
-  EXPECT_NEAR(view->transform().localPosition.y, shooter->crouchingEyeHeight, 0.01f);
+  EXPECT_NEAR(view->transform().localPosition->y, shooter->crouchingEyeHeight, 0.01f);
   in.setButton("Prone", true);
   in.setButton("Prone", false);
   frames(60);
   EXPECT_TRUE(input->proneHold);
   EXPECT_FALSE(input->crouchHold);
-  EXPECT_NEAR(view->transform().localPosition.y, shooter->proneEyeHeight, 0.01f);
+  EXPECT_NEAR(view->transform().localPosition->y, shooter->proneEyeHeight, 0.01f);
   in.setButton("Prone", true);
   in.setButton("Prone", false);
   frames(60);
   EXPECT_FALSE(input->proneHold);
-  EXPECT_NEAR(view->transform().localPosition.y, shooter->standingEyeHeight, 0.01f);
+  EXPECT_NEAR(view->transform().localPosition->y, shooter->standingEyeHeight, 0.01f);
 }
 
 TEST_F(Player, TheInputStateTakesLookAndFireFromThisFrameOnly) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "StoreTestSupport.h"
@@ -85,6 +86,29 @@ TEST_F(SaveRecordStore, KeepsEveryChangeInTheRecordAtOnce) {
   ASSERT_TRUE(eng::decodeSave(records_.records[kName], held, error)) << error;
   EXPECT_TRUE(held.empty());
   EXPECT_TRUE(log_.lines.empty());
+}
+
+TEST_F(SaveRecordStore, ATransactionIsOneWriteOfTheRecordOrNone) {
+  auto store = open();
+  store->setInt("TotalCoins", 500);
+  const int before = records_.writes;
+  store->transaction([&] {
+    store->setInt("TotalCoins", 100);
+    store->setInt("WPrice3", 0);
+    store->setInt("Equiped", 3);
+  });
+  EXPECT_EQ(records_.writes, before + 1);
+  EXPECT_THROW(store->transaction([&] {
+    store->setInt("TotalCoins", 0);
+    throw std::runtime_error("interrupted");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(records_.writes, before + 1);
+  store.reset();
+  auto again = open();
+  EXPECT_EQ(again->getInt("TotalCoins"), 100);
+  EXPECT_EQ(again->getInt("WPrice3", -1), 0);
+  EXPECT_EQ(again->getInt("Equiped"), 3);
 }
 
 TEST_F(SaveRecordStore, ADamagedRecordIsMovedAsideAndTheGameStartsFromTheFirstRunState) {

@@ -2,10 +2,13 @@
 // empty save, and the log says so in one line.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "StoreTestSupport.h"
 #include "platform/store/SaveStore.h"
@@ -133,24 +136,26 @@ TEST_F(SaveStoreBadFile, RowsThatHoldNoValidValueAreSkippedOneLineEach) {
             SQLITE_OK);
   sqlite3_close(db);
 
-  storetest::LogLines log;
-  SaveStore store(path_, log.fn());
-  EXPECT_EQ(store.getInt("good"), 7);
-  EXPECT_EQ(store.getInt("edge"), -2147483647 - 1);
-  const char* skipped[] = {"tooBig", "tooSmall", "intAsText", "mystery", "stringAsNumber", "floatAsText",
-                           "floatTooBig"};
-  ASSERT_EQ(log.lines.size(), std::size(skipped));
-  for (const char* key : skipped) {
-    EXPECT_FALSE(store.hasKey(key)) << key;
-    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [&](const std::string& line) { return line.find('"' + std::string(key) + '"') != std::string::npos; }),
-              1)
-        << key;
-  }
-  EXPECT_EQ(store.entries().size(), 2u);
-  EXPECT_FALSE(fs::exists(path_ + ".broken-1"));
+  {
+    storetest::LogLines log;
+    SaveStore store(path_, log.fn());
+    EXPECT_EQ(store.getInt("good"), 7);
+    EXPECT_EQ(store.getInt("edge"), -2147483647 - 1);
+    const char* skipped[] = {"tooBig", "tooSmall", "intAsText", "mystery", "stringAsNumber", "floatAsText",
+                             "floatTooBig"};
+    ASSERT_EQ(log.lines.size(), std::size(skipped));
+    for (const char* key : skipped) {
+      EXPECT_FALSE(store.hasKey(key)) << key;
+      EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                              [&](const std::string& line) { return line.find('"' + std::string(key) + '"') != std::string::npos; }),
+                1)
+          << key;
+    }
+    EXPECT_EQ(store.entries().size(), 2u);
+    EXPECT_FALSE(fs::exists(path_ + ".broken-1"));
 
-  store.setInt("tooBig", 3);
+    store.setInt("tooBig", 3);
+  }
   EXPECT_EQ(SaveStore(path_).getInt("tooBig"), 3);
 }
 
@@ -213,6 +218,89 @@ TEST_F(SaveStoreNoFile, ReadOnlySaveFileIsReadAndNotChanged) {
   }
   EXPECT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(readFile(path_), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Save paths that are not files: refused with one line, and nothing is created anywhere.
+TEST_F(SaveStoreNoFile, PathsThatAreNotRegularFilesAreRefusedAndNothingIsCreated) {
+  const std::string toDevice = dir_.file("device.db");
+  fs::create_symlink("/dev/zero", toDevice);
+  const std::string pipe = dir_.file("pipe.db");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string toNothing = dir_.file("nothing.db");
+  fs::create_symlink(dir_.file("missing/save.db"), toNothing);
+  for (const std::string& path : {toDevice, pipe, toNothing}) {
+    SCOPED_TRACE(path);
+    expectMemoryOnly(path);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"device.db", "nothing.db", "pipe.db"}));
+  EXPECT_FALSE(fs::exists("/dev/zero-journal"));
+  EXPECT_FALSE(fs::exists("/dev/zero-wal"));
+}
+
+// A save another game or program holds: never moved aside nor written, read through a
+// copy, and the game plays on in memory.
+class SaveStoreInUse : public SaveStoreBadFile {
+ protected:
+  void SetUp() override {
+    SaveStore store(path_);
+    store.setInt("TotalCoins", 4321);
+    store.setInt("UnlockedLevelNumber", 6);
+  }
+
+  // Opens a store while the file is held and plays a little on it.
+  void playWhileHeld(storetest::LogLines& log) {
+    SaveStore store(path_, log.fn());
+    EXPECT_EQ(store.getInt("TotalCoins"), 4321);
+    EXPECT_EQ(store.getInt("UnlockedLevelNumber"), 6);
+    EXPECT_FALSE(store.onDisk());
+    store.setInt("TotalCoins", 1);
+    store.checkpoint();
+    EXPECT_EQ(store.getInt("TotalCoins"), 1);
+  }
+
+  void expectUntouched(const std::string& before) {
+    EXPECT_EQ(readFile(path_), before);
+    EXPECT_FALSE(fs::exists(path_ + ".broken-1"));
+    SaveStore store(path_);
+    EXPECT_TRUE(store.onDisk());
+    EXPECT_EQ(store.getInt("TotalCoins"), 4321);
+  }
+};
+
+TEST_F(SaveStoreInUse, ALockHeldByAnotherConnectionIsWaitedForThenTheFileIsReadThroughACopy) {
+  const std::string before = readFile(path_);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM save;", nullptr, nullptr, nullptr), SQLITE_OK);
+  storetest::LogLines log;
+  playWhileHeld(log);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("in use"), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find("memory only"), std::string::npos) << log.lines[0];
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  expectUntouched(before);
+}
+
+TEST_F(SaveStoreInUse, ASecondStoreOnTheSameSaveSeesTheFirstOnesWritesAndWritesNothing) {
+  auto first = std::make_unique<SaveStore>(path_);
+  first->setInt("TotalCoins", 4321);
+  storetest::LogLines log;
+  playWhileHeld(log);
+  EXPECT_EQ(log.lines.size(), 1u);
+  first->setInt("KillsStat", 9);
+  EXPECT_TRUE(first->onDisk());
+  first.reset();
+  SaveStore reopened(path_);
+  EXPECT_EQ(reopened.getInt("TotalCoins"), 4321);
+  EXPECT_EQ(reopened.getInt("KillsStat"), 9);
 }
 
 }  // namespace
