@@ -1,6 +1,7 @@
 // Serves the browser build's page (build/web/page) over HTTP, gzip-compressed
-// for browsers that take it, with the page's files never kept stale by the
-// HTTP cache (the service worker does the keeping). Used by
+// for browsers that take it; the browser asks again for every file each time
+// (and is told when it has not changed), so a new build is never hidden by
+// its cache (keeping the game for offline play is the service worker's job). Used by
 // `scripts/run --web` and by the browser tests.
 //
 //   node web/serve.js DIR [--host ADDRESS] [--port N] [--mount /PREFIX=DIR]...
@@ -63,10 +64,16 @@ function serve({root, host = '127.0.0.1', port = 0, mounts = {}}) {
         response.writeHead(404, {'Content-Type': 'text/plain'}).end('Not found: ' + pathname + '\n');
         return;
       }
+      const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
       const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        'ETag': tag,
       };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
       const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '');
       const body = gzip ? gzipped(file, stat) : fs.readFileSync(file);
       if (gzip) headers['Content-Encoding'] = 'gzip';

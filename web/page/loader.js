@@ -46,8 +46,7 @@
 
   // --- the download ---------------------------------------------------------
 
-  const files = ['commando.wasm', 'commando.data'];
-  const total = files.reduce((sum, name) => sum + build.files[name], 0);
+  const total = build.files['commando.wasm'] + build.files['commando.data'];
   const received = {};
 
   function showProgress() {
@@ -57,8 +56,8 @@
     status.textContent = 'Loading ' + Math.round(share * 100) + ' %';
   }
 
-  async function download(name) {
-    const response = await fetch(name + '?v=' + build.version);
+  // Reads a response to its end for the progress bar; gives its bytes.
+  async function readAll(name, response) {
     if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
     if (!response.body) {
       const whole = await response.arrayBuffer();
@@ -85,6 +84,19 @@
     }
     return whole.buffer;
   }
+
+  const url = (name) => name + '?v=' + build.version;
+  // The game's code is compiled while it downloads (and kept compiled by the
+  // browser for the next visit); a copy of the same response moves the bar.
+  // A server that does not call it application/wasm gets it compiled after.
+  const wasm = fetch(url('commando.wasm')).then((response) => {
+    if (!response.ok) throw new Error('commando.wasm: ' + response.status + ' ' + response.statusText);
+    const bytes = readAll('commando.wasm', response.clone());
+    return WebAssembly.compileStreaming(response)
+        .catch(() => bytes.then((b) => WebAssembly.compile(b)))
+        .then((module) => bytes.then(() => module));
+  });
+  const data = fetch(url('commando.data')).then((response) => readAll('commando.data', response));
 
   function failed(message) {
     console.error(message);
@@ -137,14 +149,18 @@
       if (!r.ok) throw new Error('the script ' + scriptUrl + ': ' + r.status + ' ' + r.statusText);
       return r.text();
     });
-    const [inUse, wasm, data, scriptText] =
-        await Promise.all([saveHeldElsewhere(), download(files[0]), download(files[1]), script]);
+    const [inUse, code, files, scriptText] = await Promise.all([saveHeldElsewhere(), wasm, data, script]);
     status.textContent = 'Starting';
     window.Module = {
       arguments: args,
       canvas: document.getElementById('canvas'),
-      wasmBinary: wasm,
-      getPreloadedPackage: () => data,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(code, imports)
+            .then((instance) => receive(instance, code))
+            .catch((error) => failed('Could not start the game: ' + error.message));
+        return {};
+      },
+      getPreloadedPackage: () => files,
       saveInUse: inUse,
       print: (line) => {
         output.push(line);
@@ -166,7 +182,7 @@
       setStatus: () => {},
     };
     const game = document.createElement('script');
-    game.src = 'commando.js?v=' + build.version;
+    game.src = url('commando.js');
     game.onerror = () => failed('Could not load commando.js');
     document.body.appendChild(game);
   }

@@ -1,0 +1,109 @@
+// What the browser tests share: the page's folder served on a free port of
+// this machine, and Debian's Chromium (never one a tool downloads) started
+// headless with a profile of its own, driven by puppeteer-core.
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const {serve} = require('../../web/serve.js');
+
+const root = path.resolve(__dirname, '..', '..');
+const pageDir = path.resolve(process.env.COMMANDO_PAGE || path.join(root, 'build', 'web', 'page'));
+const chromium = process.env.COMMANDO_CHROMIUM || '/usr/bin/chromium';
+
+// The flags that keep a headless Chromium to itself: no network of its own,
+// no updates, no first-run pages. The sandbox needs a user that is not root.
+function chromiumFlags(profile) {
+  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  return flags;
+}
+
+class Browser {
+  // A profile folder of its own unless one is given (to start the browser
+  // again on the same profile).
+  static async start(profile = fs.mkdtempSync(path.join(os.tmpdir(), 'commando-chromium-'))) {
+    const browser = new Browser();
+    browser.profile = profile;
+    browser.chromium = await puppeteer.launch({
+      executablePath: chromium,
+      headless: true,
+      args: chromiumFlags(profile),
+      defaultViewport: null,
+      protocolTimeout: 240000,
+    });
+    return browser;
+  }
+
+  async close() {
+    await this.chromium.close();
+  }
+
+  removeProfile() {
+    fs.rmSync(this.profile, {recursive: true, force: true});
+  }
+}
+
+// The page's folder on a free loopback port, and the tests' own files
+// (scripts) under /tests.
+async function startServer() {
+  const server = await serve({root: pageDir, mounts: {'/tests': path.join(root, 'tests')}});
+  return {server, origin: `http://127.0.0.1:${server.address().port}`};
+}
+
+// A page that records what it says: console lines by kind, page errors,
+// failed requests, and the bytes that came over the network.
+async function openPage(browser, url, {width = 1280, height = 720, touch = false, scale = 1} = {}) {
+  const page = await browser.chromium.newPage();
+  const record = {errors: [], warnings: [], logs: [], failed: [], bytes: 0};
+  page.on('console', (message) => {
+    const text = message.text();
+    if (message.type() === 'error') record.errors.push(text);
+    else if (message.type() === 'warn' || message.type() === 'warning') record.warnings.push(text);
+    else record.logs.push(text);
+  });
+  page.on('pageerror', (error) => record.errors.push('page error: ' + error.message));
+  page.on('requestfailed', (request) => record.failed.push(request.url() + ' ' + request.failure().errorText));
+  const client = await page.createCDPSession();
+  await client.send('Network.enable');
+  client.on('Network.loadingFinished', (event) => {
+    record.bytes += event.encodedDataLength;
+  });
+  await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch});
+  page.record = record;
+  page.cdp = client;
+  if (url) await page.goto(url);
+  return page;
+}
+
+// Runs a script in the page (the page's ?script= option) and gives what the
+// page reports: the exit status and every line the game printed.
+async function runScript(browser, origin, query, timeout = 120000) {
+  const page = await openPage(browser, `${origin}/?${query}`);
+  await page.waitForFunction(() => window.commandoResult !== undefined, {timeout, polling: 50});
+  const result = await page.evaluate(() => window.commandoResult);
+  result.errors = page.record.errors;
+  await page.close();
+  return result;
+}
+
+// The page's option string for a script's "#! --option value" lines (the
+// options a scenario script asks the game for).
+function scriptOptions(text) {
+  const words = [...text.matchAll(/^#!(.*)$/gm)].flatMap((m) => m[1].trim().split(/\s+/)).filter((w) => w);
+  const parts = [];
+  for (let i = 0; i < words.length; ++i) {
+    const name = words[i].replace(/^--/, '');
+    if (i + 1 < words.length && !words[i + 1].startsWith('--')) {
+      parts.push(`${encodeURIComponent(name)}=${encodeURIComponent(words[++i])}`);
+    } else {
+      parts.push(encodeURIComponent(name));
+    }
+  }
+  return parts.join('&');
+}
+
+module.exports = {Browser, startServer, openPage, runScript, scriptOptions, pageDir, root};

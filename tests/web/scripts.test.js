@@ -1,0 +1,71 @@
+// The game's headless scripts run inside the page: the same scenario
+// scripts as the desktop's (tests/scenarios), each through the page's
+// ?script= option on a save of its own, and the campaign bot, whose every
+// line must be the desktop build's when one is there to compare with
+// (COMMANDO_NATIVE, the desktop's executable).
+'use strict';
+
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const {after, before, describe, it} = require('node:test');
+const {Browser, startServer, runScript, scriptOptions, root} = require('./harness.js');
+
+const native = process.env.COMMANDO_NATIVE;
+
+describe('scripts in the page', () => {
+  let browser;
+  let server;
+  let origin;
+  before(async () => {
+    browser = await Browser.start();
+    ({server, origin} = await startServer());
+  });
+  after(async () => {
+    await browser.close();
+    browser.removeProfile();
+    server.close();
+  });
+
+  it('every scenario script passes, with no console error', async () => {
+    const dir = path.join(root, 'tests', 'scenarios');
+    const scripts = fs.readdirSync(dir).filter((name) => name.endsWith('.script')).sort();
+    assert.ok(scripts.length > 0);
+    const failures = [];
+    for (const name of scripts) {
+      const options = scriptOptions(fs.readFileSync(path.join(dir, name), 'utf8'));
+      const query = `script=/tests/scenarios/${name}&seed=1&save=${encodeURIComponent('scenario-' + name)}` +
+          (options ? '&' + options : '');
+      const result = await runScript(browser, origin, query);
+      if (result.status !== 0 || result.errors.length > 0) {
+        failures.push(`${name}: status ${result.status}\n  ${result.output.slice(-4).join('\n  ')}` +
+            (result.errors.length ? `\n  console errors: ${result.errors.join(' | ')}` : ''));
+      }
+    }
+    assert.deepEqual(failures, [], `${failures.length} of ${scripts.length} scripts failed in the page`);
+  });
+
+  it('a failing expectation gives status 1 with its line, a bad script status 2', async () => {
+    const failing = await runScript(browser, origin, 'script=/tests/web/failing.script&save=:memory:');
+    assert.equal(failing.status, 1);
+    assert.match(failing.output.at(-1), /^script:3: expected scene Gameplay, found Main$/);
+    const broken = await runScript(browser, origin, 'script=/tests/web/unknown-command.script&save=:memory:');
+    assert.equal(broken.status, 2);
+    assert.match(broken.output.at(-1), /^script:2: unknown command 'dance'$/);
+  });
+
+  it('the bot plays the whole campaign, from the first mission on, as the desktop build does', async () => {
+    const result = await runScript(browser, origin, 'autoplay&seed=1&save=:memory:');
+    assert.equal(result.status, 0);
+    assert.deepEqual(result.errors, []);
+    const lines = result.output.filter((line) => line.startsWith('Autoplay'));
+    assert.match(lines.find((line) => line.startsWith('Autoplay mission 1 ')), /^Autoplay mission 1 won: kills 5,/);
+    assert.match(lines.at(-1), /^Autoplay summary: won 16 of 16 missions/);
+    if (native) {
+      const desktop = execFileSync(native, ['--headless', '--autoplay', '--seed', '1', '--save', ':memory:'],
+          {encoding: 'utf8', env: {...process.env, XDG_STATE_HOME: path.join(browser.profile, 'native-state')}});
+      assert.deepEqual(result.output, desktop.trimEnd().split('\n'), 'the page plays differently from ' + native);
+    }
+  });
+});
