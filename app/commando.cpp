@@ -1,5 +1,5 @@
 // The game's executable: a window when a display is there, headless otherwise; in the
-// browser build, the game in the page (a page's script runs headless).
+// browser build, the game in the page.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
     }
     if (!options.headless) {
 #ifdef COMMANDO_HAS_BROWSER
-      if (!options.scriptPath) return web::runBrowserGame(options);
-      options.headless = true;  // a script runs to its end before the page draws again
+      return web::runBrowserGame(options, script);
 #else
 #ifdef COMMANDO_HAS_WINDOW
       if (displayPresent()) return render::runWindowGame(options, script);

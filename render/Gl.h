@@ -1,9 +1,37 @@
 #pragma once
 
-// OpenGL 3.3 core entry points. The system's GL dispatch library exports every
-// core function, so the prototypes are used directly and no loader is needed;
+// The one place where the two OpenGLs the renderer runs on differ: OpenGL
+// 3.3 core on the desktop, WebGL 2 (OpenGL ES 3.0) in the browser. The
+// renderer keeps to what both have; what differs is the header of the entry
+// points, the first line of every shader, and glClearDepth, which ES takes
+// as a float.
+//
+// On the desktop the system's GL dispatch library exports every core
+// function, so the prototypes are used directly and no loader is needed;
 // the dispatch works the same for GLX (X11) and EGL (offscreen) contexts.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <GL/glcorearb.h>
+#endif
+
+#include <string_view>
+
+namespace render {
+
+// The first lines of every shader: its language, and in ES the precision
+// that desktop GLSL has without saying. Shaders are written for both.
+#ifdef __EMSCRIPTEN__
+inline constexpr std::string_view kGlslHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+inline constexpr std::string_view kGlslHeader = "#version 330 core\n";
+#endif
+
+}  // namespace render
+
+#ifdef __EMSCRIPTEN__
+inline void glClearDepth(double depth) { glClearDepthf(static_cast<float>(depth)); }
+#endif

@@ -226,8 +226,8 @@ Renderer2D::Renderer2D(LogFn log, const FontFiles& fonts) : impl_(std::make_uniq
   glGenBuffers(1, &m.vbo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
-  auto attribute = [stride](GLuint index, GLint count, std::size_t offset) {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
+  auto attribute = [](GLuint index, GLint count, std::size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
   };

@@ -11,8 +11,13 @@ namespace render {
 namespace {
 
 GLuint compile(GLenum type, const char* source, std::string& error) {
+  // The shaders name desktop GLSL; the first line becomes the platform's.
+  constexpr std::string_view kWritten = "#version 330 core\n";
+  std::string text(source);
+  if (text.starts_with(kWritten)) text.replace(0, kWritten.size(), kGlslHeader);
+  const char* lines = text.c_str();
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  glShaderSource(shader, 1, &lines, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

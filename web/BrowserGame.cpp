@@ -1,47 +1,562 @@
+// The game in the page. Sections: the page's events; opening and attaching;
+// the frame; the test probe; the command-line run.
 #include "web/BrowserGame.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
-#include <memory>
 
+#include "platform/input/VirtualInput.h"
+#include "platform/ui/ImmediateGui.h"
+#include "platform/shooter/ShooterPlayer.h"
+#include "platform/shooter/WeaponInventory.h"
+#include "platform/ui/Widgets.h"
+#include "render/Gl.h"
+#include "render/SceneView.h"
 #include "runner/Arguments.h"
-#include "runner/Game.h"
+#include "runner/ScriptRunner.h"
+#include "web/PageKeys.h"
 
 namespace web {
+
 namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr int kBenchWarmUpFrames = 30;
+
+using Kind = BrowserGame::Event::Kind;
+
+// The one game of the page, for the page's event callbacks and the probe.
+BrowserGame* thePage = nullptr;
+
+// --- the page's events --------------------------------------------------------------
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+  auto& page = *static_cast<BrowserGame*>(data);
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    BrowserGame::Event event;
+    event.pointer = page.finger(t.identifier);
+    event.at = glm::vec2(static_cast<float>(t.clientX), static_cast<float>(t.clientY));
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: event.kind = Kind::Down; break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: event.kind = Kind::Move; break;
+      case EMSCRIPTEN_EVENT_TOUCHEND: event.kind = Kind::Up; break;
+      default: event.kind = Kind::Cancel; break;
+    }
+    if (event.kind == Kind::Up || event.kind == Kind::Cancel) page.fingerLifted(t.identifier);
+    page.push(std::move(event));
+  }
+  // The page's own handling of touches (scrolling, zooming, the mouse
+  // events a browser makes up from them) stays off.
+  return EM_TRUE;
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+  auto& page = *static_cast<BrowserGame*>(data);
+  BrowserGame::Event event;
+  event.pointer = eng::ui::PointerInput::kMouse;
+  event.at = glm::vec2(static_cast<float>(e->clientX), static_cast<float>(e->clientY));
+  if (page.mouseHeld()) {
+    // The view holds the mouse: no cursor, its movement turns the view and
+    // its buttons do what their keys do (the left one fires).
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+      event.kind = Kind::MouseLook;
+      event.moved = glm::vec2(static_cast<float>(e->movementX), static_cast<float>(e->movementY));
+    } else {
+      event.kind = Kind::MouseButton;
+      event.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+      event.pointer = e->button;
+    }
+    page.push(std::move(event));
+    return EM_TRUE;
+  }
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      if (e->button != 0) return EM_FALSE;
+      event.kind = Kind::Down;
+      break;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      if (e->button != 0) return EM_FALSE;
+      event.kind = Kind::Up;
+      break;
+    default:
+      event.kind = (e->buttons & 1) != 0 ? Kind::Move : Kind::Hover;
+      break;
+  }
+  page.push(std::move(event));
+  return EM_TRUE;
+}
+
+EM_BOOL onMouseLeave(int, const EmscriptenMouseEvent*, void* data) {
+  static_cast<BrowserGame*>(data)->push({.kind = Kind::MouseLeft});
+  return EM_FALSE;
+}
+
+EM_JS(void, commando_toggle_full_screen, (), {
+  const root = document.documentElement;
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  } else if (root.requestFullscreen) {
+    root.requestFullscreen({navigationUI: 'hide'}).catch(() => {});
+  }
+});
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+  auto& page = *static_cast<BrowserGame*>(data);
+  // The browser's own shortcuts stay the browser's.
+  if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
+  const std::string name = pageKeyName(e->code);
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (name == "F11") {
+    // Full screen is only granted while the page handles the key itself.
+    if (down && !e->repeat) commando_toggle_full_screen();
+    return EM_TRUE;
+  }
+  if (name.empty() || name == "F5" || name == "F12") return EM_FALSE;
+  page.push({.kind = Kind::Key, .down = down, .fresh = down && !e->repeat, .text = name});
+  // A typed character for a focused input field (the key's own text, one character).
+  const std::string typed = e->key;
+  if (down && !typed.empty() && (typed.size() == 1 ? typed[0] >= 0x20 : (typed[0] & 0xC0) == 0xC0))
+    if (std::find_if(typed.begin() + 1, typed.end(), [](char c) { return (c & 0xC0) != 0x80; }) == typed.end())
+      page.push({.kind = Kind::Text, .text = typed});
+  return EM_TRUE;
+}
+
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* data) {
+  static_cast<BrowserGame*>(data)->push({.kind = Kind::Away});
+  return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+  static_cast<BrowserGame*>(data)->push({.kind = e->hidden ? Kind::Away : Kind::Back});
+  return EM_FALSE;
+}
+
+EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void* data) {
+  auto& page = *static_cast<BrowserGame*>(data);
+  const bool held = e->isActive != 0;
+  // The browser lets go of the mouse by itself when the player presses
+  // Escape (the page never sees that key): that is the player's pause.
+  if (page.mouseHeld() && !held && page.wantsMouseHeld()) page.push({.kind = Kind::Key, .down = true, .fresh = true, .text = "Escape"});
+  page.setMouseHeld(held);
+  return EM_FALSE;
+}
+
+void listen(BrowserGame* page) {
+  emscripten_set_touchstart_callback(kCanvas, page, EM_TRUE, onTouch);
+  emscripten_set_touchmove_callback(kCanvas, page, EM_TRUE, onTouch);
+  emscripten_set_touchend_callback(kCanvas, page, EM_TRUE, onTouch);
+  emscripten_set_touchcancel_callback(kCanvas, page, EM_TRUE, onTouch);
+  emscripten_set_mousedown_callback(kCanvas, page, EM_TRUE, onMouse);
+  // Moves and releases count wherever the mouse is, so that a drag that
+  // leaves the canvas still ends.
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_TRUE, onMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_TRUE, onMouse);
+  emscripten_set_mouseleave_callback(kCanvas, page, EM_TRUE, onMouseLeave);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onBlur);
+  emscripten_set_visibilitychange_callback(page, EM_TRUE, onVisibility);
+  emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_TRUE, onPointerLock);
+}
+
+void stopListening() {
+  emscripten_html5_remove_all_event_listeners();
+}
+
+EM_JS(void, commando_open_in_new_tab, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+});
 
 EM_JS(void, commando_game_shown, (), {
   if (Module.gameShown) Module.gameShown();
 });
 
-struct Running {
+EM_JS(void, commando_say_renderer, (), {
+  const gl = Module.canvas.getContext('webgl2');
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  if (gl) console.log('WebGL: ' + gl.getParameter(gl.VERSION) + ', ' +
+                      (info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)));
+});
+
+}  // namespace
+
+// --- opening and attaching ------------------------------------------------------------
+
+std::unique_ptr<BrowserGame> BrowserGame::open(std::string& error) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.antialias = EM_FALSE;
+  attributes.premultipliedAlpha = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context <= 0) {
+    error = "this browser gives the page no WebGL 2";
+    return nullptr;
+  }
+  emscripten_webgl_make_context_current(context);
+  commando_say_renderer();
+  std::unique_ptr<BrowserGame> page(new BrowserGame());
+  page->context_ = static_cast<int>(context);
+  page->screen_ = std::make_unique<render::GameScreen>([](std::string_view line) { std::cout << line << '\n'; });
+  page->resizeCanvas();
+  thePage = page.get();
+  listen(page.get());
+  return page;
+}
+
+BrowserGame::~BrowserGame() {
+  stopListening();
+  if (thePage == this) thePage = nullptr;
+  screen_.reset();
+  emscripten_webgl_destroy_context(context_);
+}
+
+int BrowserGame::finger(long identifier) {
+  auto it = fingers_.find(identifier);
+  if (it == fingers_.end()) it = fingers_.emplace(identifier, nextFinger_++).first;
+  return it->second;
+}
+
+void BrowserGame::attach(runner::Game& game) {
+  detach();
+  game_ = &game;
+  screen_->attach(game);
+  // Addresses are opened here, in a new tab; the engine only records them.
+  game.device().setLaunchBrowser(false);
+  urlsOpened_ = game.device().openedUrls().size();
+  runner::Game* g = &game;
+  game.engine().addHook(eng::FrameStep::Input, [this, g] {
+    if (game_ == g) inputStep();
+  });
+  game.engine().addHook(eng::FrameStep::Draw, [this, g] {
+    if (game_ == g) screen_->drawStep();
+  });
+  // Made now, after the page's input hook, so that their own input steps
+  // come after it and see this frame's events in this frame.
+  eng::VirtualInput::of(game.engine());
+  eng::ImmediateGui::of(game.engine());
+}
+
+void BrowserGame::detach() {
+  game_ = nullptr;
+  screen_->detach();
+  events_.clear();
+  fingers_.clear();
+  audio_.clear();
+  holdMouse(false);
+}
+
+void BrowserGame::waitForGpu() const { glFinish(); }
+
+// --- the frame -------------------------------------------------------------------------------
+
+// The canvas has as many pixels as the screen shows under it (CSS pixels
+// times the device's pixel ratio), so the game is as sharp as the phone.
+void BrowserGame::resizeCanvas() {
+  double cssWidth = 0;
+  double cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const render::Size css{static_cast<int>(std::lround(cssWidth)), static_cast<int>(std::lround(cssHeight))};
+  const render::Size pixels{std::max(1, static_cast<int>(std::lround(cssWidth * ratio))),
+                            std::max(1, static_cast<int>(std::lround(cssHeight * ratio)))};
+  int width = 0;
+  int height = 0;
+  emscripten_get_canvas_element_size(kCanvas, &width, &height);
+  if (width != pixels.width || height != pixels.height) emscripten_set_canvas_element_size(kCanvas, pixels.width, pixels.height);
+  screen_->setSize(css, pixels);
+}
+
+void BrowserGame::inputStep() {
+  resizeCanvas();
+  // Handled in order; an event may let go of the game (a script's restart).
+  std::vector<Event> events = std::move(events_);
+  events_.clear();
+  for (const Event& e : events) {
+    if (!game_) return;
+    handle(e);
+  }
+  if (!game_) return;
+  holdMouse(wantsMouseHeld_ = game_->device().pointerLocked() && screen_->missionInput() != nullptr && !away_);
+  screen_->inputStep();
+}
+
+void BrowserGame::holdMouse(bool hold) {
+  if (hold == mouseHeld_) return;
+  if (hold) {
+    // Granted only while the page handles a press: at the player's next click.
+    emscripten_request_pointerlock(kCanvas, EM_TRUE);
+  } else {
+    emscripten_exit_pointerlock();
+    mouseHeld_ = false;
+  }
+}
+
+void BrowserGame::handle(const Event& e) {
+  render::GameScreen& s = *screen_;
+  switch (e.kind) {
+    case Kind::Down:
+      s.pointerDown(e.pointer, e.at);
+      break;
+    case Kind::Move:
+      s.pointerMove(e.pointer, e.at, e.at - lastAt_[e.pointer]);
+      break;
+    case Kind::Hover:
+      s.mouseHover(e.at);
+      break;
+    case Kind::Up:
+      s.pointerUp(e.pointer, e.at);
+      break;
+    case Kind::Cancel:
+      s.pointerUp(e.pointer, glm::vec2(-1.0f));
+      break;
+    case Kind::MouseLeft:
+      s.mouseLeft();
+      break;
+    case Kind::MouseLook:
+      s.controls().look(e.moved / s.canvas().scale());
+      break;
+    case Kind::MouseButton:
+      if (e.pointer == 0) s.controls().mouseFire(e.down);
+      break;
+    case Kind::Key:
+      key(e);
+      break;
+    case Kind::Text:
+      if (s.pointers()->focused()) s.pointers()->typeText(e.text);
+      break;
+    case Kind::Away:
+      away_ = true;
+      fingers_.clear();
+      s.letGoOfEverything();
+      audio_.setAudible(false);
+      holdMouse(false);
+      break;
+    case Kind::Back:
+      away_ = false;
+      audio_.setAudible(true);
+      break;
+  }
+  lastAt_[e.pointer] = e.at;
+}
+
+void BrowserGame::key(const Event& e) {
+  render::GameScreen& s = *screen_;
+  if (s.pointers()->focused()) {
+    // Typing into a field steers nothing else.
+    if (!e.down) return;
+    if (e.text == "Return" || (e.fresh && e.text == "Escape")) {
+      s.pointers()->endEdit();
+    } else if (e.text == "Backspace") {
+      s.pointers()->erase();
+    }
+    return;
+  }
+  if (e.fresh && e.text == "Escape") {
+    if (!s.advertUp()) s.pressPause();
+    return;
+  }
+  if (e.fresh || !e.down) s.controls().key(pageKeyCode(e.text), e.down);
+}
+
+void BrowserGame::openNewAddresses() {
+  const std::vector<std::string>& urls = game_->device().openedUrls();
+  for (; urlsOpened_ < urls.size(); ++urlsOpened_) commando_open_in_new_tab(urls[urlsOpened_].c_str());
+}
+
+void BrowserGame::finishFrame() {
+  screen_->finishFrame();
+  if (!game_) return;
+  audio_.sync(game_->audio(), game_->engine().time().unscaledDeltaTime);
+  openNewAddresses();
+}
+
+// --- the test probe --------------------------------------------------------------------------
+
+// What the browser tests read of the game in the page (tests/web): called
+// from the page's script (Module.probe), never from the game.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* commando_probe_scene() {
+  static std::string name;
+  name = thePage && thePage->screen().game() ? thePage->screen().game()->engine().activeSceneName() : "";
+  return name.c_str();
+}
+
+// The object's rectangle on the page in CSS pixels (x, y, width, height); 0
+// when there is no such object or it is not on show.
+EMSCRIPTEN_KEEPALIVE int commando_probe_rect(const char* path, float* out) {
+  runner::Game* game = thePage ? thePage->screen().game() : nullptr;
+  eng::GameObject* o = game ? game->engine().findPath(path) : nullptr;
+  const eng::ui::UiRect* rect = o && o->activeInHierarchy() ? o->get<eng::ui::UiRect>() : nullptr;
+  if (!rect) return 0;
+  const eng::ui::Rect r = rect->rect();
+  const render::Rect on = thePage->screen().toScreen({r.x, r.y, r.w, r.h});
+  out[0] = on.x;
+  out[1] = on.y;
+  out[2] = on.w;
+  out[3] = on.h;
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* commando_probe_text(const char* path) {
+  static std::string text;
+  runner::Game* game = thePage ? thePage->screen().game() : nullptr;
+  eng::GameObject* o = game ? game->engine().findPath(path) : nullptr;
+  const eng::ui::Text* t = o ? o->get<eng::ui::Text>() : nullptr;
+  text = t ? t->text : "";
+  return text.c_str();
+}
+
+// The player: position, the view's forward direction, shots fired, the
+// stick's two axes; 0 when there is no player in play.
+EMSCRIPTEN_KEEPALIVE int commando_probe_player(float* out) {
+  runner::Game* game = thePage ? thePage->screen().game() : nullptr;
+  if (!game) return 0;
+  eng::Engine& engine = game->engine();
+  const eng::ShooterPlayer* player = engine.findObjectOfType<eng::ShooterPlayer>();
+  const eng::Camera* camera = render::SceneView::activeCamera(engine);
+  const eng::VirtualInput* input = engine.find<eng::VirtualInput>();
+  if (!player || !camera || !input) return 0;
+  const glm::vec3 at = player->transform().position();
+  const glm::vec3 forward = camera->transform().forward();
+  const eng::WeaponInventory* weapons = player->object().getInChildren<eng::WeaponInventory>(true);
+  const float values[] = {at.x, at.y, at.z, forward.x, forward.y, forward.z,
+                          static_cast<float>(weapons ? weapons->shotsFired() : 0), input->getAxis("Horizontal"),
+                          input->getAxis("Vertical")};
+  std::copy(std::begin(values), std::end(values), out);
+  return 1;
+}
+
+}  // extern "C"
+
+namespace {
+
+EM_JS(void, commando_install_probe, (), {
+  const text8 = (s) => {
+    const size = lengthBytesUTF8(s) + 1;
+    const p = _malloc(size);
+    stringToUTF8(s, p, size);
+    return p;
+  };
+  const rect = (path) => {
+    const out = _malloc(16);
+    const p = text8(path);
+    const found = _commando_probe_rect(p, out);
+    const r = found ? {x: HEAPF32[out >> 2], y: HEAPF32[(out >> 2) + 1], width: HEAPF32[(out >> 2) + 2],
+                       height: HEAPF32[(out >> 2) + 3]} : null;
+    _free(p);
+    _free(out);
+    return r;
+  };
+  const text = (path) => {
+    const p = text8(path);
+    const t = UTF8ToString(_commando_probe_text(p));
+    _free(p);
+    return t;
+  };
+  const player = () => {
+    const out = _malloc(36);
+    const found = _commando_probe_player(out);
+    const v = Array.from(HEAPF32.subarray(out >> 2, (out >> 2) + 9));
+    _free(out);
+    return found ? {x: v[0], y: v[1], z: v[2], forward: [v[3], v[4], v[5]], shots: v[6], horizontal: v[7],
+                    vertical: v[8]} : null;
+  };
+  Module.probe = {scene: () => UTF8ToString(_commando_probe_scene()), rect: rect, text: text, player: player};
+});
+
+// The median and 95th percentile of the frame times (ms).
+void printFrameTimes(std::vector<double> times, render::Size size) {
+  std::sort(times.begin(), times.end());
+  auto at = [&](double share) {
+    if (times.empty()) return 0.0;
+    const double index = share * static_cast<double>(times.size() - 1);
+    const auto lo = static_cast<std::size_t>(index);
+    const std::size_t hi = std::min(lo + 1, times.size() - 1);
+    return times[lo] + (times[hi] - times[lo]) * (index - static_cast<double>(lo));
+  };
+  std::printf("Frame time over %zu frames at %dx%d (WebGL 2): median %.2f ms, 95th percentile %.2f ms\n",
+              times.size(), size.width, size.height, at(0.5), at(0.95));
+}
+
+// The player's game, once started: one frame per animation frame of the page.
+struct PlayerGame {
+  std::unique_ptr<BrowserGame> page;
   std::unique_ptr<runner::Game> game;
   double last = 0;
   bool shown = false;
 };
 
-void frame(void* arg) {
-  auto& r = *static_cast<Running*>(arg);
+void playerFrame(void* data) {
+  auto& p = *static_cast<PlayerGame*>(data);
   const double now = emscripten_get_now() / 1000.0;
-  const double dt = r.last == 0 ? runner::kDefaultStep : std::clamp(now - r.last, 0.0, runner::limits::kStep.max);
-  r.last = now;
-  r.game->step(dt);
-  if (!r.shown) {
-    r.shown = true;
+  const double dt = p.last == 0 ? runner::kDefaultStep : std::clamp(now - p.last, 0.0, runner::limits::kStep.max);
+  p.last = now;
+  p.game->step(dt);
+  p.page->finishFrame();
+  if (!p.shown) {
+    p.shown = true;
     commando_game_shown();
   }
 }
 
 }  // namespace
 
-int runBrowserGame(const runner::Options& options) {
-  auto* running = new Running();
-  running->game = std::make_unique<runner::Game>(options, &std::cout);
-  running->game->boot();
-  emscripten_set_main_loop_arg(&frame, running, 0, 1);
+// --- the command-line run --------------------------------------------------------------------
+
+int runBrowserGame(const runner::Options& options, const std::optional<std::string>& script) {
+  std::string error;
+  std::unique_ptr<BrowserGame> page = BrowserGame::open(error);
+  if (!page) {
+    std::cerr << "commando: " << error << '\n';
+    return 1;
+  }
+  commando_install_probe();
+  if (script) {
+    // The script against the game drawn in the canvas, frame by frame; the
+    // page shows the last frame once the script is over.
+    runner::ScriptRunner scripts(
+        [&] {
+          page->detach();
+          auto game = std::make_unique<runner::Game>(options, &std::cout);
+          page->attach(*game);
+          return game;
+        },
+        std::cout);
+    scripts.setAfterFrame([&](runner::Game&) { page->finishFrame(); });
+    const int status = scripts.run(*script);
+    page->detach();
+    commando_game_shown();
+    return status;
+  }
+  // Lives as long as the page: the page's animation frames drive it.
+  auto* player = new PlayerGame{std::move(page), std::make_unique<runner::Game>(options, &std::cout)};
+  player->page->attach(*player->game);
+  player->game->boot();
+  if (options.benchFrames) {
+    std::vector<double> times;
+    for (std::uint64_t n = 0; n < *options.benchFrames + kBenchWarmUpFrames; ++n) {
+      const double start = emscripten_get_now();
+      player->game->step(runner::kDefaultStep);
+      player->page->finishFrame();
+      player->page->waitForGpu();
+      if (n >= kBenchWarmUpFrames) times.push_back(emscripten_get_now() - start);
+    }
+    printFrameTimes(times, player->page->screen().framebuffer());
+  }
+  emscripten_set_main_loop_arg(&playerFrame, player, 0, EM_TRUE);
   return 0;
 }
 

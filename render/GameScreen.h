@@ -1,0 +1,131 @@
+// The game on a screen, whatever shows it: a desktop window (WindowGame, SDL)
+// or a page (web/BrowserGame, the browser). It draws the game's frame into
+// the current OpenGL framebuffer and routes pointers, in the screen's own
+// pixels, to where a player's finger or mouse would land: the advert layer,
+// the interface, and in a mission the on-screen touch controls and the 3D
+// view. What differs between the platforms (the window or canvas, its events,
+// the sound device, full screen, holding the pointer) stays with them.
+//
+// Where it works in the engine's frame (see platform/core/Engine.h):
+//  - Input step (2): the platform hands over the events it collected since
+//    the last frame (pointerDown, key, ...) and then calls inputStep, which
+//    sizes the cameras and the immediate-mode interface to the screen and
+//    hands the frame's keys to the virtual input (feedVirtualInput), whose
+//    own input step comes after.
+//  - Draw step (8): drawStep draws the 3D view and every canvas.
+//  - After step(): finishFrame draws the immediate-mode labels and overlays.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/ui/PointerInput.h"
+#include "render/AdOverlay.h"
+#include "render/MissionControls.h"
+#include "render/Renderer2D.h"
+#include "render/Renderer3D.h"
+#include "render/SceneView.h"
+#include "render/UiView.h"
+#include "runner/Game.h"
+
+namespace eng {
+class ImmediateGui;
+class VirtualInput;
+}  // namespace eng
+
+namespace render {
+
+class GameScreen {
+ public:
+  // Needs the OpenGL context current for its whole life.
+  explicit GameScreen(LogFn log);
+  GameScreen(const GameScreen&) = delete;
+  GameScreen& operator=(const GameScreen&) = delete;
+
+  // Shows `game` from now on (call before game.boot()); the owner adds the
+  // engine hooks that call inputStep and drawStep. detach() lets go of it.
+  void attach(runner::Game& game);
+  void detach();
+  runner::Game* game() const { return game_; }
+
+  // The screen in the pixels pointer positions come in (window or CSS
+  // pixels) and in framebuffer pixels (more of them on a dense screen).
+  void setSize(Size screen, Size framebuffer);
+  Size framebuffer() const { return framebuffer_; }
+
+  void inputStep();
+  void drawStep();
+  void finishFrame();
+  bool drawnThisFrame() const { return drawnThisFrame_; }
+  // Drawn over everything each frame, after the immediate-mode labels.
+  void addOverlay(std::function<void(Renderer2D&)> overlay) { overlays_.push_back(std::move(overlay)); }
+
+  // Pointers by number (eng::ui::PointerInput::kMouse is the mouse, fingers
+  // from 1), at positions in screen pixels.
+  void pointerDown(int pointer, glm::vec2 at);
+  void pointerMove(int pointer, glm::vec2 at, glm::vec2 moved);
+  void pointerUp(int pointer, glm::vec2 at);
+  // The mouse over the screen without a button down, or gone from it.
+  void mouseHover(glm::vec2 at);
+  void mouseLeft() { mouseInside_ = false; }
+  // The player looked away (the window lost focus, the page was hidden):
+  // nothing stays held or pressed, and a mission in play pauses.
+  void letGoOfEverything();
+  // Presses the pause button of the screen on show, if it has one.
+  void pressPause();
+
+  MissionControls& controls() { return controls_; }
+  const MissionControls::Frame& lastMissionControls() const { return lastControls_; }
+  eng::ui::PointerInput* pointers() const { return pointers_.get(); }
+  bool advertUp() const;
+  // The game's virtual input while a mission's player is in play, else null.
+  eng::VirtualInput* missionInput() const;
+
+  // Where the reference canvas sits in the framebuffer.
+  CanvasTransform canvas() const { return CanvasTransform(framebuffer_, CanvasScaling::Fit); }
+  // The part of the reference canvas on the screen.
+  Rect visibleCanvas() const;
+  glm::vec2 toCanvas(glm::vec2 screenPixels) const;
+  // A rectangle of the reference canvas in screen pixels.
+  Rect toScreen(const Rect& canvasRect) const;
+  const SceneViewStats& sceneStats() const { return scene_.stats(); }
+
+ private:
+  // No interface control or panel is at the point, only the 3D view (and
+  // small read-outs over it).
+  bool onTheView(glm::vec2 canvasPoint) const;
+  bool onRightPart(glm::vec2 canvasPoint) const;
+  glm::vec2 density() const;
+  void letGoOfTouches();
+  void drawGuiLabels(const eng::ImmediateGui& gui);
+
+  Renderer3D r3_;
+  Renderer2D r2_;
+  SceneView scene_;
+  UiView ui_;
+  AdOverlay ads_;
+  MissionControls controls_;
+  MissionControls::Frame lastControls_;
+  std::vector<std::function<void(Renderer2D&)>> overlays_;
+
+  runner::Game* game_ = nullptr;
+  std::unique_ptr<eng::ui::PointerInput> pointers_;
+  // Pointers that went down where no control was: they look around.
+  std::vector<int> lookPointers_;
+  // Pointers handed to the mission's virtual input as touches.
+  std::vector<int> touchPointers_;
+  // Pointers that are down now.
+  std::set<int> down_;
+  Size screen_{1, 1};
+  Size framebuffer_{1, 1};
+  glm::vec2 mouse_{0.0f};
+  bool mouseInside_ = false;
+  bool drawnThisFrame_ = false;
+};
+
+}  // namespace render
