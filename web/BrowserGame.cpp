@@ -53,8 +53,10 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     page.push(std::move(event));
   }
   // The page's own handling of touches (scrolling, zooming, the mouse
-  // events a browser makes up from them) stays off.
-  return EM_TRUE;
+  // events a browser makes up from them) stays off: turned down at the
+  // start and on each move. An end cannot always be turned down (a browser
+  // complains when a page tries) and needs no turning down after those.
+  return type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHMOVE ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
