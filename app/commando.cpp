@@ -17,6 +17,7 @@
 
 #ifdef COMMANDO_HAS_WINDOW
 #include "render/WindowGame.h"
+#include "render/WindowTour.h"
 #endif
 #ifdef COMMANDO_HAS_BROWSER
 #include "web/BrowserGame.h"
@@ -81,11 +82,25 @@ int main(int argc, char** argv) {
       std::cout << "Content is valid: " << dir << '\n';
       return 0;
     }
+    if (options.screenshotDir && !options.autoplay) {
+      std::cerr << "commando: --screenshot-dir keeps the bot's screens: use it with --autoplay; see --help\n";
+      return 2;
+    }
     if (options.autoplay) {
       // The bot plays headless whatever the display; a script is another way of driving the game.
       if (options.scriptPath) {
         std::cerr << "commando: --autoplay and --script cannot be used together; see --help\n";
         return 2;
+      }
+      if (options.screenshotDir) {
+#ifdef COMMANDO_HAS_WINDOW
+        // Pictures need a window: without a display it is an offscreen one.
+        if (!displayPresent()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        return render::runWindowAutoplay(options, std::cout);
+#else
+        std::cerr << "commando: --screenshot-dir needs the windowed build\n";
+        return 2;
+#endif
       }
       return runner::runAutoplay(options, std::cout);
     }

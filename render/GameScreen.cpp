@@ -1,4 +1,5 @@
-// The game on a screen. Sections: attaching; the frame steps; pointers.
+// The game on a screen. Sections: attaching and sizes; the frame steps; what
+// the player does (pointers, mouse buttons, keys, looking away); the pointer.
 #include "render/GameScreen.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "platform/core/Visuals.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/shooter/CameraRig.h"
 #include "platform/shooter/InputState.h"
 #include "platform/ui/ImmediateGui.h"
 #include "render/TestScenes.h"
@@ -36,13 +38,15 @@ TextStyle guiLabelStyle(const eng::GuiLabel& label, float scale) {
 
 }  // namespace
 
-// --- attaching ------------------------------------------------------------------------
+// --- attaching and sizes ----------------------------------------------------------------
 
-GameScreen::GameScreen(LogFn log) : r3_(log), r2_(log), scene_(log) {}
+GameScreen::GameScreen(eng::DesktopSettings& settings, LogFn log)
+    : settings_(settings), r3_(log), r2_(log), scene_(log), controls_(settings) {}
 
 void GameScreen::attach(runner::Game& game) {
   detach();
   game_ = &game;
+  game.useSettings(settings_);
   pointers_ = std::make_unique<eng::ui::PointerInput>(game.engine());
   registerTestScenes(game.engine());
 }
@@ -54,6 +58,7 @@ void GameScreen::detach() {
   touchPointers_.clear();
   down_.clear();
   controls_.releaseAll();
+  pointerHeld_ = false;
 }
 
 void GameScreen::setSize(Size screen, Size framebuffer) {
@@ -86,18 +91,22 @@ bool GameScreen::advertUp() const {
   return game_ && game_->ads().screen().kind != eng::AdNetwork::Screen::Kind::None;
 }
 
-// --- the frame steps --------------------------------------------------------------------
+// --- the frame steps ----------------------------------------------------------------------
 
 void GameScreen::inputStep() {
   if (!game_) return;
   eng::Engine& engine = game_->engine();
   // What lies under a still mouse changes as screens open and close.
-  if (mouseInside_ && !advertUp()) pointers_->move(eng::ui::PointerInput::kMouse, toCanvas(mouse_));
-  // View rays of the game's cameras match the screen's shape.
+  if (mouseInside_ && !pointerHeld_ && !advertUp()) pointers_->move(eng::ui::PointerInput::kMouse, toCanvas(mouse_));
+  // View rays of the game's cameras match the screen's shape; the
+  // first-person view has the player's field of view.
   for (eng::Camera* c : engine.findObjectsOfType<eng::Camera>()) {
     c->aspect = static_cast<float>(framebuffer_.width) / static_cast<float>(framebuffer_.height);
+    if (c->object().get<eng::CameraRig>()) c->fieldOfView = settings_.fieldOfView();
   }
-  if (eng::ImmediateGui* gui = engine.find<eng::ImmediateGui>()) gui->setScreenSize(framebuffer_.width, framebuffer_.height);
+  if (eng::ImmediateGui* gui = engine.find<eng::ImmediateGui>()) {
+    gui->setScreenSize(framebuffer_.width, framebuffer_.height);
+  }
   lastControls_ = controls_.take();
   feedVirtualInput(*game_, lastControls_);
 }
@@ -134,7 +143,7 @@ void GameScreen::drawGuiLabels(const eng::ImmediateGui& gui) {
   }
 }
 
-// --- pointers ----------------------------------------------------------------------------
+// --- what the player does ------------------------------------------------------------------
 
 eng::VirtualInput* GameScreen::missionInput() const {
   if (!game_) return nullptr;
@@ -148,9 +157,15 @@ bool GameScreen::onTheView(glm::vec2 canvasPoint) const {
   eng::GameObject* target = eng::ui::targetAt(engine, canvasPoint);
   if (!target) return true;
   if (eng::ui::selectableAt(engine, canvasPoint)) return false;
-  const eng::ui::Rect r = target->get<eng::ui::UiRect>()->rect();
+  // A dialog, or a picture large enough to be a panel, the target is part of.
   const Rect visible = visibleCanvas();
-  return r.w * r.h < kLargestHudShare * visible.w * visible.h;
+  for (const eng::GameObject* o = target; o && !o->get<eng::ui::Canvas>(); o = o->parent()) {
+    if (const auto* m = o->get<eng::ui::Modal>(); m && m->enabled()) return false;
+    const auto* image = o->get<eng::ui::Image>();
+    const eng::ui::Rect r = o->get<eng::ui::UiRect>()->rect();
+    if ((image || o == target) && r.w * r.h >= kLargestHudShare * visible.w * visible.h) return false;
+  }
+  return true;
 }
 
 bool GameScreen::onRightPart(glm::vec2 canvasPoint) const {
@@ -166,26 +181,7 @@ void GameScreen::letGoOfTouches() {
   touchPointers_.clear();
 }
 
-void GameScreen::letGoOfEverything() {
-  if (!game_) return;
-  // The player may not come back: the save must be safe now.
-  game_->flush();
-  controls_.releaseAll();
-  letGoOfTouches();
-  for (int pointer : down_) pointers_->cancel(pointer);
-  pointers_->cancel(eng::ui::PointerInput::kMouse);
-  down_.clear();
-  lookPointers_.clear();
-  mouseInside_ = false;
-  // A mission does not play on while the player is away.
-  if (missionInput() && !advertUp()) pressPause();
-}
-
-void GameScreen::pressPause() {
-  if (eng::ui::Button* pause = pauseButton(game_->engine())) pause->press();
-}
-
-void GameScreen::mouseHover(glm::vec2 at) {
+void GameScreen::mouseMoved(glm::vec2 at) {
   const glm::vec2 moved = at - mouse_;
   mouse_ = at;
   mouseInside_ = true;
@@ -202,9 +198,17 @@ void GameScreen::pointerDown(int pointer, glm::vec2 at) {
   if (ads_.press(game_->ads(), visibleCanvas(), pointer, p)) return;
   if (eng::VirtualInput* input = missionInput()) {
     // In a mission: an on-screen touch control (the joystick, FIRE...) takes
-    // the pointer until it lifts, as a finger on a phone.
+    // the pointer until it lifts, as a finger on a phone; not where a panel
+    // or another control of the interface lies over it.
     const auto& controls = input->controls();
-    if (std::any_of(controls.begin(), controls.end(), [&](eng::TouchControl* c) { return c->acceptsTouch(p); })) {
+    const eng::GameObject* top = eng::ui::targetAt(game_->engine(), p);
+    auto mine = [top](const eng::TouchControl* c) {
+      for (const eng::GameObject* o = top; o; o = o->parent())
+        if (o == &c->object()) return true;
+      return top == nullptr;
+    };
+    if (std::any_of(controls.begin(), controls.end(),
+                    [&](eng::TouchControl* c) { return c->acceptsTouch(p) && mine(c); })) {
       input->touchBegan(pointer, p);
       touchPointers_.push_back(pointer);
       return;
@@ -212,7 +216,7 @@ void GameScreen::pointerDown(int pointer, glm::vec2 at) {
     if (onTheView(p)) {
       // On the 3D view the mouse button fires; on the right half of the
       // screen a drag turns the view, as a finger's does.
-      if (pointer == eng::ui::PointerInput::kMouse) controls_.mouseFire(true);
+      if (pointer == eng::ui::PointerInput::kMouse) controls_.key("Mouse Left", true);
       if (onRightPart(p)) {
         input->touchBegan(pointer, p);
         touchPointers_.push_back(pointer);
@@ -243,7 +247,7 @@ void GameScreen::pointerMove(int pointer, glm::vec2 at, glm::vec2 moved) {
 void GameScreen::pointerUp(int pointer, glm::vec2 at) {
   down_.erase(pointer);
   std::erase(lookPointers_, pointer);
-  if (pointer == eng::ui::PointerInput::kMouse) controls_.mouseFire(false);
+  if (pointer == eng::ui::PointerInput::kMouse) controls_.key("Mouse Left", false);
   if (std::erase(touchPointers_, pointer) > 0)
     if (eng::VirtualInput* input = game_->engine().find<eng::VirtualInput>()) input->touchEnded(pointer);
   const glm::vec2 p = toCanvas(at);
@@ -253,6 +257,126 @@ void GameScreen::pointerUp(int pointer, glm::vec2 at) {
     return;
   }
   pointers_->release(pointer, p);
+}
+
+void GameScreen::mouseButton(const std::string& name, bool down, glm::vec2 at) {
+  game_->device().setTouchInput(false);
+  constexpr std::string_view kLeft = "Mouse Left";
+  if (down && settings_.capturing()) {
+    // On the controls page a button other than the left one is the new
+    // binding; the left one lets the page be used (and stops waiting).
+    if (name != kLeft) {
+      settings_.captured(name);
+      return;
+    }
+    settings_.cancelCapture();
+  }
+  if (pointerHeld_) {
+    // The view holds the pointer (a mission in play): there is no cursor on
+    // the screen, the mouse turns the view and its buttons do what they are
+    // bound to (the left one fires).
+    controls_.key(name, down);
+    return;
+  }
+  if (name != kLeft) return;
+  if (down) {
+    pointerDown(eng::ui::PointerInput::kMouse, at);
+  } else {
+    pointerUp(eng::ui::PointerInput::kMouse, at);
+  }
+}
+
+void GameScreen::key(const std::string& name, bool down, bool fresh) {
+  game_->device().setTouchInput(false);
+  if (settings_.capturing()) {
+    // The controls page waits for the key of an action.
+    if (fresh && !name.empty()) settings_.captured(name);
+    return;
+  }
+  if (pointers_->focused()) {
+    // Typing into a field steers nothing else.
+    if (!down) return;
+    if (name == "Return" || name == "Keypad Enter" || (fresh && name == "Escape")) {
+      pointers_->endEdit();
+    } else if (name == "Backspace") {
+      pointers_->erase();
+    }
+    return;
+  }
+  if (settings_.actionOf(name) == eng::Action::Pause) {
+    if (fresh) pressBack();
+    return;
+  }
+  if (fresh || !down) controls_.key(name, down);
+}
+
+void GameScreen::typeText(const std::string& utf8) {
+  if (pointers_->focused()) pointers_->typeText(utf8);
+}
+
+void GameScreen::pressBack() {
+  if (advertUp()) return;
+  eng::Engine& engine = game_->engine();
+  for (const char* back : {"MissionCanvas/SettingsPanel/BackButton", "MissionCanvas/PausePanel/ResumeButton"}) {
+    eng::GameObject* o = engine.findPath(back);
+    eng::ui::Button* b = o ? o->get<eng::ui::Button>() : nullptr;
+    if (b && b->usable()) {
+      b->press();
+      return;
+    }
+  }
+  if (eng::ui::Button* pause = pauseButton(engine)) pause->press();
+}
+
+void GameScreen::letGoOfEverything() {
+  if (!game_) return;
+  // The player may not come back: the save must be safe now.
+  game_->flush();
+  controls_.releaseAll();
+  letGoOfTouches();
+  for (int pointer : down_) pointers_->cancel(pointer);
+  pointers_->cancel(eng::ui::PointerInput::kMouse);
+  down_.clear();
+  lookPointers_.clear();
+  mouseInside_ = false;
+  settings_.cancelCapture();
+  // A mission does not play on while the player is away.
+  if (missionInput() && !advertUp())
+    if (eng::ui::Button* pause = pauseButton(game_->engine())) pause->press();
+}
+
+// --- the pointer ----------------------------------------------------------------------------
+
+// The view holds the pointer only while the player plays: game time runs,
+// the mission's on-screen controls are up, and no panel (a result screen,
+// a reward, the rating, the pause panel, an advert) lies over the view.
+// (The camera's own request, eng::DeviceServices::pointerLocked, is made
+// once when the mission starts and taken back by the first pause, as it is
+// for a touch screen; the screen goes by what is on it instead.)
+bool GameScreen::wantsPointer() const {
+  if (!game_ || game_->engine().time().timeScale <= 0.0 || advertUp()) return false;
+  const eng::VirtualInput* input = missionInput();
+  if (!input || input->controls().empty()) return false;
+  return !panelUp();
+}
+
+// Something larger than the read-outs catches the pointer at the middle of
+// the screen, where the player aims.
+bool GameScreen::panelUp() const {
+  const Rect v = visibleCanvas();
+  return !onTheView({v.x + v.w * 0.5f, v.y + v.h * 0.5f});
+}
+
+void GameScreen::setPointerHeld(bool held) {
+  if (held == pointerHeld_) return;
+  pointerHeld_ = held;
+  controls_.key("Mouse Left", false);
+  std::erase(lookPointers_, eng::ui::PointerInput::kMouse);
+  if (std::erase(touchPointers_, eng::ui::PointerInput::kMouse) > 0)
+    if (eng::VirtualInput* input = game_->engine().find<eng::VirtualInput>())
+      input->touchEnded(eng::ui::PointerInput::kMouse);
+  pointers_->cancel(eng::ui::PointerInput::kMouse);
+  down_.erase(eng::ui::PointerInput::kMouse);
 }
 
 }  // namespace render

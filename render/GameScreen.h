@@ -1,19 +1,23 @@
 // The game on a screen, whatever shows it: a desktop window (WindowGame, SDL)
 // or a page (web/BrowserGame, the browser). It draws the game's frame into
-// the current OpenGL framebuffer and routes pointers, in the screen's own
-// pixels, to where a player's finger or mouse would land: the advert layer,
-// the interface, and in a mission the on-screen touch controls and the 3D
-// view. What differs between the platforms (the window or canvas, its events,
-// the sound device, full screen, holding the pointer) stays with them.
+// the current OpenGL framebuffer and routes what the player does to where a
+// finger, the mouse or a key would land: the advert layer, the interface,
+// and in a mission the on-screen touch controls, the 3D view and the
+// mission controls (by the key bindings of the settings). What differs
+// between the platforms (the window or canvas and its events, the sound
+// device, full screen, how the pointer is held, the settings' keeping)
+// stays with them.
 //
 // Where it works in the engine's frame (see platform/core/Engine.h):
 //  - Input step (2): the platform hands over the events it collected since
-//    the last frame (pointerDown, key, ...) and then calls inputStep, which
-//    sizes the cameras and the immediate-mode interface to the screen and
-//    hands the frame's keys to the virtual input (feedVirtualInput), whose
-//    own input step comes after.
+//    the last frame (pointerDown, key, mouseButton, ...), holds the pointer
+//    or lets it go as wantsPointer() says (setPointerHeld), then calls
+//    inputStep, which sizes the cameras and the immediate-mode interface to
+//    the screen and hands the frame's keys to the virtual input
+//    (feedVirtualInput), whose own input step comes after.
 //  - Draw step (8): drawStep draws the 3D view and every canvas.
-//  - After step(): finishFrame draws the immediate-mode labels and overlays.
+//  - After step(): finishFrame draws the immediate-mode labels (placed in
+//    framebuffer pixels) and the overlays.
 #pragma once
 
 #include <functional>
@@ -24,6 +28,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/services/DesktopSettings.h"
 #include "platform/ui/PointerInput.h"
 #include "render/AdOverlay.h"
 #include "render/MissionControls.h"
@@ -42,13 +47,15 @@ namespace render {
 
 class GameScreen {
  public:
-  // Needs the OpenGL context current for its whole life.
-  explicit GameScreen(LogFn log);
+  // Needs the OpenGL context current for its whole life; `settings` (the
+  // platform's) must outlive it.
+  GameScreen(eng::DesktopSettings& settings, LogFn log);
   GameScreen(const GameScreen&) = delete;
   GameScreen& operator=(const GameScreen&) = delete;
 
-  // Shows `game` from now on (call before game.boot()); the owner adds the
-  // engine hooks that call inputStep and drawStep. detach() lets go of it.
+  // Shows `game` from now on (call before game.boot()): the game gets the
+  // settings; the owner adds the engine hooks that call inputStep and
+  // drawStep. detach() lets go of it.
   void attach(runner::Game& game);
   void detach();
   runner::Game* game() const { return game_; }
@@ -61,27 +68,51 @@ class GameScreen {
   void inputStep();
   void drawStep();
   void finishFrame();
-  bool drawnThisFrame() const { return drawnThisFrame_; }
   // Drawn over everything each frame, after the immediate-mode labels.
   void addOverlay(std::function<void(Renderer2D&)> overlay) { overlays_.push_back(std::move(overlay)); }
 
+  // --- what the player does -------------------------------------------------
   // Pointers by number (eng::ui::PointerInput::kMouse is the mouse, fingers
   // from 1), at positions in screen pixels.
   void pointerDown(int pointer, glm::vec2 at);
   void pointerMove(int pointer, glm::vec2 at, glm::vec2 moved);
   void pointerUp(int pointer, glm::vec2 at);
-  // The mouse over the screen without a button down, or gone from it.
-  void mouseHover(glm::vec2 at);
+  // The mouse over the screen with no button down, or gone from it.
+  void mouseMoved(glm::vec2 at);
   void mouseLeft() { mouseInside_ = false; }
+  // A mouse button by its key name ("Mouse Left", "Mouse Right"...): on the
+  // controls page a new binding; while the view holds the pointer a key like
+  // any other; else the left one is the mouse pointer going down or up at `at`.
+  void mouseButton(const std::string& name, bool down, glm::vec2 at);
+  // The mouse moved while the view holds the pointer, in mouse counts.
+  void mouseLook(glm::vec2 counts) { controls_.mouseLook(counts); }
+  // A key by its name ("W", "Space", "Return"); `fresh` when it went down
+  // and is no repeat. The platform handles its own actions (full screen, a
+  // screenshot) first. On the controls page a new binding; with a field in
+  // focus, typing; the pause action goes back; else the mission controls.
+  void key(const std::string& name, bool down, bool fresh);
+  void typeText(const std::string& utf8);
+  // The pause action: in a mission it pauses, on the pause panel (or its
+  // settings) it goes back; elsewhere it presses the scene's pause button.
+  void pressBack();
   // The player looked away (the window lost focus, the page was hidden):
-  // nothing stays held or pressed, and a mission in play pauses.
+  // the save is made safe, nothing stays held or pressed, a mission in play
+  // pauses.
   void letGoOfEverything();
-  // Presses the pause button of the screen on show, if it has one.
-  void pressPause();
+
+  // --- the pointer ---------------------------------------------------------------
+  // Whether the view should hold the pointer (no cursor; the mouse looks and
+  // fires): only while the player plays, with no panel over the view.
+  bool wantsPointer() const;
+  bool pointerHeld() const { return pointerHeld_; }
+  // The platform took the pointer or gave it back: nothing stays pressed or
+  // hovered by a mouse that changes hands.
+  void setPointerHeld(bool held);
 
   MissionControls& controls() { return controls_; }
   const MissionControls::Frame& lastMissionControls() const { return lastControls_; }
   eng::ui::PointerInput* pointers() const { return pointers_.get(); }
+  eng::DesktopSettings& settings() { return settings_; }
   bool advertUp() const;
   // The game's virtual input while a mission's player is in play, else null.
   eng::VirtualInput* missionInput() const;
@@ -100,10 +131,12 @@ class GameScreen {
   // small read-outs over it).
   bool onTheView(glm::vec2 canvasPoint) const;
   bool onRightPart(glm::vec2 canvasPoint) const;
+  bool panelUp() const;
   glm::vec2 density() const;
   void letGoOfTouches();
   void drawGuiLabels(const eng::ImmediateGui& gui);
 
+  eng::DesktopSettings& settings_;
   Renderer3D r3_;
   Renderer2D r2_;
   SceneView scene_;
@@ -125,6 +158,7 @@ class GameScreen {
   Size framebuffer_{1, 1};
   glm::vec2 mouse_{0.0f};
   bool mouseInside_ = false;
+  bool pointerHeld_ = false;
   bool drawnThisFrame_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "render/MissionControls.h"
 
+#include <cctype>
+
 #include "platform/core/Engine.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/VirtualInput.h"
@@ -9,73 +11,62 @@ namespace render {
 
 namespace {
 
-struct KeyButton {
-  SDL_Keycode key;
-  const char* button;
-};
+// The actions that press an on-screen button, and the walking directions.
+bool isButton(eng::Action a) { return !eng::infoOf(a).button.empty(); }
 
-// One table, so the names follow the mission scene's on-screen buttons and
-// the virtual buttons the shooter kit reads.
-constexpr KeyButton kKeyButtons[] = {
-    {SDLK_SPACE, "Fire"}, {SDLK_q, "Next Weapon"}, {SDLK_g, "Throw Grenade"}, {SDLK_h, "Medkit"},
-    {SDLK_c, "Crouch"},   {SDLK_z, "Prone"},       {SDLK_LSHIFT, "Boost"},
-};
-constexpr const char* kFire = "Fire";
-
-bool on(const std::map<SDL_Keycode, bool>& keys, SDL_Keycode k) {
-  auto it = keys.find(k);
-  return it != keys.end() && it->second;
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace
 
-const char* MissionControls::buttonFor(SDL_Keycode key) {
-  for (const KeyButton& k : kKeyButtons)
-    if (k.key == key) return k.button;
-  return nullptr;
-}
-
-// A button goes down when the first of its keys (or the mouse) does; a
+// A button goes down when the first of its keys does; a
 // second one joining in while it is held is no new press.
-void MissionControls::key(SDL_Keycode key, bool down) {
-  if (down && !on(keys_, key))
-    if (const char* button = buttonFor(key); button && !held(button)) wentDown_.insert(button);
-  keys_[key] = down;
+void MissionControls::key(const std::string& name, bool down) {
+  const std::string k = lower(name);
+  if (down && !down_.contains(k)) {
+    if (std::optional<eng::Action> a = settings_->actionOf(name); a && isButton(*a) && !held(*a))
+      wentDown_.insert(std::string(eng::infoOf(*a).button));
+  }
+  if (down) {
+    down_.insert(k);
+  } else {
+    down_.erase(k);
+  }
 }
 
-void MissionControls::mouseFire(bool down) {
-  if (down && !held(kFire)) wentDown_.insert(kFire);
-  mouseFire_ = down;
-}
-
-bool MissionControls::held(const std::string& button) const {
-  if (button == kFire && mouseFire_) return true;
-  for (const KeyButton& k : kKeyButtons)
-    if (k.button == button && on(keys_, k.key)) return true;
+bool MissionControls::held(eng::Action a) const {
+  for (const std::string& k : settings_->keys(a))
+    if (down_.contains(lower(k))) return true;
   return false;
 }
 
 void MissionControls::releaseAll() {
-  keys_.clear();
-  mouseFire_ = false;
+  down_.clear();
   wentDown_.clear();
   look_ = glm::vec2(0.0f);
+  mouseLook_ = glm::vec2(0.0f);
 }
 
 MissionControls::Frame MissionControls::take() {
-  auto pair = [&](SDL_Keycode a, SDL_Keycode b) { return on(keys_, a) || on(keys_, b); };
+  using eng::Action;
+  auto axis = [&](Action plus, Action minus) { return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f); };
   Frame f;
-  f.horizontal = (pair(SDLK_d, SDLK_RIGHT) ? 1.0f : 0.0f) - (pair(SDLK_a, SDLK_LEFT) ? 1.0f : 0.0f);
-  f.vertical = (pair(SDLK_w, SDLK_UP) ? 1.0f : 0.0f) - (pair(SDLK_s, SDLK_DOWN) ? 1.0f : 0.0f);
+  f.horizontal = axis(Action::Right, Action::Left);
+  f.vertical = axis(Action::Forward, Action::Back);
   f.movementChanged = f.horizontal != lastHorizontal_ || f.vertical != lastVertical_;
   lastHorizontal_ = f.horizontal;
   lastVertical_ = f.vertical;
   f.look = look_;
   look_ = glm::vec2(0.0f);
-  for (const KeyButton& k : kKeyButtons) {
-    const std::string name = k.button;
-    if (f.buttons.contains(name)) continue;
-    const bool now = held(name);
+  f.mouseLook = mouseLook_;
+  mouseLook_ = glm::vec2(0.0f);
+  for (const eng::ActionInfo& info : eng::actions()) {
+    if (!isButton(info.action)) continue;
+    const std::string name(info.button);
+    const bool now = held(info.action);
     bool state = reported_[name];
     if (wentDown_.contains(name)) {
       // Let go and pressed again since the last frame: a new press.
@@ -103,6 +94,7 @@ void feedVirtualInput(runner::Game& game, const MissionControls::Frame& frame) {
     input->setAxis("Vertical", frame.vertical);
   }
   if (frame.look != glm::vec2(0.0f)) input->addLook({frame.look.x, -frame.look.y});
+  if (frame.mouseLook != glm::vec2(0.0f)) input->addMouseLook({frame.mouseLook.x, -frame.mouseLook.y});
   // Down or up through whatever in the scene stands for the button, with its gates.
   for (const auto& [name, down] : frame.changes) eng::pressNamedButton(engine, name, down);
 }

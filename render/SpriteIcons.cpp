@@ -141,6 +141,18 @@ Shader starShape() {
   return [shape](vec2 p) { return inPolygon(p, shape) ? vec4(1.0f, 0.84f, 0.15f, 1.0f) : kNone; };
 }
 
+// The game's own mark (the window's icon): a gold star on an olive shield
+// ringed in dark green.
+Shader emblem() {
+  const std::vector<vec2> shape = star({0.5f, 0.52f}, 0.30f, 0.12f, 5);
+  return [shape](vec2 p) {
+    const float d = glm::length(p - vec2(0.5f));
+    if (d > 0.48f) return kNone;
+    if (d > 0.42f) return vec4(0.10f, 0.18f, 0.10f, 1.0f);
+    return inPolygon(p, shape) ? kGold : vec4(0.30f, 0.38f, 0.20f, 1.0f);
+  };
+}
+
 Shader heart() {
   return [](vec2 p) {
     const vec4 red{0.90f, 0.15f, 0.25f, 1.0f};
@@ -240,6 +252,7 @@ Shader shapeFor(std::string_view name) {
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return lower.find(w) != std::string::npos; });
   };
   if (has({"fill", "solid", "blank"})) return solid();
+  if (has({"emblem"})) return emblem();
   if (has({"frame", "border"})) return frame();
   if (has({"unlock", "open"})) return openPadlock();
   if (has({"coin"})) return coin();

@@ -93,6 +93,11 @@ void UiView::draw(const eng::Engine& engine, const eng::ui::PointerInput* pointe
 
 void UiView::drawObject(eng::GameObject& o, Renderer2D& r) {
   const Rect rect = toRect(o.get<eng::ui::UiRect>()->rect());
+  if (const auto* modal = o.get<eng::ui::Modal>(); modal && modal->enabled() && modal->shade.a > 0.0f) {
+    // Over the whole window, also where it reaches past the reference canvas.
+    r.fillRect({-1.0e5f, -1.0e5f, 2.0e5f, 2.0e5f}, modal->shade);
+    ++stats_.graphics;
+  }
   for (const auto& component : o.components()) {
     if (component->destroyPending() || !component->enabled()) continue;
     if (const auto* g = dynamic_cast<const eng::ui::Graphic*>(component.get())) {

@@ -40,12 +40,33 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.size.width, options.size.height, flags);
+  glm::ivec2 at(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (options.position) {
+    // A place remembered from another set of screens may lie off all of today's.
+    const SDL_Rect wanted{options.position->x, options.position->y, options.size.width, options.size.height};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect bounds;
+      SDL_Rect overlap;
+      if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &overlap) == SDL_TRUE &&
+          overlap.w >= 64 && overlap.h >= 64) {
+        at = *options.position;
+        break;
+      }
+    }
+  }
+  w->window_ = SDL_CreateWindow(options.title.c_str(), at.x, at.y, options.size.width, options.size.height, flags);
   if (w->window_ == nullptr) {
     error = "could not open a " + std::to_string(options.size.width) + "x" + std::to_string(options.size.height) +
             " window with driver \"" + w->driver_ + "\": " + SDL_GetError();
     return nullptr;
+  }
+  if (options.icon && options.icon->width > 0) {
+    PixelImage icon = *options.icon;
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                   icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+      SDL_SetWindowIcon(w->window_, surface);
+      SDL_FreeSurface(surface);
+    }
   }
   w->fullscreen_ = options.fullscreen;
   w->windowedSize_ = options.size;
@@ -55,9 +76,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
-  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
-    w->say("Vertical sync not available: " + std::string(SDL_GetError()));
-  }
+  w->setVsync(options.vsync);
   auto glText = [](GLenum name) {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
     return std::string(s != nullptr ? s : "?");
@@ -118,6 +137,14 @@ void Window::setFullscreen(bool on) {
   // Not every driver gives the window its old size back by itself.
   if (!on && windowedSize_.width > 0) SDL_SetWindowSize(window_, windowedSize_.width, windowedSize_.height);
   fullscreen_ = on;
+}
+
+void Window::setVsync(bool on) {
+  vsync_ = on;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) {
+    say("Vertical sync not available: " + std::string(SDL_GetError()));
+    vsync_ = false;
+  }
 }
 
 Size Window::drawableSize() const {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ namespace render {
 struct WindowOptions {
   std::string title = "commando";
   Size size{1280, 720};
+  // Where the window's top left goes on the desktop; unset, or off every
+  // display, centres it.
+  std::optional<glm::ivec2> position;
+  // The window's icon, when given.
+  std::optional<PixelImage> icon;
   bool fullscreen = false;
   // Off by default so that frame times measure the work, not the display.
   bool vsync = false;
@@ -55,6 +61,9 @@ class Window {
   void requestQuit() { quitRequested_ = true; }
 
   void setFullscreen(bool on);
+  // Vertical sync on or off; says so in the log when the driver cannot.
+  void setVsync(bool on);
+  bool vsync() const { return vsync_; }
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
 
@@ -88,6 +97,7 @@ class Window {
   std::string driver_;
   LogFn log_;
   bool fullscreen_ = false;
+  bool vsync_ = false;
   Size windowedSize_;
   bool quitRequested_ = false;
   PointerState pointer_;

@@ -1,19 +1,24 @@
 // The game in a desktop window: the window, the 3D and interface drawing,
 // the pointer, touch and keyboard input, the sound, and screenshots, around
-// one runner::Game.
+// one runner::Game. The drawing and where pointers and keys land are the
+// game screen's (render::GameScreen), which the browser's page shares; the
+// window, its events, the sound device, the settings file and the held
+// pointer are the window's.
 //
 // Where the window works in the engine's frame (see platform/core/Engine.h):
 //  - Input step (2): the previous frame is presented, then window events are
 //    read: mouse and touches go to the advert layer or the interface
 //    (eng::ui::PointerInput), keys to the interface, the window or the
-//    mission controls. In a mission a pointer that goes down on an
-//    on-screen touch control (joystick, FIRE...) is that control's touch in
-//    the virtual input; on the 3D view the left button fires and a drag on
-//    the right half of the screen turns the view. While the game holds the
-//    pointer (eng::DeviceServices::pointerLocked) the mouse has no cursor:
-//    its movement turns the view and its button fires wherever it is. The
-//    frame's keys are then handed to the virtual input (feedVirtualInput),
-//    whose own input step comes after the window's.
+//    mission controls, by the key bindings of the desktop settings. In a
+//    mission a pointer that goes down on an on-screen touch control
+//    (joystick, FIRE...) that the interface shows on top is that control's
+//    touch in the virtual input; on the 3D view the left button fires and a
+//    drag on the right half of the screen turns the view. While the view
+//    holds the pointer (a mission played with no panel up: wantsPointer)
+//    the mouse has no cursor: its movement is the mouse look and its buttons
+//    are keys like any other, wherever it is. The frame's keys are then
+//    handed to the virtual input (feedVirtualInput), whose own input step
+//    comes after the window's; the window applies changed settings.
 //  - Draw step (8): the 3D view and every canvas are drawn into the back
 //    buffer by a hook on the engine, not after step(). The frame is then
 //    drawn as the frame's updates, sequences and delayed calls left it and
@@ -22,7 +27,8 @@
 //    is first drawn once its components have started.
 //  - After step() (finishFrame): what comes after the frame's immediate-mode
 //    pass (onGui): its labels (eng::ImmediateGui, placed in window pixels),
-//    then the overlays; a requested screenshot, and the sound.
+//    then the overlays; a requested screenshot, the sound at the player's
+//    volumes, and the settings file once a change has rested.
 //    The frame stays in the back buffer until the next frame begins, so a
 //    screenshot between frames reads exactly the frame last drawn.
 #pragma once
@@ -35,14 +41,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/DesktopSettings.h"
 #include "platform/ui/PointerInput.h"
-#include "render/AdOverlay.h"
+#include "render/GameScreen.h"
 #include "render/MissionControls.h"
 #include "render/Renderer2D.h"
-#include "render/Renderer3D.h"
 #include "render/SceneView.h"
 #include "render/SdlAudioOutput.h"
-#include "render/UiView.h"
 #include "render/Window.h"
 #include "runner/Game.h"
 #include "runner/Options.h"
@@ -58,10 +63,13 @@ namespace render {
 
 class WindowGame {
  public:
-  // Opens the window (--window WxH, else 1280x720) with its renderers and
-  // the sound output. The video driver is SDL_VIDEODRIVER when set, else
-  // wayland (then x11) with WAYLAND_DISPLAY, else x11; the one in use is
-  // logged. Null and a reason in error when no window can be had.
+  // Opens the window with its renderers and the sound output, after reading
+  // the desktop settings file (runner::defaultSettingsPath()): --window WxH,
+  // else the size and place the window had last time, else 1280x720; full
+  // screen and vertical sync as the settings say. The video driver is
+  // SDL_VIDEODRIVER when set, else wayland (then x11) with WAYLAND_DISPLAY,
+  // else x11; the one in use is logged. Null and a reason in error when no
+  // window can be had.
   static std::unique_ptr<WindowGame> open(const runner::Options& options, std::string& error);
   ~WindowGame();
   WindowGame(const WindowGame&) = delete;
@@ -77,6 +85,13 @@ class WindowGame {
 
   // Call after every game.step().
   void finishFrame();
+  // Writes the settings file now if anything changed (the window's place
+  // too); also done on its own a moment after each change, and on closing.
+  void saveSettings();
+  eng::DesktopSettings& settings() { return settings_; }
+  // Whether the view holds the pointer (no cursor; the mouse looks and fires):
+  // only while a mission is played with no panel up.
+  bool viewHoldsPointer() const { return relativeMouse_; }
 
   // The frame last drawn, as PNG. False (with a reason) before any frame.
   bool saveScreenshot(const std::string& path, std::string& error) const;
@@ -91,65 +106,51 @@ class WindowGame {
   bool quitRequested() const;
 
   // Drawn over everything each frame, after the immediate-mode labels.
-  void addOverlay(std::function<void(Renderer2D&)> overlay) { overlays_.push_back(std::move(overlay)); }
+  void addOverlay(std::function<void(Renderer2D&)> overlay) { screen_->addOverlay(std::move(overlay)); }
 
   Window& window() { return *window_; }
+  const SdlAudioOutput& audio() const { return *audio_; }
+  GameScreen& screen() { return *screen_; }
   // Where the reference canvas sits in the framebuffer this frame.
-  CanvasTransform canvas() const;
+  CanvasTransform canvas() const { return screen_->canvas(); }
   // Window pixels (as SDL reports pointer positions) to canvas units.
-  glm::vec2 windowToCanvas(glm::vec2 windowPixels) const;
-  const eng::ui::PointerInput* pointers() const { return pointers_.get(); }
-  const SceneViewStats& sceneStats() const { return scene_.stats(); }
-  const MissionControls::Frame& lastMissionControls() const { return lastControls_; }
+  glm::vec2 windowToCanvas(glm::vec2 windowPixels) const { return screen_->toCanvas(windowPixels); }
+  const eng::ui::PointerInput* pointers() const { return screen_->pointers(); }
+  const SceneViewStats& sceneStats() const { return screen_->sceneStats(); }
+  const MissionControls::Frame& lastMissionControls() const { return screen_->lastMissionControls(); }
 
  private:
   WindowGame() = default;
   void say(const std::string& line) const;
+  void sizeScreen();
   void inputStep();
   void drawStep();
   void present();
   void handle(const SDL_Event& e);
-  void pointerDown(int pointer, glm::vec2 windowPixels);
-  void pointerMove(int pointer, glm::vec2 windowPixels, glm::vec2 deltaWindowPixels);
-  void pointerUp(int pointer, glm::vec2 windowPixels);
-  // The game's virtual input while a mission's player is in play, else null.
-  eng::VirtualInput* missionInput() const;
-  // No interface control or panel is at the point, only the 3D view (and
-  // small read-outs over it).
-  bool onTheView(glm::vec2 canvasPoint) const;
-  bool onRightPart(glm::vec2 canvasPoint) const;
-  void letGoOfTouches();
-  void drawGuiLabels(const eng::ImmediateGui& gui);
   void key(const SDL_Event& e);
+  void windowEvent(const SDL_Event& e);
+  void holdPointer(bool hold);
+  void applySettings();
+  void rememberPlace();
   void takeF12Screenshot();
-  Rect visibleCanvas() const;
 
   std::unique_ptr<Window> window_;
-  std::unique_ptr<Renderer3D> r3_;
-  std::unique_ptr<Renderer2D> r2_;
   std::unique_ptr<SdlAudioOutput> audio_;
-  SceneView scene_;
-  UiView ui_;
-  AdOverlay ads_;
-  MissionControls controls_;
-  MissionControls::Frame lastControls_;
-  std::vector<std::function<void(Renderer2D&)>> overlays_;
-
+  eng::DesktopSettings settings_;
+  std::unique_ptr<GameScreen> screen_;
+  std::string settingsPath_;
+  std::uint64_t savedRevision_ = 0;
+  std::uint64_t changeSeenAt_ = 0;  // SDL ticks of the last change not yet written
+  std::uint64_t changeRevision_ = 0;
   runner::Game* game_ = nullptr;
-  std::unique_ptr<eng::ui::PointerInput> pointers_;
-  // Pointers that went down where no control was: they look around.
-  std::vector<int> lookPointers_;
-  // Pointers handed to the mission's virtual input as touches.
-  std::vector<int> touchPointers_;
   // Touch fingers by SDL's id, as pointer numbers from 1 (0 is the mouse).
   std::map<std::int64_t, int> fingers_;
   int nextFinger_ = 1;
   // Log lines from before a game was attached (the video and sound drivers).
   mutable std::vector<std::string> early_;
-  glm::vec2 mouse_{0.0f};
-  bool mouseInside_ = false;
   bool textInput_ = false;
   bool relativeMouse_ = false;
+  bool minimised_ = false;
 
   int listener_ = 0;
   bool drawing_ = true;
@@ -158,6 +159,9 @@ class WindowGame {
   bool presentPending_ = false;
   bool screenshotRequested_ = false;
   bool launchBrowser_ = false;
+  bool followVsync_ = false;
+  bool rememberPlace_ = false;
+  bool fullScreenSetting_ = false;  // the full-screen setting the window last followed
 };
 
 // The windowed game from the command line: --window, --frames N (stop after

@@ -1,5 +1,6 @@
-// The game in the page. Sections: the page's events; opening and attaching;
-// the frame; the test probe; the command-line run.
+// The game in the page. Sections: the page's events; the page's own calls;
+// opening and attaching; the frame; the settings; the test probe; the
+// command-line run.
 #include "web/BrowserGame.h"
 
 #include <emscripten.h>
@@ -8,17 +9,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "platform/input/VirtualInput.h"
-#include "platform/ui/ImmediateGui.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "platform/shooter/WeaponInventory.h"
+#include "platform/ui/ImmediateGui.h"
 #include "platform/ui/Widgets.h"
 #include "render/Gl.h"
 #include "render/SceneView.h"
 #include "runner/Arguments.h"
 #include "runner/ScriptRunner.h"
+#include "runner/SettingsFile.h"
 #include "web/PageKeys.h"
 
 namespace web {
@@ -27,10 +33,17 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr int kBenchWarmUpFrames = 30;
+// Milliseconds a settings change rests before it is kept (a slider being
+// dragged changes the settings every frame).
+constexpr double kSettingsRest = 400;
+// The settings file as the desktop writes it, in the page's file system; its
+// text is kept in the page's local storage under this name.
+constexpr const char* kSettingsFile = "/settings/settings.json";
+constexpr const char* kSettingsRecord = "commando.settings";
 
 using Kind = BrowserGame::Event::Kind;
 
-// The one game of the page, for the page's event callbacks and the probe.
+// The one game of the page, for the probe.
 BrowserGame* thePage = nullptr;
 
 // --- the page's events --------------------------------------------------------------
@@ -43,13 +56,12 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     BrowserGame::Event event;
     event.pointer = page.finger(t.identifier);
     event.at = glm::vec2(static_cast<float>(t.clientX), static_cast<float>(t.clientY));
-    switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: event.kind = Kind::Down; break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: event.kind = Kind::Move; break;
-      case EMSCRIPTEN_EVENT_TOUCHEND: event.kind = Kind::Up; break;
-      default: event.kind = Kind::Cancel; break;
-    }
-    if (event.kind == Kind::Up || event.kind == Kind::Cancel) page.fingerLifted(t.identifier);
+    // A cancelled touch lifts where it was: no control under it sees a release there.
+    event.kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Kind::Down
+                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Kind::Move
+                                                      : Kind::Up;
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) event.at = glm::vec2(-1.0f);
+    if (event.kind == Kind::Up) page.fingerLifted(t.identifier);
     page.push(std::move(event));
   }
   // The page's own handling of touches (scrolling, zooming, the mouse
@@ -62,34 +74,16 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
   auto& page = *static_cast<BrowserGame*>(data);
   BrowserGame::Event event;
-  event.pointer = eng::ui::PointerInput::kMouse;
   event.at = glm::vec2(static_cast<float>(e->clientX), static_cast<float>(e->clientY));
-  if (page.mouseHeld()) {
-    // The view holds the mouse: no cursor, its movement turns the view and
-    // its buttons do what their keys do (the left one fires).
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-      event.kind = Kind::MouseLook;
-      event.moved = glm::vec2(static_cast<float>(e->movementX), static_cast<float>(e->movementY));
-    } else {
-      event.kind = Kind::MouseButton;
-      event.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-      event.pointer = e->button;
-    }
-    page.push(std::move(event));
-    return EM_TRUE;
-  }
-  switch (type) {
-    case EMSCRIPTEN_EVENT_MOUSEDOWN:
-      if (e->button != 0) return EM_FALSE;
-      event.kind = Kind::Down;
-      break;
-    case EMSCRIPTEN_EVENT_MOUSEUP:
-      if (e->button != 0) return EM_FALSE;
-      event.kind = Kind::Up;
-      break;
-    default:
-      event.kind = (e->buttons & 1) != 0 ? Kind::Move : Kind::Hover;
-      break;
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    // While the page holds the mouse there is no cursor: its movement turns the view.
+    event.kind = page.mouseHeld() ? Kind::MouseLook : Kind::MouseMoved;
+    if (page.mouseHeld()) event.at = glm::vec2(static_cast<float>(e->movementX), static_cast<float>(e->movementY));
+  } else {
+    event.kind = Kind::MouseButton;
+    event.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    event.name = pageMouseButtonName(e->button);
+    if (event.name.empty()) return EM_FALSE;
   }
   page.push(std::move(event));
   return EM_TRUE;
@@ -100,33 +94,43 @@ EM_BOOL onMouseLeave(int, const EmscriptenMouseEvent*, void* data) {
   return EM_FALSE;
 }
 
-EM_JS(void, commando_toggle_full_screen, (), {
+EM_JS(void, commando_set_full_screen, (int on), {
   const root = document.documentElement;
-  if (document.fullscreenElement) {
+  if (!on && document.fullscreenElement) {
     document.exitFullscreen().catch(() => {});
-  } else if (root.requestFullscreen) {
+  } else if (on && !document.fullscreenElement && root.requestFullscreen) {
     root.requestFullscreen({navigationUI: 'hide'}).catch(() => {});
   }
 });
+
+EM_JS(int, commando_full_screen, (), { return document.fullscreenElement ? 1 : 0; });
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
   auto& page = *static_cast<BrowserGame*>(data);
   // The browser's own shortcuts stay the browser's.
   if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
   const std::string name = pageKeyName(e->code);
+  if (name.empty()) return EM_FALSE;
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-  if (name == "F11") {
-    // Full screen is only granted while the page handles the key itself.
-    if (down && !e->repeat) commando_toggle_full_screen();
-    return EM_TRUE;
+  const bool fresh = down && !e->repeat;
+  eng::DesktopSettings& settings = page.settings();
+  if (!settings.capturing()) {
+    const std::optional<eng::Action> action = settings.actionOf(name);
+    // Full screen is granted while the page handles the key itself.
+    if (action == eng::Action::FullScreen) {
+      if (fresh) settings.setFullScreen(!commando_full_screen());
+      if (fresh) commando_set_full_screen(settings.fullScreen() ? 1 : 0);
+      return EM_TRUE;
+    }
+    // A screenshot is the browser's own business (and F12 its tools).
+    if (action == eng::Action::Screenshot) return EM_FALSE;
   }
-  if (name.empty() || name == "F5" || name == "F12") return EM_FALSE;
-  page.push({.kind = Kind::Key, .down = down, .fresh = down && !e->repeat, .text = name});
-  // A typed character for a focused input field (the key's own text, one character).
+  page.push({.kind = Kind::Key, .down = down, .fresh = fresh, .name = name});
+  // The character the key types, for a focused input field.
   const std::string typed = e->key;
-  if (down && !typed.empty() && (typed.size() == 1 ? typed[0] >= 0x20 : (typed[0] & 0xC0) == 0xC0))
-    if (std::find_if(typed.begin() + 1, typed.end(), [](char c) { return (c & 0xC0) != 0x80; }) == typed.end())
-      page.push({.kind = Kind::Text, .text = typed});
+  const bool character = !typed.empty() && static_cast<unsigned char>(typed[0]) >= 0x20 &&
+                         (typed.size() == 1 || (typed[0] & 0xC0) == 0xC0);
+  if (down && character) page.push({.kind = Kind::Text, .name = typed});
   return EM_TRUE;
 }
 
@@ -142,11 +146,14 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
 
 EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void* data) {
   auto& page = *static_cast<BrowserGame*>(data);
-  const bool held = e->isActive != 0;
-  // The browser lets go of the mouse by itself when the player presses
-  // Escape (the page never sees that key): that is the player's pause.
-  if (page.mouseHeld() && !held && page.wantsMouseHeld()) page.push({.kind = Kind::Key, .down = true, .fresh = true, .text = "Escape"});
-  page.setMouseHeld(held);
+  page.setMouseHeld(e->isActive != 0);
+  page.push({.kind = Kind::Held, .down = e->isActive != 0});
+  return EM_FALSE;
+}
+
+EM_BOOL onFullScreen(int, const EmscriptenFullscreenChangeEvent* e, void* data) {
+  // The player may leave full screen the browser's way (a swipe, Escape).
+  static_cast<BrowserGame*>(data)->settings().setFullScreen(e->isFullscreen != 0);
   return EM_FALSE;
 }
 
@@ -166,11 +173,10 @@ void listen(BrowserGame* page) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onBlur);
   emscripten_set_visibilitychange_callback(page, EM_TRUE, onVisibility);
   emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_TRUE, onPointerLock);
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_TRUE, onFullScreen);
 }
 
-void stopListening() {
-  emscripten_html5_remove_all_event_listeners();
-}
+// --- the page's own calls ------------------------------------------------------------------
 
 EM_JS(void, commando_open_in_new_tab, (const char* url), {
   window.open(UTF8ToString(url), '_blank', 'noopener');
@@ -185,6 +191,34 @@ EM_JS(void, commando_say_renderer, (), {
   const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
   if (gl) console.log('WebGL: ' + gl.getParameter(gl.VERSION) + ', ' +
                       (info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)));
+});
+
+// A touch screen is what the player has until a key or the mouse says otherwise.
+EM_JS(int, commando_touch_screen, (), {
+  return navigator.maxTouchPoints > 0 && window.matchMedia && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
+
+// The text kept under `name` in the page's local storage (malloc'ed), or null.
+EM_JS(char*, commando_kept_text, (const char* name), {
+  let text = null;
+  try {
+    text = localStorage.getItem(UTF8ToString(name));
+  } catch (e) {
+  }
+  if (text === null) return 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+
+EM_JS(int, commando_keep_text, (const char* name, const char* text), {
+  try {
+    localStorage.setItem(UTF8ToString(name), UTF8ToString(text));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
 });
 
 }  // namespace
@@ -210,15 +244,27 @@ std::unique_ptr<BrowserGame> BrowserGame::open(std::string& error) {
   commando_say_renderer();
   std::unique_ptr<BrowserGame> page(new BrowserGame());
   page->context_ = static_cast<int>(context);
-  page->screen_ = std::make_unique<render::GameScreen>([](std::string_view line) { std::cout << line << '\n'; });
-  page->resizeCanvas();
+  // The settings as the player left them in this browser (none: the defaults).
+  eng::DesktopSettings& settings = page->settings_;
+  settings.keyName = pageKeyNameOf;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(kSettingsFile).parent_path(), ec);
+  if (char* text = commando_kept_text(kSettingsRecord)) {
+    std::ofstream(kSettingsFile) << text;
+    std::free(text);
+  }
+  std::cout << runner::loadSettings(kSettingsFile, settings) << '\n';
+  page->keptRevision_ = page->changeRevision_ = settings.revision();
+  page->screen_ = std::make_unique<render::GameScreen>(settings, [](std::string_view line) { std::cout << line << '\n'; });
+  page->sizeCanvas();
   thePage = page.get();
   listen(page.get());
   return page;
 }
 
 BrowserGame::~BrowserGame() {
-  stopListening();
+  emscripten_html5_remove_all_event_listeners();
+  keepSettings();
   if (thePage == this) thePage = nullptr;
   screen_.reset();
   emscripten_webgl_destroy_context(context_);
@@ -234,6 +280,7 @@ void BrowserGame::attach(runner::Game& game) {
   detach();
   game_ = &game;
   screen_->attach(game);
+  game.device().setTouchInput(commando_touch_screen() != 0);
   // Addresses are opened here, in a new tab; the engine only records them.
   game.device().setLaunchBrowser(false);
   urlsOpened_ = game.device().openedUrls().size();
@@ -264,8 +311,8 @@ void BrowserGame::waitForGpu() const { glFinish(); }
 // --- the frame -------------------------------------------------------------------------------
 
 // The canvas has as many pixels as the screen shows under it (CSS pixels
-// times the device's pixel ratio), so the game is as sharp as the phone.
-void BrowserGame::resizeCanvas() {
+// times the device's pixel ratio), so the game is as sharp as the screen.
+void BrowserGame::sizeCanvas() {
   double cssWidth = 0;
   double cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
@@ -276,12 +323,14 @@ void BrowserGame::resizeCanvas() {
   int width = 0;
   int height = 0;
   emscripten_get_canvas_element_size(kCanvas, &width, &height);
-  if (width != pixels.width || height != pixels.height) emscripten_set_canvas_element_size(kCanvas, pixels.width, pixels.height);
+  if (width != pixels.width || height != pixels.height) {
+    emscripten_set_canvas_element_size(kCanvas, pixels.width, pixels.height);
+  }
   screen_->setSize(css, pixels);
 }
 
 void BrowserGame::inputStep() {
-  resizeCanvas();
+  sizeCanvas();
   // Handled in order; an event may let go of the game (a script's restart).
   std::vector<Event> events = std::move(events_);
   events_.clear();
@@ -290,18 +339,20 @@ void BrowserGame::inputStep() {
     handle(e);
   }
   if (!game_) return;
-  holdMouse(wantsMouseHeld_ = game_->device().pointerLocked() && screen_->missionInput() != nullptr && !away_);
+  holdMouse(screen_->wantsPointer() && !away_);
+  applySettings();
   screen_->inputStep();
 }
 
+// The page may hold the mouse only from a click on: the request waits for
+// the player's next one.
 void BrowserGame::holdMouse(bool hold) {
-  if (hold == mouseHeld_) return;
+  if (hold == mouseAsked_) return;
+  mouseAsked_ = hold;
   if (hold) {
-    // Granted only while the page handles a press: at the player's next click.
     emscripten_request_pointerlock(kCanvas, EM_TRUE);
   } else {
     emscripten_exit_pointerlock();
-    mouseHeld_ = false;
   }
 }
 
@@ -309,79 +360,99 @@ void BrowserGame::handle(const Event& e) {
   render::GameScreen& s = *screen_;
   switch (e.kind) {
     case Kind::Down:
+      game_->device().setTouchInput(true);
       s.pointerDown(e.pointer, e.at);
+      lastAt_[e.pointer] = e.at;
       break;
     case Kind::Move:
       s.pointerMove(e.pointer, e.at, e.at - lastAt_[e.pointer]);
-      break;
-    case Kind::Hover:
-      s.mouseHover(e.at);
+      lastAt_[e.pointer] = e.at;
       break;
     case Kind::Up:
       s.pointerUp(e.pointer, e.at);
+      lastAt_.erase(e.pointer);
       break;
-    case Kind::Cancel:
-      s.pointerUp(e.pointer, glm::vec2(-1.0f));
+    case Kind::MouseMoved:
+      game_->device().setTouchInput(false);
+      s.mouseMoved(e.at);
       break;
     case Kind::MouseLeft:
       s.mouseLeft();
       break;
     case Kind::MouseLook:
-      s.controls().look(e.moved / s.canvas().scale());
+      s.mouseLook(e.at);
       break;
     case Kind::MouseButton:
-      if (e.pointer == 0) s.controls().mouseFire(e.down);
+      s.mouseButton(e.name, e.down, e.at);
       break;
     case Kind::Key:
-      key(e);
+      s.key(e.name, e.down, e.fresh);
       break;
     case Kind::Text:
-      if (s.pointers()->focused()) s.pointers()->typeText(e.text);
+      s.typeText(e.name);
+      break;
+    case Kind::Held:
+      s.setPointerHeld(e.down);
+      // The browser lets go of the mouse by itself when the player presses
+      // Escape (the page never sees that key): the player's pause.
+      if (!e.down && mouseAsked_ && !away_) s.pressBack();
+      mouseAsked_ = mouseAsked_ && e.down;
       break;
     case Kind::Away:
       away_ = true;
       fingers_.clear();
+      lastAt_.clear();
       s.letGoOfEverything();
-      audio_.setAudible(false);
       holdMouse(false);
+      audio_.setAudible(false);
+      keepSettings();
       break;
     case Kind::Back:
       away_ = false;
       audio_.setAudible(true);
       break;
   }
-  lastAt_[e.pointer] = e.at;
-}
-
-void BrowserGame::key(const Event& e) {
-  render::GameScreen& s = *screen_;
-  if (s.pointers()->focused()) {
-    // Typing into a field steers nothing else.
-    if (!e.down) return;
-    if (e.text == "Return" || (e.fresh && e.text == "Escape")) {
-      s.pointers()->endEdit();
-    } else if (e.text == "Backspace") {
-      s.pointers()->erase();
-    }
-    return;
-  }
-  if (e.fresh && e.text == "Escape") {
-    if (!s.advertUp()) s.pressPause();
-    return;
-  }
-  if (e.fresh || !e.down) s.controls().key(pageKeyCode(e.text), e.down);
-}
-
-void BrowserGame::openNewAddresses() {
-  const std::vector<std::string>& urls = game_->device().openedUrls();
-  for (; urlsOpened_ < urls.size(); ++urlsOpened_) commando_open_in_new_tab(urls[urlsOpened_].c_str());
 }
 
 void BrowserGame::finishFrame() {
   screen_->finishFrame();
   if (!game_) return;
+  audio_.setBusGain(eng::AudioBus::Music, settings_.musicVolume());
+  audio_.setBusGain(eng::AudioBus::Effects, settings_.effectsVolume());
   audio_.sync(game_->audio(), game_->engine().time().unscaledDeltaTime);
-  openNewAddresses();
+  const std::vector<std::string>& urls = game_->device().openedUrls();
+  for (; urlsOpened_ < urls.size(); ++urlsOpened_) commando_open_in_new_tab(urls[urlsOpened_].c_str());
+  const double now = emscripten_get_now();
+  if (settings_.revision() != changeRevision_) {
+    changeRevision_ = settings_.revision();
+    changeSeenAt_ = now;
+  }
+  if (settings_.revision() != keptRevision_ && now - changeSeenAt_ >= kSettingsRest) keepSettings();
+}
+
+// --- the settings ----------------------------------------------------------------------------
+
+// The settings page's full-screen switch reaches the page (a browser grants
+// it for a while after the player's tap).
+void BrowserGame::applySettings() {
+  if (settings_.fullScreen() != (commando_full_screen() != 0)) commando_set_full_screen(settings_.fullScreen() ? 1 : 0);
+}
+
+// The settings file's text, kept in local storage for the next visit.
+void BrowserGame::keepSettings() {
+  if (settings_.revision() == keptRevision_) return;
+  keptRevision_ = settings_.revision();
+  std::string error;
+  if (!runner::saveSettings(kSettingsFile, settings_, error)) {
+    std::cout << "Settings not saved: " << error << '\n';
+    return;
+  }
+  std::ifstream in(kSettingsFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!commando_keep_text(kSettingsRecord, text.str().c_str())) {
+    std::cout << "Settings not saved: the browser keeps nothing for this page" << '\n';
+  }
 }
 
 // --- the test probe --------------------------------------------------------------------------
@@ -422,7 +493,7 @@ EMSCRIPTEN_KEEPALIVE const char* commando_probe_text(const char* path) {
 }
 
 // The player: position, the view's forward direction, shots fired, the
-// stick's two axes; 0 when there is no player in play.
+// stick's two axes, game time; 0 when there is no player.
 EMSCRIPTEN_KEEPALIVE int commando_probe_player(float* out) {
   runner::Game* game = thePage ? thePage->screen().game() : nullptr;
   if (!game) return 0;
@@ -436,7 +507,7 @@ EMSCRIPTEN_KEEPALIVE int commando_probe_player(float* out) {
   const eng::WeaponInventory* weapons = player->object().getInChildren<eng::WeaponInventory>(true);
   const float values[] = {at.x, at.y, at.z, forward.x, forward.y, forward.z,
                           static_cast<float>(weapons ? weapons->shotsFired() : 0), input->getAxis("Horizontal"),
-                          input->getAxis("Vertical")};
+                          input->getAxis("Vertical"), static_cast<float>(engine.time().time)};
   std::copy(std::begin(values), std::end(values), out);
   return 1;
 }
@@ -456,8 +527,8 @@ EM_JS(void, commando_install_probe, (), {
     const out = _malloc(16);
     const p = text8(path);
     const found = _commando_probe_rect(p, out);
-    const r = found ? {x: HEAPF32[out >> 2], y: HEAPF32[(out >> 2) + 1], width: HEAPF32[(out >> 2) + 2],
-                       height: HEAPF32[(out >> 2) + 3]} : null;
+    const f = HEAPF32.subarray(out >> 2, (out >> 2) + 4);
+    const r = found ? {x: f[0], y: f[1], width: f[2], height: f[3]} : null;
     _free(p);
     _free(out);
     return r;
@@ -469,12 +540,12 @@ EM_JS(void, commando_install_probe, (), {
     return t;
   };
   const player = () => {
-    const out = _malloc(36);
+    const out = _malloc(40);
     const found = _commando_probe_player(out);
-    const v = Array.from(HEAPF32.subarray(out >> 2, (out >> 2) + 9));
+    const v = Array.from(HEAPF32.subarray(out >> 2, (out >> 2) + 10));
     _free(out);
     return found ? {x: v[0], y: v[1], z: v[2], forward: [v[3], v[4], v[5]], shots: v[6], horizontal: v[7],
-                    vertical: v[8]} : null;
+                    vertical: v[8], time: v[9]} : null;
   };
   Module.probe = {scene: () => UTF8ToString(_commando_probe_scene()), rect: rect, text: text, player: player};
 });

@@ -1,18 +1,22 @@
-// Keys of the page's keyboard events by the names the game's controls use.
+// Keys and mouse buttons of the page's events by the names the desktop
+// settings bind ("W", "Space", "Left Shift", "Mouse Left"), so that the
+// player's bindings, their captions and the controls page are the same in
+// the browser as in the window.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include <SDL/SDL_keycode.h>
-
 namespace web {
 
-// The name of a key by its KeyboardEvent.code, as the desktop names it ("W",
-// "Space", "Left Shift", "Return", "Up", "F11"); empty for a key the game
-// has no use for.
+// The name of a key by its KeyboardEvent.code (where it lies, whatever the
+// layout prints on it); empty for a key that has none here.
 std::string pageKeyName(std::string_view code);
-// The desktop's key code of such a name (SDLK_UNKNOWN for others).
-SDL_Keycode pageKeyCode(std::string_view name);
+// The name of a mouse button by its MouseEvent.button; empty for others.
+std::string pageMouseButtonName(int button);
+// A key name as the player wrote it (a settings file), in the spelling above
+// ("left shift" is "Left Shift"); nothing when no key or button has it.
+std::optional<std::string> pageKeyNameOf(std::string_view written);
 
 }  // namespace web

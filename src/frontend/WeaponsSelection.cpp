@@ -28,10 +28,8 @@ void setText(const eng::Ref<eng::ui::Text>& label, std::string text) {
 
 // The question of the gold-brick offer, in the chosen language.
 std::string goldQuestion(const eng::Component& from, int bricks) {
-  std::string text = eng::ui::localized(from, "armory.goldQuestion", "Do you want to use {0} Gold Bricks ?");
-  const std::string slot = "{0}";
-  if (auto at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), std::to_string(bricks));
-  return text;
+  return eng::ui::fillIn(eng::ui::localized(from, "armory.goldQuestion", "Do you want to use {0} Gold Bricks ?"), "0",
+                         std::to_string(bricks));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/DesktopSettings.h"
 #include "platform/services/Services.h"
 #include "platform/shooter/CameraRig.h"
 #include "state/Prefs.h"
@@ -58,10 +59,21 @@ void SmoothMouseLook::update() {
   const float lookX = in ? in->lookX : 0.0f;
   const float lookY = in ? in->lookY : 0.0f;
 
+  // The mouse turns the view at the desktop settings' own sensitivity and
+  // vertical sense, and at once unless the player asked for smoothing.
+  const eng::DesktopSettings* desktop = engine().find<eng::DesktopSettings>();
+  const float mouseX = in ? in->mouseLookX : 0.0f;
+  const float mouseY = in ? in->mouseLookY : 0.0f;
+  const float mouseDegrees =
+      desktop ? desktop->mouseSensitivity() : eng::DesktopSettings::kMouseSensitivity.standard;
+  const bool mouseMoved = mouseX != 0.0f || mouseY != 0.0f;
+  const bool rawMouse = mouseMoved && !(desktop && desktop->smoothMouseLook());
+
   const float previousYaw = rotationX;
   if (!dzAiming) {
-    rotationX += lookX * sensitivityAmt * s;
-    rotationY += (invertVerticalLook ? -1.0f : 1.0f) * lookY * sensitivityAmt * s;
+    rotationX += lookX * sensitivityAmt * s + mouseX * mouseDegrees;
+    rotationY += (invertVerticalLook ? -1.0f : 1.0f) * lookY * sensitivityAmt * s +
+                 (desktop && desktop->invertY() ? -1.0f : 1.0f) * mouseY * mouseDegrees;
   }
   if (maximumY - lookY * sensitivityAmt * s < recoilY) {
     rotationY += recoilY;
@@ -81,7 +93,7 @@ void SmoothMouseLook::update() {
 
   eng::Transform& t = transform();
   const glm::quat target = originalRotation * xQuaternion * yQuaternion;
-  if (time.time > playerMovedTime + 0.1) {
+  if (time.time > playerMovedTime + 0.1 && !rawMouse) {
     const float k = std::clamp(smoothSpeed * smoothDt * 60.0f / s, 0.0f, 1.0f);
     t.setRotation(glm::slerp(t.rotation(), target, k));
   } else {

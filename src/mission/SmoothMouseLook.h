@@ -2,6 +2,9 @@
 // with the saved sensitivity, keeps the pitch within limits, folds in the
 // weapons' recoil, and eases the view towards the result at a rate that does
 // not depend on the frame rate. Paused, it frees and shows the pointer.
+// The mouse's own look (InputState's mouseLookX/Y) turns the view by the
+// desktop settings' mouse sensitivity and invert-Y, and at once: the easing
+// stays for touches unless the player asks for it on the mouse too.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>

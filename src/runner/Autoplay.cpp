@@ -73,11 +73,12 @@ Autoplay::~Autoplay() = default;
 
 void Autoplay::say(const std::string& line) { out_ << line << '\n' << std::flush; }
 
-int Autoplay::run() {
+int Autoplay::run(const std::function<void()>& afterFrame) {
   while (!finished_) {
     beforeFrame();
     if (finished_) break;
     game_.step();
+    if (afterFrame) afterFrame();
     if (game_.device().quitRequested()) finish(false);
   }
   printSummary();

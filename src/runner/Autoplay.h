@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -67,9 +68,10 @@ class Autoplay {
   // One look at the screen and one decision; call before every frame.
   void beforeFrame();
   bool finished() const { return finished_; }
-  // Plays until finished, stepping the game; prints the summary. Exit
-  // status 0 when every mission asked for was won, 1 otherwise.
-  int run();
+  // Plays until finished, stepping the game (and calling `afterFrame`
+  // after each frame); prints the summary. Exit status 0 when every
+  // mission asked for was won, 1 otherwise.
+  int run(const std::function<void()>& afterFrame = {});
   void printSummary();
 
   const std::vector<Attempt>& attempts() const { return attempts_; }

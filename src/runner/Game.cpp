@@ -89,6 +89,7 @@ Game::Game(const Options& options, std::ostream* echo)
   engine_->provide(*store_);
   engine_->provide(audio_);
   engine_->provide(device_);
+  engine_->provide(*settings_);
   engine_->provide(clips_);
   engine_->provide(ads_);
   engine_->addHook(eng::FrameStep::Adverts, [this] {
@@ -153,6 +154,11 @@ void Game::boot() {
       store_->deleteAll();
     }
   }
+}
+
+void Game::useSettings(eng::DesktopSettings& settings) {
+  settings_ = &settings;
+  engine_->provide(settings);
 }
 
 void Game::step() { step(options_.dt); }

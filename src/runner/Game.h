@@ -13,6 +13,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/services/DesktopSettings.h"
 #include "platform/services/Services.h"
 #include "platform/store/SaveStore.h"
 #include "runner/Options.h"
@@ -44,6 +45,10 @@ class Game {
   eng::Engine& engine() { return *engine_; }
   eng::SaveStore& store() { return *store_; }
   eng::DeviceServices& device() { return device_; }
+  // The desktop settings the game reads: its own defaults, unless the window
+  // hands it those of the settings file (useSettings).
+  eng::DesktopSettings& settings() { return *settings_; }
+  void useSettings(eng::DesktopSettings& settings);
   eng::AudioSystem& audio() { return audio_; }
   eng::AdNetwork& ads() { return ads_; }
   eng::ClipLibrary& clips() { return clips_; }
@@ -72,6 +77,8 @@ class Game {
   std::unique_ptr<eng::SaveStore> store_;
   eng::AudioSystem audio_;
   eng::DeviceServices device_;
+  eng::DesktopSettings ownSettings_;
+  eng::DesktopSettings* settings_ = &ownSettings_;
   eng::AdNetwork ads_;
   std::unique_ptr<scenes::SceneContext> sceneContext_;
   std::unique_ptr<eng::Engine> engine_;  // destroyed before the services above

@@ -115,6 +115,10 @@ const std::vector<OptionSpec>& optionTable() {
       {"bench-frames", "N", "time N frames and report the frame times",
        count(&Options::benchFrames, limits::kBenchFrames)},
       {"autoplay", "", "play the missions unattended", flag(&Options::autoplay)},
+      {"screenshot-dir", "DIR",
+       "with --autoplay: play in a window (offscreen without a display) and keep a picture of each screen and a "
+       "summary in DIR",
+       text(&Options::screenshotDir, "a folder")},
       {"missions", "N", "number of missions to play, 1 to 16",
        [](Options& o, std::string_view v) -> std::optional<std::string> {
          auto n = readNumber(v, limits::kMissions);
@@ -251,6 +255,7 @@ std::string helpText() {
       "Values are given as --opt VALUE or --opt=VALUE.\n"
       "Save:  $XDG_DATA_HOME/commando/save.db, else ~/.local/share/commando/save.db\n"
       "Log:   $XDG_STATE_HOME/commando/log.txt, else ~/.local/state/commando/log.txt\n"
+      "Settings (window only): $XDG_CONFIG_HOME/commando/settings.json, else ~/.config/commando/settings.json\n"
       "Exit status: 0 on success, 1 when a script expectation fails,\n"
       "2 on a usage, script or content error.\n";
   return text;
@@ -259,5 +264,7 @@ std::string helpText() {
 std::string defaultSavePath() { return eng::defaultSavePath(); }
 
 std::string defaultLogPath() { return xdgBase("XDG_STATE_HOME", ".local/state") + "/commando/log.txt"; }
+
+std::string defaultSettingsPath() { return xdgBase("XDG_CONFIG_HOME", ".config") + "/commando/settings.json"; }
 
 }  // namespace runner

@@ -39,6 +39,8 @@ struct Options {
   std::optional<std::string> audioOut;
   std::optional<std::uint64_t> benchFrames;
   bool autoplay = false;
+  // With autoplay: the bot plays in a window and keeps its screens here.
+  std::optional<std::string> screenshotDir;
   std::optional<int> missions;
   // The advert simulator settings in command-line order, each as the words
   // that follow "ads" in a script line: {"fill", "off"},
@@ -78,5 +80,7 @@ std::string helpText();
 std::string defaultSavePath();
 // $XDG_STATE_HOME/commando/log.txt, else ~/.local/state/commando/log.txt.
 std::string defaultLogPath();
+// $XDG_CONFIG_HOME/commando/settings.json, else ~/.config/commando/settings.json.
+std::string defaultSettingsPath();
 
 }  // namespace runner

@@ -2,6 +2,7 @@
 // the control canvas with its groups (read-outs; grenade and medkit; pause;
 // frame rate) and the minimap.
 #include "diagnostics/showFPS.h"
+#include "mission/ControlsHint.h"
 #include "mission/GamePause.h"
 #include "mission/MinimapView.h"
 #include "mission/My_G_M_Helper.h"
@@ -9,6 +10,7 @@
 #include "platform/shooter/CameraRig.h"
 #include "scenes/Build.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/MainBuild.h"
 
 namespace scenes::gameplay {
 
@@ -16,14 +18,14 @@ using eng::ui::TextAlign;
 
 namespace {
 
-constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.25f};
-constexpr Color kFire{0.85f, 0.2f, 0.15f, 0.55f};
+constexpr Color kControl = kTouchControl;
+constexpr Color kFire{0.75f, 0.15f, 0.1f, 0.7f};
 constexpr Color kAim{0.95f, 0.1f, 0.1f, 1.0f};
 
 eng::TouchButton& touchButton(eng::GameObject& parent, const std::string& name, const std::string& buttonName,
-                              const std::string& text, Rect r, Color color, Rig& rig) {
+                              const SceneContext& ctx, std::string_view text, Rect r, Color color, Rig& rig) {
   eng::GameObject& o = panel(parent, name, r, color);
-  label(o, "Text", text, {0, 0, r.w, r.h}, 22);
+  textLabel(o, "Text", ctx, text, {0, 0, r.w, r.h}, 22);
   eng::TouchButton& b = o.add<eng::TouchButton>();
   b.buttonName = buttonName;
   rig.buttons.push_back(&b);
@@ -36,15 +38,31 @@ eng::GameObject& group(eng::GameObject& parent, const std::string& name) {
 
 }  // namespace
 
-void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
+void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   // The player's touch controls, shown when the level's intro is over.
   eng::GameObject& controls = canvas(engine, "ControlCanvas", layer::kControls);
   controls.setActive(false);
   joystick(controls, kControl);
-  touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, rig);
-  touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControl, rig);
-  touchButton(controls, "Crouch", "Crouch", "CROUCH", {960, 580, 120, 64}, kControl, rig);
-  touchButton(controls, "Prone", "Prone", "PRONE", {960, 650, 120, 56}, kControl, rig);
+  touchButton(controls, "Fire", "Fire", ctx, "hud.fire", {1100, 480, 150, 150}, kFire, rig);
+  touchButton(controls, "NextWeapon", "Next Weapon", ctx, "hud.swap", {1120, 360, 120, 90}, kControl, rig);
+  touchButton(controls, "Crouch", "Crouch", ctx, "hud.crouch", {960, 580, 120, 64}, kControl, rig);
+  touchButton(controls, "Prone", "Prone", ctx, "hud.prone", {960, 650, 120, 56}, kControl, rig);
+  // Their keys beside them, on a desktop.
+  using eng::Action;
+  keyHint(controls, "MoveKeys", {60, 410, 220, 26}, {Action::Forward, Action::Left, Action::Back, Action::Right});
+  keyHint(controls, "FireKey", {1100, 452, 150, 26}, {Action::Fire});
+  keyHint(controls, "NextWeaponKey", {1120, 330, 120, 26}, {Action::NextWeapon});
+  keyHint(controls, "CrouchKey", {856, 599, 96, 26}, {Action::Crouch});
+  keyHint(controls, "ProneKey", {856, 665, 96, 26}, {Action::Prone});
+
+  // How to play, the first time the first mission is played.
+  eng::GameObject& hint = panel(controls, "ControlsHint", {210, 96, 820, 100}, {0.0f, 0.0f, 0.0f, 0.6f});
+  hint.get<eng::ui::Image>()->raycastTarget = false;
+  textLabel(hint, "Title", ctx, "hud.hintTitle", {20, 6, 780, 34}, 24, TextAlign::Center, kTextGold);
+  game::ControlsHint& controlsHint = controls.add<game::ControlsHint>();
+  controlsHint.panel = hint;
+  controlsHint.line = label(hint, "Text", "", {20, 42, 780, 50}, 18);
+  hint.setActive(false);
 
   // The control canvas: child 0 is always shown, children 1 to 3 appear with the controls.
   eng::GameObject& fps = canvas(engine, "FpsCanvas", layer::kReadouts);
@@ -52,7 +70,9 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   game::PlayerHud& readouts = hud.add<game::PlayerHud>();
   readouts.player = eng::Ref<eng::ShooterPlayer>(rig.shooter);
   readouts.weapons = eng::Ref<eng::WeaponInventory>(rig.weapons);
-  label(hud, "HealthCaption", "HP", {20, 660, 50, 44}, 24, TextAlign::Left);
+  // A plate under the read-outs keeps them readable on snow.
+  panel(hud, "Plate", {12, 652, 476, 60}, {0.0f, 0.0f, 0.0f, 0.35f}).get<eng::ui::Image>()->raycastTarget = false;
+  textLabel(hud, "HealthCaption", ctx, "hud.health", {20, 660, 50, 44}, 24, TextAlign::Left);
   readouts.health = eng::Ref<eng::ui::Text>(label(hud, "Health", "100", {70, 656, 100, 50}, 34, TextAlign::Left));
   readouts.weapon = eng::Ref<eng::ui::Text>(label(hud, "Weapon", "", {180, 660, 300, 44}, 24, TextAlign::Left));
   panel(hud, "Crosshair", {637, 357, 6, 6}, {1, 1, 1, 0.8f});
@@ -64,7 +84,7 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   // Grenade: the button's press (a touch, or a click on its button) throws
   // one through the kit's "Throw Grenade" input and counts it off.
   eng::GameObject& grenade = panel(consumables, "Grenade", {1150, 200, 100, 100}, kControl);
-  label(grenade, "Caption", "GRENADE", {0, 4, 100, 24}, 16);
+  textLabel(grenade, "Caption", ctx, "hud.grenade", {0, 4, 100, 24}, 16);
   eng::ui::Button& grenadeGate = grenade.add<eng::ui::Button>();
   grenadeGate.targetGraphic = eng::Ref<eng::ui::Graphic>(grenade.get<eng::ui::Image>());
   eng::TouchButton& throwButton = grenade.add<eng::TouchButton>();
@@ -79,7 +99,7 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   throwButton.onDown.add(*grenadeCount.get<game::My_G_M_Helper>(), "UseAmmo");
 
   eng::GameObject& medkit = panel(consumables, "Medkit", {1150, 90, 100, 100}, kControl);
-  label(medkit, "Caption", "MEDKIT", {0, 4, 100, 24}, 16);
+  textLabel(medkit, "Caption", ctx, "hud.medkit", {0, 4, 100, 24}, 16);
   eng::ui::Button& medkitButton = medkit.add<eng::ui::Button>();
   medkitButton.targetGraphic = eng::Ref<eng::ui::Graphic>(medkit.get<eng::ui::Image>());
   eng::GameObject& medkitCount = scenes::group(medkit, "Count", {0, 30, 100, 66});
@@ -88,10 +108,14 @@ void buildControls(eng::Engine& engine, const SceneContext&, Rig& rig) {
   medkitHelper.isMedikit = true;
   medkitButton.onClick.add(medkitHelper, "UseAmmo");
 
+  keyHint(consumables, "GrenadeKey", {1046, 237, 96, 26}, {eng::Action::Grenade});
+  keyHint(consumables, "MedkitKey", {1046, 127, 96, 26}, {eng::Action::Medkit});
+
   eng::GameObject& pause = group(fps, "Pause");
   game::GamePause& pauser = pause.add<game::GamePause>();
   pauser.pausePanel = eng::Ref<eng::GameObject>(rig.pausePanel);
   button(pause, "PauseButton", "II", {1200, 16, 64, 64}, kButtonGrey).onClick.add(pauser, "Pause");
+  keyHint(pause, "PauseKey", {1096, 35, 96, 26}, {eng::Action::Pause});
 
   eng::GameObject& stats = group(fps, "Stats");
   eng::GameObject& fpsLabel = label(stats, "Fps", "", {1080, 690, 190, 26}, 18, TextAlign::Right).object();

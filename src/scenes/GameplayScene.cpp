@@ -9,6 +9,7 @@
 #include "platform/shooter/Footsteps.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelIntros.h"
+#include "scenes/MenuParts.h"
 
 namespace scenes {
 
@@ -23,8 +24,10 @@ constexpr glm::vec4 kGreenSky{0.55f, 0.78f, 0.55f, 1.0f};
 }  // namespace
 
 void buildGameplay(eng::Engine& engine, const SceneContext& ctx) {
-  // Started directly (tests, --start-scene), the scene still has its advert manager.
+  // Started directly (tests, --start-scene), the scene still has its advert
+  // manager and its texts in the player's language.
   addAdvertManager(engine, ctx);
+  addLocalization(engine, ctx);
   eng::RenderSettings& sky = engine.renderSettings();
   sky.skyName = "winter";
   sky.skyColor = kWinterSky;

@@ -19,6 +19,7 @@
 #include "state/SaveKeys.h"
 #include "platform/shooter/EnemyHealth.h"
 #include "scenes/Build.h"
+#include "scenes/MainBuild.h"
 
 namespace scenes {
 
@@ -89,8 +90,11 @@ double lineSeconds(const std::string& line, double hold) {
 // The countdown of a timed mission, shown at the top of the screen.
 void addTimer(Intro& in, int seconds) {
   eng::GameObject& clock = in.engine.create("MissionTimer", &in.level);
+  // Wide enough for all five figures on one line, on a plate over the sky.
+  eng::GameObject& plate = panel(*in.canvas, "TimerPlate", {390, 10, 500, 48}, {0.0f, 0.0f, 0.0f, 0.45f});
+  plate.get<eng::ui::Image>()->raycastTarget = false;
   eng::ui::Text& display =
-      label(*in.canvas, "Timer", "", {490, 12, 300, 40}, 30, eng::ui::TextAlign::Center, {1, 0.85f, 0.3f, 1});
+      label(*in.canvas, "Timer", "", {390, 10, 500, 48}, 30, eng::ui::TextAlign::Center, {1, 0.85f, 0.3f, 1});
   clock.addWith<game::MyTime>([&](game::MyTime& t) {
     t.levelTime = static_cast<float>(seconds);
     t.timeDisplayText = display;
@@ -254,9 +258,10 @@ void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds) {
   }
 
   // Skip: ends the intro and goes away; unpressed, it goes when intro and briefing are over.
-  eng::ui::Button& skip = button(*in.canvas, "Skip", "SKIP", {1120, 24, 136, 56}, kButtonGrey, 26);
+  eng::ui::Button& skip = textButton(*in.canvas, "Skip", in.ctx, "hud.skip", {1100, 24, 156, 56}, kButtonGrey, 26);
   skip.onClick.add(script, "Skip");
   skip.onClick.addSetActive(skip.object(), false);
+  keyHint(skip.object(), "Key", {0, 60, 156, 26}, {eng::Action::Skip});
   eng::GameObject& skipObject = skip.object();
   skipObject.add<game::DestroyObject>();
   eng::AnimationClip countdown;

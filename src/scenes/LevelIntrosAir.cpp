@@ -21,6 +21,7 @@
 #include "platform/shooter/HitZone.h"
 #include "scenes/Build.h"
 #include "scenes/LevelIntros.h"
+#include "scenes/MainBuild.h"
 
 namespace scenes::intros {
 
@@ -63,14 +64,15 @@ eng::GameObject& letterbox(Intro& in) {
 // Steering under the canopy: a stick like the mission's own (whose controls
 // are not up yet) and a "Boost" button that sinks faster for a moment.
 eng::GameObject& canopyControls(Intro& in) {
-  constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.25f};
+  constexpr Color kControl = kTouchControl;
   eng::GameObject& steering = group(*in.canvas, "CanopyControls", {0, 0, 1280, 720});
   steering.setActive(false);
   joystick(steering, kControl);
   eng::GameObject& boost = panel(steering, "Boost", {1100, 480, 150, 150}, kControl);
-  label(boost, "Text", "BOOST", {0, 0, 150, 150}, 22);
+  textLabel(boost, "Text", in.ctx, "hud.boost", {0, 0, 150, 150}, 22);
   boost.add<eng::TouchButton>().buttonName = "Boost";
-  label(steering, "Hint", "Steer the canopy onto open ground", {340, 620, 600, 40}, 26);
+  keyHint(steering, "BoostKey", {1100, 452, 150, 26}, {eng::Action::Boost});
+  textLabel(steering, "Hint", in.ctx, "mission.steerCanopy", {340, 620, 600, 40}, 26);
   return steering;
 }
 

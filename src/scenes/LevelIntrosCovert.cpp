@@ -19,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "scenes/Build.h"
 #include "scenes/LevelIntros.h"
+#include "scenes/MainBuild.h"
 
 namespace scenes::intros {
 
@@ -37,9 +38,9 @@ eng::AnimationClip scaleClip(double length, glm::vec3 from, glm::vec3 to, bool l
 }
 
 // A spy camera's view: a tinted picture with a caption.
-eng::GameObject& spyPicture(Intro& in, const std::string& name, glm::vec4 tint, const std::string& caption) {
+eng::GameObject& spyPicture(Intro& in, const std::string& name, glm::vec4 tint, std::string_view caption) {
   eng::GameObject& effects = overlay(in, name, tint);
-  label(effects, "Caption", caption, {40, 90, 400, 40}, 26, eng::ui::TextAlign::Left, {1, 1, 1, 0.9f});
+  textLabel(effects, "Caption", in.ctx, caption, {40, 90, 400, 40}, 26, eng::ui::TextAlign::Left, {1, 1, 1, 0.9f});
   return effects;
 }
 
@@ -53,7 +54,7 @@ void buildLakeWatch(Intro& in) {
   eng::GameObject& spy = viewCamera(in.level, "SpyCam", {s.x, 14, s.z - 6}, {28, -10, 0});
   spy.setActive(false);
   spy.add<eng::AutoMover>().angularVelocity = {0, 4, 0};  // a slow pan
-  eng::GameObject& nightVision = spyPicture(in, "ImageEffects", {0.1f, 0.6f, 0.2f, 0.25f}, "NIGHT VISION");
+  eng::GameObject& nightVision = spyPicture(in, "ImageEffects", {0.1f, 0.6f, 0.2f, 0.25f}, "mission.nightVision");
 
   eng::GameObject& lake = prop(in.level, "Lake", {s.x - 20, 0.03f, s.z + 6}, {18, 1, 12}, {0.2f, 0.35f, 0.55f, 0.9f},
                                eng::ShapeKind::Plane);
@@ -125,7 +126,7 @@ void buildBridgeCharge(Intro& in) {
   eng::GameObject& spy = viewCamera(in.level, "Spycam", from + glm::vec3(9, 8, 4), {0, 0, 0});
   spy.setActive(false);
   spy.add<game::LookAtTar>().target = chargePoint;
-  eng::GameObject& effects = spyPicture(in, "CameraEffects", {0.5f, 0.5f, 0.55f, 0.25f}, "BRIDGE CAM");
+  eng::GameObject& effects = spyPicture(in, "CameraEffects", {0.5f, 0.5f, 0.55f, 0.25f}, "mission.bridgeCamera");
 
   // The expert walks to the pillar, paying out the detonator wire from the plunger.
   eng::GameObject& plunger =

@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "scenes/Build.h"
 #include "scenes/LevelIntros.h"
+#include "scenes/MainBuild.h"
 
 namespace scenes::intros {
 
@@ -148,8 +149,11 @@ void buildSpyDepot(Intro& in) {
   eng::GameObject& effects = overlay(in, "CameraEffects", {0.1f, 0.35f, 0.15f, 0.22f});
   for (int i = 0; i < 12; ++i)
     panel(effects, "ScanLine_" + std::to_string(i + 1), {0, 30.0f + 60.0f * static_cast<float>(i), 1280, 3},
-          {0, 0, 0, 0.35f});
-  label(effects, "Caption", "CAM 2  REC", {40, 90, 300, 40}, 26, eng::ui::TextAlign::Left, {1, 0.3f, 0.3f, 1});
+          {0, 0, 0, 0.35f})
+        .get<eng::ui::Image>()
+        ->raycastTarget = false;  // a picture: touches go through to the controls
+  textLabel(effects, "Caption", in.ctx, "mission.spyCamera", {40, 90, 300, 40}, 26, eng::ui::TextAlign::Left,
+            {1, 0.3f, 0.3f, 1});
 
   script.Player = *run.character;
   script.cameraEffects = effects;

@@ -13,7 +13,8 @@ game::AchivementController& buildAchievements(eng::GameObject& parent, const Sce
   game::AchivementController& rewards = panelObject.add<game::AchivementController>();
 
   // The shared part of either reward: the frame, its title and the OK button.
-  eng::GameObject& shared = panel(panelObject, "Reward", {340, 150, 600, 420}, kPanelBlue);
+  eng::GameObject& shared = panelObject.engine().create("Reward", &panelObject);
+  dialog(shared, {340, 150, 600, 420});
   textLabel(shared, "Title", ctx, "rewards.title", {0, 20, 600, 64}, 42, TextAlign::Center, kTextGold);
   eng::ui::Button& ok = textButton(shared, "OK", ctx, "common.ok", {200, 330, 200, 70}, kButtonGreen);
   shared.setActive(false);

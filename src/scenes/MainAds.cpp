@@ -4,7 +4,7 @@
 #include "ads/AdsManagerCalls.h"
 #include "ads/AdsManagerEventListener.h"
 #include "ads/RewardedVideoChecker.h"
-#include "scenes/Build.h"
+#include "scenes/MainBuild.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -24,13 +24,12 @@ void buildCoinsScreen(eng::GameObject& canvas, const SceneContext& ctx) {
   game::AdsManagerCalls& ads = screen.add<game::AdsManagerCalls>();
   game::RewardedVideoChecker& checker = screen.add<game::RewardedVideoChecker>();
 
-  eng::ui::Button& more = button(screen, "GetMoreCoins", "+100 Coins", {1040, 76, 220, 56});
+  eng::ui::Button& more = textButton(screen, "GetMoreCoins", ctx, "coins.more", {1040, 76, 220, 56});
   more.onClick.add(ads, "showRewardedVideo");
 
   eng::GameObject& notice = panel(screen, "RewardedNotAvailable", {440, 250, 400, 220}, kPanelDark);
-  label(notice, "Message", "No video is available right now. Please try again later.", {20, 20, 360, 110}, 26);
-  eng::ui::Button& ok = button(notice, "OK", ctx.content.texts.text(content::Texts::kFallbackLanguage, "common.ok"),
-                               {140, 150, 120, 50});
+  textLabel(notice, "Message", ctx, "coins.noVideo", {20, 20, 360, 110}, 26);
+  eng::ui::Button& ok = textButton(notice, "OK", ctx, "common.ok", {140, 150, 120, 50});
   ok.onClick.add(checker, "onOk");
   notice.setActive(false);
 

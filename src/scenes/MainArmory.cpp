@@ -1,6 +1,7 @@
 // The armory of "Main": its widgets, the gold-brick dialog, and the 3D stage
 // with one model per weapon of the content's weapon table.
 #include "frontend/EffectLifetime.h"
+#include "frontend/FirstRoute.h"
 #include "frontend/WeaponsSelection.h"
 #include "scenes/MainScreens.h"
 #include "state/MyCoinUI.h"
@@ -123,14 +124,20 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& play = textButton(screen, "Play", ctx, "menu.play", {820, 610, 220, 76}, kButtonGreen, 30);
   play.onClick.add(armory, "OpenNextScreen");
   armory.PlayButton = play;
-  eng::ui::Button& back = textButton(screen, "Back", ctx, "common.back", {1060, 610, 190, 76}, kButtonGrey);
+  // The way on: named for where it leads, with a line for a first-time player.
+  eng::ui::Button& back = textButton(screen, "Back", ctx, "armory.toMissions", {1050, 610, 210, 76}, kButtonGreen, 24);
   back.onClick.add(armory, "OpenNextScreen");
+  game::FirstRoute& route = screen.add<game::FirstRoute>();
+  route.exitCaption = back.object().find("Text")->get<eng::ui::LocalizedText>();
+  eng::ui::Text& hint =
+      textLabel(screen, "FirstHint", ctx, "armory.firstHint", {500, 540, 760, 56}, 24, TextAlign::Right, kTextGold);
+  route.firstTimeSigns.emplace_back(hint.object());
 
   // The gold-brick offer: Yes buys with bricks, No closes and brings the
   // stage back. It is modal: the carousel, Buy, Equip, Play and Back wait for
   // the answer, so the offer is always for the weapon on show.
-  eng::GameObject& dialog = panel(screen, "BuyWithGoldDlg", {390, 190, 500, 320}, kPanelBlue);
-  dialog.add<eng::ui::Modal>().covers = eng::Ref<eng::GameObject>(screen);
+  eng::GameObject& dialog = group(screen, "BuyWithGoldDlg", {});
+  scenes::dialog(dialog, {390, 190, 500, 320}).covers = eng::Ref<eng::GameObject>(screen);
   textLabel(dialog, "Title", ctx, "armory.goldTitle", {0, 16, 500, 56}, 34, TextAlign::Center, kTextGold);
   armory.GoldNeeded_Text = label(dialog, "Question", "", {30, 90, 440, 100}, 28);
   eng::ui::Button& yes = textButton(dialog, "Yes", ctx, "common.yes", {40, 220, 190, 70}, kButtonGreen);

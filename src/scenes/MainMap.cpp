@@ -1,4 +1,5 @@
 // The mission map, the briefing panel and the loading screen of "Main".
+#include "frontend/FirstRoute.h"
 #include "frontend/Missions.h"
 #include "frontend/SelectionPannel.h"
 #include "frontend/Tips.h"
@@ -44,6 +45,13 @@ void buildMissionMap(MainScreens& s, const SceneContext& ctx) {
     missionButton(levels, k + 1, r).onClick.add(missions, "ButtonClicked", k + 1);
   }
   missions.Levels = levels;
+  // Until the first mission is won, its button says where to start.
+  game::FirstRoute& route = screen.add<game::FirstRoute>();
+  const Rect first{(1280 - width) / 2, 170, size, size};
+  eng::GameObject& start = panel(screen, "FirstHint", {first.x, first.y + first.h - 30, first.w, 30}, kTextGold);
+  start.get<eng::ui::Image>()->raycastTarget = false;
+  textLabel(start, "Text", ctx, "map.firstHint", {0, 0, first.w, 30}, 16, TextAlign::Center, {0.1f, 0.1f, 0.1f, 1.0f});
+  route.firstTimeSigns.emplace_back(start);
   missions.SelectionPannel = s.briefing;
 
   eng::ui::Button& back = textButton(screen, "Back", ctx, "common.back", {40, 620, 200, 64}, kButtonGrey);
@@ -65,12 +73,10 @@ void buildMissionMap(MainScreens& s, const SceneContext& ctx) {
 
 void buildBriefing(MainScreens& s, const SceneContext& ctx) {
   eng::GameObject& panelObject = *s.briefing;
-  place(panelObject, {240, 84, 800, 600});
-  panelObject.add<eng::ui::Image>().color = kPanelBlue;
   // Over the map (its own Briefing button leaves the map showing) the panel
   // is modal: a mission button left uncovered at its sides cannot choose
   // another mission behind its back, so it always shows the mission Play starts.
-  panelObject.add<eng::ui::Modal>().covers = eng::Ref<eng::GameObject>(*s.missionsScreen);
+  dialog(panelObject, {240, 84, 800, 600}).covers = eng::Ref<eng::GameObject>(*s.missionsScreen);
   game::SelectionPannel& briefing = panelObject.add<game::SelectionPannel>();
   textLabel(panelObject, "Title", ctx, "briefing.title", {0, 12, 800, 64}, 42, TextAlign::Center, kTextGold);
   textLabel(panelObject, "EnemiesCaption", ctx, "briefing.enemies", {50, 100, 400, 60}, 30, TextAlign::Left);

@@ -7,7 +7,8 @@ namespace scenes {
 using eng::ui::TextAlign;
 
 game::MyRating& buildRatingDialog(eng::GameObject& parent, const SceneContext& ctx) {
-  eng::GameObject& dialog = panel(parent, "RatingDialog", {340, 130, 600, 460}, kPanelBlue);
+  eng::GameObject& dialog = parent.engine().create("RatingDialog", &parent);
+  scenes::dialog(dialog, {340, 130, 600, 460});
   game::MyRating& rating = dialog.add<game::MyRating>();
   rating.storePage = ctx.content.links.storePage;
 

@@ -164,41 +164,48 @@ void buildMenuPanel(MainScreens& s, const SceneContext& ctx) {
 void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   game::Menu& menu = *s.menu;
 
-  // Settings: look sensitivity, music, and the way to the language panel.
+  // Settings: tabs over the pages. The first page is the game's own: the
+  // touch-look sensitivity, music, and the way to the language panel; then
+  // the desktop's sound, mouse, display and controls pages.
   eng::GameObject& settings = *s.settings;
-  place(settings, {340, 110, 600, 500});
-  settings.add<eng::ui::Image>().color = kPanelBlue;
+  const Rect frame{190, 60, 900, 600};
+  dialog(settings, frame);
   guardModels(settings, s);
   game::SettingsPanel& options = settings.add<game::SettingsPanel>();
-  textLabel(settings, "Title", ctx, "menu.settings", {0, 16, 600, 60}, 40);
-  textLabel(settings, "SensitivityCaption", ctx, "settings.sensitivity", {40, 110, 520, 40}, 26, TextAlign::Left);
-  eng::GameObject& slider = panel(settings, "Sensitivity", {40, 160, 420, 36}, kButtonGrey);
+  textLabel(settings, "Title", ctx, "menu.settings", {0, 14, 900, 56}, 40);
+  eng::ui::Text& sensitivityCaption =
+      textLabel(settings, "SensitivityCaption", ctx, "settings.sensitivity", {40, 160, 414, 48}, 24, TextAlign::Left);
+  eng::GameObject& slider = panel(settings, "Sensitivity", {470, 168, 296, 32}, kButtonGrey);
   eng::ui::Slider& sensitivity = slider.add<eng::ui::Slider>();
   sensitivity.minValue = static_cast<float>(ctx.content.menu.sensitivityMin);
   sensitivity.maxValue = static_cast<float>(ctx.content.menu.sensitivityMax);
   sensitivity.targetGraphic = eng::Ref<eng::ui::Graphic>(slider.get<eng::ui::Image>());
   sensitivity.onValueChanged.addValue(options, "OnSliderValueChanged");
   options.SensitivitySlider = sensitivity;
-  options.SensitivityValue = label(settings, "SensitivityValue", "11", {480, 156, 80, 44}, 28);
-  textLabel(settings, "MusicCaption", ctx, "settings.music", {40, 240, 300, 48}, 26, TextAlign::Left);
-  eng::GameObject& toggle = panel(settings, "Music", {480, 244, 80, 40}, kButtonGreen);
+  eng::ui::Text& sensitivityValue = label(settings, "SensitivityValue", "11", {790, 160, 90, 48}, 24);
+  options.SensitivityValue = sensitivityValue;
+  eng::ui::Text& musicCaption =
+      textLabel(settings, "MusicCaption", ctx, "settings.music", {40, 230, 414, 48}, 24, TextAlign::Left);
+  eng::GameObject& toggle = panel(settings, "Music", {470, 234, 72, 40}, kButtonGreen);
   eng::ui::Toggle& music = toggle.add<eng::ui::Toggle>();
   music.targetGraphic = eng::Ref<eng::ui::Graphic>(toggle.get<eng::ui::Image>());
   music.onValueChanged.addValue(options, "SetMusic");
   options.MusicToggle = music;
-  eng::ui::Button& language = textButton(settings, "Language", ctx, "language.title", {40, 330, 520, 60}, kButtonBlue);
+  eng::ui::Button& language = textButton(settings, "Language", ctx, "language.title", {40, 310, 414, 60}, kButtonBlue);
   language.onClick.add(menu, "PlayButtonSound");
   // Settings closes first, so the language panel's guard is the one in charge.
   language.onClick.addSetActive(settings, false);
   language.onClick.addSetActive(*s.languages, true);
-  eng::ui::Button& back = textButton(settings, "Back", ctx, "common.back", {200, 416, 200, 60}, kButtonGrey);
+  buildSettingsPages(settings, ctx, {0, 0, frame.w, frame.h},
+                     {&sensitivityCaption.object(), &slider, &sensitivityValue.object(),
+                      &musicCaption.object(), &toggle, &language.object()});
+  eng::ui::Button& back = textButton(settings, "Back", ctx, "common.back", {350, 534, 200, 52}, kButtonGrey);
   back.onClick.add(menu, "PlayButtonSound");
   back.onClick.addSetActive(settings, false);
 
   // Profile: name, lifetime statistics, renaming.
   eng::GameObject& profile = *s.profile;
-  place(profile, {340, 100, 600, 520});
-  profile.add<eng::ui::Image>().color = kPanelBlue;
+  dialog(profile, {340, 100, 600, 520});
   guardModels(profile, s);
   game::PlayerStats& stats = profile.add<game::PlayerStats>();
   textLabel(profile, "Title", ctx, "profile.title", {0, 16, 600, 60}, 40);
@@ -223,8 +230,7 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::GameObject& languages = *s.languages;
   const std::vector<std::string> codes = ctx.content.texts.languages();
   const float height = 180.0f + 80.0f * static_cast<float>(codes.size());
-  place(languages, {440, 360 - height / 2, 400, height});
-  languages.add<eng::ui::Image>().color = kPanelBlue;
+  dialog(languages, {440, 360 - height / 2, 400, height});
   guardModels(languages, s);
   textLabel(languages, "Title", ctx, "language.title", {0, 16, 400, 56}, 36);
   eng::ui::Localization* localization = languages.engine().findObjectOfType<eng::ui::Localization>(true);
@@ -241,8 +247,7 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
 
   // Consent and privacy: shown on the very first start and from the menu.
   eng::GameObject& consent = *s.consent;
-  place(consent, {290, 120, 700, 480});
-  consent.add<eng::ui::Image>().color = kPanelBlue;
+  dialog(consent, {290, 120, 700, 480});
   guardModels(consent, s);
   textLabel(consent, "Title", ctx, "consent.title", {0, 20, 700, 60}, 40);
   textLabel(consent, "Body", ctx, "consent.body", {40, 100, 620, 200}, 24, TextAlign::TopLeft);

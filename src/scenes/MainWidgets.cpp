@@ -1,3 +1,4 @@
+#include "platform/input/KeyNames.h"
 #include "platform/ui/Localization.h"
 #include "scenes/MainBuild.h"
 
@@ -27,6 +28,20 @@ Button& textButton(eng::GameObject& parent, const std::string& name, const Scene
   if (eng::GameObject* caption = b.object().find("Text"))
     if (Text* t = caption->get<Text>()) localize(*t, ctx, key);
   return b;
+}
+
+Modal& dialog(eng::GameObject& o, Rect r, Color color) {
+  place(o, r);
+  o.add<Image>().color = color;
+  return o.add<Modal>();
+}
+
+eng::GameObject& keyHint(eng::GameObject& parent, const std::string& name, Rect r, std::vector<eng::Action> actions) {
+  eng::GameObject& o = panel(parent, name, r, {0.0f, 0.0f, 0.0f, 0.55f});
+  o.get<Image>()->raycastTarget = false;
+  label(o, "Text", "", {0, 0, r.w, r.h}, 16, TextAlign::Center, kTextGold);
+  o.add<eng::KeyHint>().actions = std::move(actions);
+  return o;
 }
 
 Image& picture(eng::GameObject& parent, const std::string& name, const std::string& sprite, Rect r, Color color) {

@@ -22,14 +22,15 @@
 #include "scenes/Build.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelIntros.h"
+#include "scenes/MainBuild.h"
 #include "scenes/MenuParts.h"
 
 namespace scenes {
 
 namespace {
 
-constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.25f};
-constexpr Color kFire{0.85f, 0.2f, 0.15f, 0.55f};
+constexpr Color kControl = kTouchControl;
+constexpr Color kFire{0.75f, 0.15f, 0.1f, 0.7f};
 constexpr glm::vec3 kPlayerStart{0, 0, -12};
 
 // The enemies of the yard: the first stands eight units ahead of the player.
@@ -67,9 +68,10 @@ eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int num
 }
 
 eng::TouchButton& touchButton(eng::GameObject& parent, const std::string& name, const std::string& buttonName,
-                              const std::string& text, Rect r, Color color, game::MyGameManager& manager) {
+                              const SceneContext& ctx, std::string_view text, Rect r, Color color,
+                              game::MyGameManager& manager) {
   eng::GameObject& o = panel(parent, name, r, color);
-  label(o, "Text", text, {0, 0, r.w, r.h}, 22);
+  textLabel(o, "Text", ctx, text, {0, 0, r.w, r.h}, 22);
   eng::TouchButton& b = o.add<eng::TouchButton>();
   b.buttonName = buttonName;
   manager.UIButton_Handlers.emplace_back(b);
@@ -79,6 +81,7 @@ eng::TouchButton& touchButton(eng::GameObject& parent, const std::string& name, 
 }  // namespace
 
 void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
+  addLocalization(engine, ctx);
   eng::RenderSettings& sky = engine.renderSettings();
   sky.skyName = "green";
   sky.skyColor = {0.55f, 0.72f, 0.85f, 1.0f};
@@ -115,44 +118,44 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
 
   eng::GameObject& ui = canvas(engine, "GameCanvas", layer::kControls);
   eng::GameObject& ammo =
-      label(ui, "Ammo", "AMMO 30 / 90", {1040, 20, 220, 40}, 28, eng::ui::TextAlign::Right).object();
+      textLabel(ui, "Ammo", ctx, "legacy.ammo", {960, 20, 300, 40}, 28, eng::ui::TextAlign::Right).object();
 
   eng::GameObject& controls = group(ui, "GameControls", {0, 0, 1280, 720});
   controls.setActive(false);
   joystick(controls, kControl);
-  touchButton(controls, "Fire", "Fire", "FIRE", {1100, 480, 150, 150}, kFire, manager);
-  touchButton(controls, "NextWeapon", "Next Weapon", "SWAP", {1120, 360, 120, 90}, kControl, manager);
+  touchButton(controls, "Fire", "Fire", ctx, "hud.fire", {1100, 480, 150, 150}, kFire, manager);
+  touchButton(controls, "NextWeapon", "Next Weapon", ctx, "hud.swap", {1120, 360, 120, 90}, kControl, manager);
 
   eng::GameObject& instructions = panel(ui, "Instructions", {290, 140, 700, 440}, kPanelDark);
   instructions.setActive(false);
-  label(instructions, "Title", "TRAINING YARD", {0, 24, 700, 56}, 40);
-  label(instructions, "Move", "Move with the stick on the left.", {40, 120, 620, 40}, 28);
-  label(instructions, "Shoot", "Hold FIRE to shoot, SWAP to change weapon.", {40, 170, 620, 40}, 28);
-  label(instructions, "Goal", "Take down the guard ahead of you.", {40, 220, 620, 40}, 28);
-  eng::ui::Button& next = button(instructions, "Continue", "Continue", {250, 340, 200, 64});
+  textLabel(instructions, "Title", ctx, "legacy.title", {0, 24, 700, 56}, 40);
+  textLabel(instructions, "Move", ctx, "legacy.move", {30, 120, 640, 40}, 24);
+  textLabel(instructions, "Shoot", ctx, "legacy.shoot", {30, 170, 640, 40}, 24);
+  textLabel(instructions, "Goal", ctx, "legacy.goal", {30, 220, 640, 40}, 24);
+  eng::ui::Button& next = textButton(instructions, "Continue", ctx, "legacy.continue", {250, 340, 200, 64});
   next.onClick.add(manager, "InstructionsCompleted");
   next.onClick.addSetActive(instructions, false);
 
   eng::GameObject& complete = panel(ui, "LevelComplete", {0, 0, 1280, 720}, {0, 0, 0, 0.55f});
   complete.setActive(false);
   panel(complete, "Frame", {340, 120, 600, 480}, kPanelDark);
-  label(complete, "Title", "Mission Complete", {340, 150, 600, 60}, 44);
-  button(complete, "NextButton", "Next Mission", {400, 480, 220, 64}).onClick.add(manager, "NextLevel");
-  button(complete, "HomeButton", "Home", {660, 480, 220, 64}, kButtonGrey).onClick.add(manager, "Home");
+  textLabel(complete, "Title", ctx, "mission.complete", {340, 150, 600, 60}, 44);
+  textButton(complete, "NextButton", ctx, "mission.next", {400, 480, 220, 64}).onClick.add(manager, "NextLevel");
+  textButton(complete, "HomeButton", ctx, "legacy.home", {660, 480, 220, 64}, kButtonGrey).onClick.add(manager, "Home");
   eng::GameObject& rewards = buildAchievements(complete, ctx).object();
   rewards.setActive(false);  // shown with the dialog
 
   // Any mission but 1: nothing to play here, but the ways on, as after a win.
   eng::GameObject& other = panel(ui, "OtherMission", {340, 200, 600, 320}, kPanelDark);
   other.setActive(false);
-  label(other, "Title", "TRAINING YARD", {0, 24, 600, 56}, 40);
-  label(other, "Text", "This yard trains for the first mission only.", {30, 100, 540, 80}, 28);
-  button(other, "NextButton", "Next Mission", {60, 220, 220, 64}).onClick.add(manager, "NextLevel");
-  button(other, "HomeButton", "Home", {320, 220, 220, 64}, kButtonGrey).onClick.add(manager, "Home");
+  textLabel(other, "Title", ctx, "legacy.title", {0, 24, 600, 56}, 40);
+  textLabel(other, "Text", ctx, "legacy.otherMission", {30, 100, 540, 80}, 28);
+  textButton(other, "NextButton", ctx, "mission.next", {60, 220, 220, 64}).onClick.add(manager, "NextLevel");
+  textButton(other, "HomeButton", ctx, "legacy.home", {320, 220, 220, 64}, kButtonGrey).onClick.add(manager, "Home");
 
   eng::GameObject& loading = panel(ui, "Loading", {0, 0, 1280, 720}, {0, 0, 0, 1});
   loading.setActive(false);
-  label(loading, "Text", "Loading...", {440, 330, 400, 60}, 40);
+  textLabel(loading, "Text", ctx, "loading.text", {440, 330, 400, 60}, 40);
 
   manager._InputState = rig.input;
   manager._WeaponInventory = rig.weapons;

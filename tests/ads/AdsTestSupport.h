@@ -114,6 +114,8 @@ class RealGame {
   }
   void open() {
     game = std::make_unique<runner::Game>(options, nullptr);
+    // The first-start consent is answered: it holds the menu until it is.
+    game->store().setInt("gdpr", 1);
     game->boot();
   }
   void close() { game.reset(); }

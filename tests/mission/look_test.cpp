@@ -1,6 +1,7 @@
 // The touch-look camera's look step: sensitivity, pitch limits with pending
 // recoil, recoil folded in at the limits, the 0.1 s snap after the player was
-// moved, smoothing at 60 frames a second, pause, third person, and ClampAngle.
+// moved, smoothing at 60 frames a second, pause, third person, and ClampAngle;
+// and the mouse, which turns the view at once by its own settings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "mission/SmoothMouseLook.h"
 #include "platform/core/Engine.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/services/DesktopSettings.h"
 #include "platform/services/Services.h"
 #include "platform/shooter/CameraRig.h"
 #include "platform/store/SaveStore.h"
@@ -202,6 +204,36 @@ TEST_F(Look, InvertedAndDeadZoneAiming) {
   frame({20, 20});
   EXPECT_FLOAT_EQ(look->rotationX, 0);
   EXPECT_FLOAT_EQ(look->rotationY, -5);
+}
+
+TEST_F(Look, TheMouseTurnsTheViewAtOnceByItsOwnSensitivityUnlessSmoothingIsAsked) {
+  eng::DesktopSettings desktop;
+  desktop.setMouseSensitivity(0.2f);
+  engine.provide(desktop);
+  build(0.5f);
+  settle();
+  // 50 counts right, 25 up: 10 and 5 degrees, all of it in this frame.
+  eng::VirtualInput::of(engine).addMouseLook({50, 25});
+  frame();
+  EXPECT_FLOAT_EQ(look->rotationX, 10);
+  EXPECT_FLOAT_EQ(look->rotationY, 5);
+  EXPECT_NEAR(yawOfView(), 90.0f + 10.0f, 1e-3f);
+  EXPECT_NEAR(pitchOfView(), 5.0f, 1e-3f);
+
+  // Invert Y turns the mouse's vertical sense only, not the touch's.
+  desktop.setInvertY(true);
+  eng::VirtualInput::of(engine).addMouseLook({0, 25});
+  frame({0, 10});
+  EXPECT_FLOAT_EQ(look->rotationY, 5 - 5 + 5);
+
+  // Smoothed, the view eases towards the mouse as towards a touch.
+  desktop.setSmoothMouseLook(true);
+  eng::VirtualInput::of(engine).addMouseLook({50, 0});
+  frame();
+  EXPECT_FLOAT_EQ(look->rotationX, 20);
+  const float yaw = yawOfView() - 90.0f;
+  EXPECT_GT(yaw, 10.5f);
+  EXPECT_LT(yaw, 15.0f);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ inline GameRun runGame(const std::string& name, const std::string& script, const
   fs::create_directories(run.dir);
   if (!script.empty()) std::ofstream(run.dir / "test.script") << script;
   const std::string d = run.dir.string();
-  const std::string command = "cd '" + d + "' && XDG_STATE_HOME='" + d + "/state' XDG_DATA_HOME='" + d +
+  const std::string command = "cd '" + d + "' && XDG_STATE_HOME='" + d + "/state' XDG_CONFIG_HOME='" + d + "/config' XDG_DATA_HOME='" + d +
                               "/data' SDL_VIDEODRIVER=" + testDriver() + " " + env + " '" + COMMANDO_BINARY +
                               "' --save :memory: --window " + std::to_string(width) + "x" + std::to_string(height) +
                               " " + (script.empty() ? "" : "--script test.script ") + args + " > out.txt 2>&1";

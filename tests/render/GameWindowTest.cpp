@@ -5,6 +5,7 @@
 // their own (MenuScreensTest.cpp).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +187,31 @@ TEST(GameWindow, NoSoundDeviceIsOneLogLineAndNothingElse) {
 
   GameRun dummy = runGame("dummy", "", "--frames 3");
   EXPECT_NE(dummy.output.find("Sound driver: dummy"), std::string::npos) << dummy.output;
+}
+
+// What scripts/run shows without a display: the bot plays the first mission
+// in the window and keeps a picture of each screen with a summary.
+TEST(GameWindow, TheBotInTheWindowKeepsAPictureOfEachScreenAndASummary) {
+  GameRun run = runGame("tour", "", "--autoplay --missions 1 --seed 5 --screenshot-dir shots");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(run.dir / "shots" / "summary.txt");
+  std::stringstream summary;
+  summary << in.rdbuf();
+  EXPECT_NE(summary.str().find("Autoplay mission 1 won"), std::string::npos) << summary.str();
+  for (const char* screen : {"01-first-start.png", "armory.png", "map.png", "briefing.png", "mission-play.png",
+                             "mission-complete.png"}) {
+    EXPECT_NE(summary.str().find(screen), std::string::npos) << screen << " in\n" << summary.str();
+  }
+  // Each picture named is there, a frame of the window.
+  std::istringstream lines(summary.str());
+  int pictures = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.ends_with(".png")) continue;
+    const PixelImage image = run.shot("shots/" + line.substr(line.find_first_not_of(' ')));
+    EXPECT_EQ(image.width, kW) << line;
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 10);
 }
 
 }  // namespace

@@ -153,6 +153,57 @@ screenshot menu.png
   testing::keepScreenshot(run, "menu.png", "menu-main.png");
 }
 
+TEST(MenuScreens, FirstStartShowsTheConsentWhollyOverTheLanguagePanelThenTheLanguages) {
+  GameRun run = runMenu("first-start", R"(
+frames 3
+expect-active Canvas/GdprSettings yes
+expect-active Canvas/Languages yes
+screenshot consent.png
+click Canvas/GdprSettings/Accept
+frames 2
+screenshot languages.png
+)");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const PixelImage consent = run.shot("consent.png");
+  const PixelImage languages = run.shot("languages.png");
+  // The language buttons lie under the consent's middle: nothing of them shows through.
+  const glm::ivec4 panel = bytes(scenes::kPanelBlue);
+  EXPECT_GT(shareOf(consent, canvasBox(520, 330, 240, 40), closeTo(panel, 2)), 0.99);
+  EXPECT_GT(shareOf(consent, canvasBox(520, 410, 240, 30), closeTo(panel, 2)), 0.99);
+  // Once accepted, the language panel is there with its buttons.
+  EXPECT_GT(shareOf(languages, canvasBox(520, 290, 240, 20), closeTo(bytes(scenes::kButtonBlue), 2)), 0.9);
+  testing::keepScreenshot(run, "consent.png", "menu-first-start.png");
+}
+
+TEST(MenuScreens, SettingsControlsPageListsEveryActionWithItsKeys) {
+  GameRun run = runMenu("settings-controls", R"(
+set gdpr int 1
+frames 3
+click Canvas/MainScreen/Settings
+click Canvas/SettingsScreen/Tabs/Controls
+frames 2
+expect-active Canvas/SettingsScreen/ControlsPage yes
+expect-text Canvas/SettingsScreen/ControlsPage/fire/Text "Space / Left click"
+expect-text Canvas/SettingsScreen/ControlsPage/forward/Text "W / Up"
+expect-text Canvas/SettingsScreen/ControlsPage/pause/Text Esc
+screenshot controls.png
+)");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const PixelImage image = run.shot("controls.png");
+  // The dialog over the dimmed menu, its Controls tab marked, and the key
+  // buttons of both columns at their places with their keys.
+  const eng::ui::Rect frame{190, 60, 900, 600};
+  EXPECT_GT(shareOf(image, canvasBox(frame.x + 10, frame.y + 300, 20, 100), closeTo(bytes(scenes::kPanelBlue), 2)), 0.99);
+  EXPECT_GT(shareOf(image, canvasBox(frame.x + 30 + 4 * 168 + 6, frame.y + 84, 20, 10), closeTo(bytes(scenes::kButtonGreen), 2)),
+            0.99);
+  for (float column : {frame.x + 40 + 216, frame.x + 40 + 420 + 216}) {
+    // The second row: "Move forward" on the left, "Use medkit" on the right.
+    EXPECT_GT(shareOf(image, canvasBox(column + 4, frame.y + 194, 10, 28), closeTo(bytes(scenes::kButtonGrey), 2)), 0.99);
+    EXPECT_GT(shareOf(image, canvasBox(column + 78, frame.y + 196, 40, 28), white), 0.01);
+  }
+  testing::keepScreenshot(run, "controls.png", "menu-settings-controls.png");
+}
+
 TEST(MenuScreens, MissionMapShowsNumbersOnOpenMissionsAndLocksOnTheRest) {
   GameRun run = runMenu("map", R"(
 frames 3
@@ -275,9 +326,11 @@ screenshot second.png
         {"Previous", {500, 300, 80, 100}, scenes::kButtonGrey},
         {"Next", {1170, 300, 80, 100}, scenes::kButtonGrey},
         {"Buy", {820, 610, 220, 76}, scenes::kButtonOrange},
-        {"Back", {1060, 610, 190, 76}, scenes::kButtonGrey},
+        {"Back", {1050, 610, 210, 76}, scenes::kButtonGreen},
     };
     for (const ButtonPlace& b : buttons) expectButton(image, b);
+    // A first-time player is told where the missions are, above the way there.
+    EXPECT_GT(shareOf(image, canvasBox(760, 552, 500, 32), gold), 0.02);
     expectCaption(image, buttons[2]);
     expectCaption(image, buttons[3]);
     images.push_back(image);

@@ -45,8 +45,8 @@ const Colour kWinterSky{0.72f, 0.78f, 0.86f, 1.0f};
 const Colour kFog{0.8f, 0.83f, 0.88f, 1.0f};
 constexpr float kFogStart = 40.0f;
 constexpr float kFogEnd = 160.0f;
-const Colour kFire{0.85f, 0.2f, 0.15f, 0.55f};
-const Colour kControl{1.0f, 1.0f, 1.0f, 0.25f};
+const Colour kFire{0.75f, 0.15f, 0.1f, 0.7f};
+const Colour kControl{0.05f, 0.07f, 0.09f, 0.45f};
 
 Box canvasBox(float x, float y, float w, float h) { return kScreen.box(x, y, w, h); }
 
@@ -125,7 +125,9 @@ expect-active ControlCanvas yes
   const std::map<std::string, Seen> seen = seenIn(run.output);
 
   // The sky above, the ground below: a blank or upside-down picture fails here.
-  EXPECT_GT(shareOf(play, canvasBox(300, 40, 500, 120), closeTo(bytes(kGreenSky), 2)), 0.99);
+  EXPECT_GT(shareOf(play, canvasBox(300, 70, 500, 90), closeTo(bytes(kGreenSky), 2)), 0.99);
+  // The mission's timer, on one line on its plate at the top.
+  EXPECT_GT(shareOf(play, canvasBox(400, 14, 480, 40), gold), 0.05);
 
   // The ground straight ahead: one colour near by (the light is the same on
   // all of it), and beyond the fog's start the mission's fog mixed in by
@@ -207,6 +209,7 @@ set LevelNumber int 0
 set RateDisp int 1
 load-scene Gameplay
 frames 150
+screenshot snow.png
 god on
 kill 5
 seconds 1.5
@@ -216,6 +219,19 @@ expect-text MissionCanvas/CompletePanel/TotalKills 5
 screenshot complete.png
 )",
                                          "complete.png");
+  // Over the snow the controls' captions read from end to end: CROUCH's
+  // right half is as lettered as its left one.
+  const PixelImage snow = run.shot("snow.png");
+  const double left = shareOf(snow, canvasBox(975, 596, 45, 32), white);
+  const double right = shareOf(snow, canvasBox(1020, 596, 45, 32), white);
+  EXPECT_GT(left, 0.05);
+  EXPECT_GT(right, left * 0.5) << "the caption fades out over the snow";
+  EXPECT_LT(shareOf(snow, canvasBox(966, 632, 108, 8), white), 0.05) << "the button is no lighter than its caption";
+  // The first mission's first play: the how-to-play line at the top, and
+  // the keys beside the buttons in gold.
+  EXPECT_GT(shareOf(snow, canvasBox(230, 100, 780, 34), gold), 0.02);
+  EXPECT_GT(shareOf(snow, canvasBox(1100, 452, 150, 26), gold), 0.015) << "Space beside FIRE";
+  testing::keepScreenshot(run, "snow.png", "mission-first-play.png");
   ASSERT_EQ(image.width, kScreen.width);
 
   // The view behind is darkened: the winter sky at the top left is seen
@@ -223,7 +239,7 @@ screenshot complete.png
   const glm::ivec4 shadedSky = bytes(over(kWinterSky, {0, 0, 0, 0.55f}));
   EXPECT_GT(shareOf(image, canvasBox(220, 40, 100, 120), closeTo(shadedSky, 3)), 0.9);
   // The frame: the dark panel over the shade, between the score and the buttons.
-  const glm::ivec4 frame = bytes(over(over(kWinterSky, {0, 0, 0, 0.55f}), scenes::kPanelDark));
+  const glm::ivec4 frame = bytes(Colour(glm::vec3(scenes::kPanelDark), 1.0f));
   EXPECT_GT(shareOf(image, canvasBox(350, 476, 580, 20), closeTo(frame, 6)), 0.95);
   // The title in white, the kills in gold, each inside its rectangle.
   EXPECT_GT(shareOf(image, canvasBox(340, 110, 600, 60), white), 0.04);

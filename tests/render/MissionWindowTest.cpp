@@ -14,7 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "OffscreenFixture.h"
+#include "WindowFixture.h"
+#include "mission/SmoothMouseLook.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/shooter/InputState.h"
 #include "platform/shooter/ShooterPlayer.h"
@@ -24,8 +25,6 @@
 namespace render {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Reference-canvas points of the mission's controls (the window is half size).
 const glm::vec2 kFire{1175, 555};
 const glm::vec2 kJoystick{170, 550};
@@ -33,103 +32,24 @@ const glm::vec2 kMedkit{1200, 140};
 const glm::vec2 kOpenLeft{400, 250};    // the 3D view, left half
 const glm::vec2 kOpenRight{800, 250};   // the 3D view, right half
 
-class MissionWindowTest : public ::testing::Test {
+class MissionWindowTest : public testing::WindowFixture {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("commando-missionwindow-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", testing::testDriver().c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    options_.savePath = ":memory:";
-    options_.window = runner::WindowSize{640, 360};
-    options_.scriptPath = "-";  // frames as fast as they come: no vertical sync
-    std::string error;
-    window_ = WindowGame::open(options_, error);
-    ASSERT_TRUE(window_) << error;
-    game_ = std::make_unique<runner::Game>(options_, nullptr);
-    window_->attach(*game_);
-    game_->boot();
+    open();
     frames(2);
     game_->store().setInt("LevelNumber", 0);  // mission 1 with the plain starter: no scripted intro
-    game_->engine().loadScene("Gameplay");
+    engine().loadScene("Gameplay");
     frames(150);  // past the level's intro: the controls are up
     ASSERT_NE(state(), nullptr);
     ASSERT_TRUE(shown("ControlCanvas"));
     player().invulnerable = true;
   }
-  void TearDown() override {
-    if (window_) window_->detach();
-    game_.reset();
-    window_.reset();
-    fs::remove_all(dir_);
-  }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      game_->step(1.0 / 60.0);
-      window_->finishFrame();
-    }
-  }
-  Uint32 windowId() { return SDL_GetWindowID(window_->window().sdlWindow()); }
-  void mouse(Uint32 type, glm::vec2 canvas, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = windowId();
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(canvas.x * 0.5f);
-    e.button.y = static_cast<int>(canvas.y * 0.5f);
-    SDL_PushEvent(&e);
-  }
-  void mouseTo(glm::vec2 canvas) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = windowId();
-    e.motion.x = static_cast<int>(canvas.x * 0.5f);
-    e.motion.y = static_cast<int>(canvas.y * 0.5f);
-    SDL_PushEvent(&e);
-  }
-  void finger(Uint32 type, int id, glm::vec2 canvas) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = canvas.x / 1280.0f;
-    e.tfinger.y = canvas.y / 720.0f;
-    e.tfinger.windowID = windowId();
-    SDL_PushEvent(&e);
-  }
-  void key(SDL_Keycode k, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = windowId();
-    e.key.keysym.sym = k;
-    SDL_PushEvent(&e);
-  }
-  void tap(SDL_Keycode k) {
-    key(k, true);
-    key(k, false);
-    frames(1);
-  }
-
-  eng::Engine& engine() { return game_->engine(); }
   eng::InputState* state() { return engine().findObjectOfType<eng::InputState>(); }
   eng::ShooterPlayer& player() { return *engine().findObjectOfType<eng::ShooterPlayer>(); }
   eng::VirtualInput& input() { return *engine().find<eng::VirtualInput>(); }
-  bool shown(const std::string& path) {
-    eng::GameObject* o = engine().findPath(path);
-    return o && o->activeInHierarchy();
-  }
+  game::SmoothMouseLook& look() { return *engine().findObjectOfType<game::SmoothMouseLook>(); }
   int slot() { return engine().findObjectOfType<eng::WeaponInventory>()->currentSlot(); }
-  int saved(const char* key) { return game_->store().getInt(key, -1); }
-
-  fs::path dir_;
-  runner::Options options_;
-  std::unique_ptr<WindowGame> window_;
-  std::unique_ptr<runner::Game> game_;
 };
 
 TEST_F(MissionWindowTest, KeysMoveFireSwapThrowHealCrouchAndPause) {
@@ -181,6 +101,15 @@ TEST_F(MissionWindowTest, KeysMoveFireSwapThrowHealCrouchAndPause) {
   tap(SDLK_ESCAPE);
   EXPECT_TRUE(shown("MissionCanvas/PausePanel"));
   EXPECT_EQ(engine().time().timeScale, 0.0);
+  // Escape again backs out: of the settings to the pause panel, then to play.
+  ASSERT_TRUE(find("MissionCanvas/PausePanel/SettingsButton")->get<eng::ui::Button>()->press());
+  frames(1);
+  tap(SDLK_ESCAPE);
+  EXPECT_FALSE(shown("MissionCanvas/SettingsPanel"));
+  EXPECT_TRUE(shown("MissionCanvas/PausePanel"));
+  tap(SDLK_ESCAPE);
+  EXPECT_FALSE(shown("MissionCanvas/PausePanel"));
+  EXPECT_EQ(engine().time().timeScale, 1.0);
 }
 
 TEST_F(MissionWindowTest, FingersWorkTheTouchControlsAndLookOnTheViewsRightHalf) {
@@ -244,21 +173,20 @@ TEST_F(MissionWindowTest, FingersWorkTheTouchControlsAndLookOnTheViewsRightHalf)
 }
 
 TEST_F(MissionWindowTest, TheHeldPointerLooksByMovingAndFiresWithItsButtonUntilThePause) {
-  // In play the mission holds the pointer: no cursor, so the mouse's button
-  // fires wherever it is (even over a control) and its movement turns the view.
-  ASSERT_TRUE(game_->device().pointerLocked());
+  // In play the view holds the pointer: no cursor, so the mouse's button
+  // fires wherever it is (even over a control) and its movement turns the
+  // view, at once (raw mouse look, the default).
+  ASSERT_TRUE(window_->viewHoldsPointer());
   mouse(SDL_MOUSEBUTTONDOWN, kMedkit);
   frames(1);
   EXPECT_TRUE(state()->firePress);
-  SDL_Event move{};
-  move.type = SDL_MOUSEMOTION;
-  move.motion.windowID = windowId();
-  move.motion.xrel = -20;
-  move.motion.yrel = 10;
-  SDL_PushEvent(&move);
+  mouseTo({0, 0}, {-20, 10});
+  const float yaw = look().rotationX;
   frames(1);
-  EXPECT_LT(state()->lookX, 0.0f);
-  EXPECT_LT(state()->lookY, 0.0f);  // the mouse moved down: the view turns down
+  EXPECT_EQ(state()->mouseLookX, -20.0f);
+  EXPECT_EQ(state()->mouseLookY, -10.0f);  // the mouse moved down: the view turns down
+  EXPECT_EQ(state()->lookX, 0.0f) << "not a touch";
+  EXPECT_FLOAT_EQ(look().rotationX, yaw - 20.0f * window_->settings().mouseSensitivity());
   EXPECT_TRUE(state()->firePress);
   mouse(SDL_MOUSEBUTTONUP, kMedkit);
   frames(1);
@@ -268,7 +196,7 @@ TEST_F(MissionWindowTest, TheHeldPointerLooksByMovingAndFiresWithItsButtonUntilT
   tap(SDLK_ESCAPE);
   frames(1);
   ASSERT_TRUE(shown("MissionCanvas/PausePanel"));
-  EXPECT_FALSE(game_->device().pointerLocked());
+  EXPECT_FALSE(window_->viewHoldsPointer());
   eng::GameObject* resume = engine().findPath("MissionCanvas/PausePanel/ResumeButton");
   ASSERT_NE(resume, nullptr);
   const eng::ui::Rect r = resume->get<eng::ui::UiRect>()->rect();
@@ -281,6 +209,7 @@ TEST_F(MissionWindowTest, TheHeldPointerLooksByMovingAndFiresWithItsButtonUntilT
   EXPECT_FALSE(shown("MissionCanvas/PausePanel"));
   EXPECT_EQ(engine().time().timeScale, 1.0);
   EXPECT_FALSE(state()->firePress);
+  EXPECT_TRUE(window_->viewHoldsPointer()) << "playing again";
 }
 
 TEST_F(MissionWindowTest, FocusLossLetsGoOfEverythingAndPausesTheMission) {
@@ -289,16 +218,48 @@ TEST_F(MissionWindowTest, FocusLossLetsGoOfEverythingAndPausesTheMission) {
   frames(1);
   ASSERT_TRUE(state()->firePress);
   ASSERT_EQ(state()->moveY, 1.0f);
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = windowId();
-  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  SDL_PushEvent(&e);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   frames(2);
   EXPECT_TRUE(shown("MissionCanvas/PausePanel"));
   EXPECT_EQ(engine().time().timeScale, 0.0);
   EXPECT_FALSE(state()->firePress);
   EXPECT_EQ(state()->moveY, 0.0f);
+}
+
+TEST_F(MissionWindowTest, KeysShowBesideTheButtonsUntilAFingerTouchesTheScreen) {
+  auto hint = [&](const std::string& path) { return find(path + "/Text")->get<eng::ui::Text>(); };
+  mouseTo({400, 250});
+  frames(1);
+  ASSERT_TRUE(hint("ControlCanvas/FireKey")->enabled());
+  EXPECT_EQ(hint("ControlCanvas/FireKey")->text, "Space");
+  EXPECT_EQ(hint("ControlCanvas/MoveKeys")->text, "W A S D");
+  EXPECT_EQ(hint("FpsCanvas/Consumables/GrenadeKey")->text, "G");
+  finger(SDL_FINGERDOWN, 4, kOpenLeft);
+  frames(1);
+  finger(SDL_FINGERUP, 4, kOpenLeft);
+  frames(1);
+  EXPECT_FALSE(hint("ControlCanvas/FireKey")->enabled()) << "hidden on touch";
+  EXPECT_FALSE(find("ControlCanvas/FireKey")->get<eng::ui::Image>()->enabled());
+  // A key bound again shows at once; the keyboard brings the caps back.
+  ASSERT_FALSE(window_->settings().bind(eng::Action::Fire, {"F"}));
+  tap(SDLK_w);
+  EXPECT_TRUE(hint("ControlCanvas/FireKey")->enabled());
+  EXPECT_EQ(hint("ControlCanvas/FireKey")->text, "F");
+}
+
+TEST_F(MissionWindowTest, TheHowToPlayLineShowsTheFirstTimeTheFirstMissionIsPlayedOnly) {
+  ASSERT_TRUE(shown("ControlCanvas/ControlsHint"));
+  const std::string line = find("ControlCanvas/ControlsHint/Text")->get<eng::ui::Text>()->text;
+  EXPECT_NE(line.find("W A S D"), std::string::npos) << line;
+  EXPECT_NE(line.find("Space / Left click"), std::string::npos) << line;
+  EXPECT_NE(line.find("Esc"), std::string::npos) << line;
+  EXPECT_TRUE(window_->settings().controlsHintShown());
+  seconds(12.0);
+  EXPECT_FALSE(shown("ControlCanvas/ControlsHint")) << "gone after twelve seconds of play";
+  engine().loadScene("Gameplay");
+  frames(150);
+  ASSERT_TRUE(shown("ControlCanvas"));
+  EXPECT_FALSE(shown("ControlCanvas/ControlsHint")) << "not again";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "OffscreenFixture.h"
+#include "WindowFixture.h"
 #include "render/AdOverlay.h"
 #include "render/TestScenes.h"
 #include "render/WindowGame.h"
@@ -24,65 +24,20 @@ using testing::bytes;
 using testing::near;
 using testing::rgba;
 
-class WindowGameTest : public ::testing::Test {
+class WindowGameTest : public testing::WindowFixture {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("commando-windowgame-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", testing::testDriver().c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    options_.savePath = ":memory:";
-    options_.window = runner::WindowSize{640, 360};
-    options_.startScene = kRenderTestScene;
-    options_.scriptPath = "-";  // frames as fast as they come: no vertical sync
-    std::string error;
-    window_ = WindowGame::open(options_, error);
-    ASSERT_TRUE(window_) << error;
-    game_ = std::make_unique<runner::Game>(options_, nullptr);
-    window_->attach(*game_);
-    game_->boot();
+    runner::Options options;
+    options.startScene = kRenderTestScene;
+    open(options);
   }
-  void TearDown() override {
-    if (window_) window_->detach();
-    game_.reset();
-    window_.reset();
-    fs::remove_all(dir_);
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      game_->step(1.0 / 60.0);
-      window_->finishFrame();
-    }
-  }
-  void push(Uint32 type, glm::vec2 canvasPoint) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(window_->window().sdlWindow());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(canvasPoint.x * 0.5f);
-    e.button.y = static_cast<int>(canvasPoint.y * 0.5f);
-    SDL_PushEvent(&e);
-  }
+  void push(Uint32 type, glm::vec2 canvasPoint) { mouse(type, canvasPoint); }
   void click(glm::vec2 canvasPoint) {
     push(SDL_MOUSEBUTTONDOWN, canvasPoint);
     frames(1);
     push(SDL_MOUSEBUTTONUP, canvasPoint);
     frames(1);
   }
-  void key(SDL_Keycode k, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = SDL_GetWindowID(window_->window().sdlWindow());
-    e.key.keysym.sym = k;
-    SDL_PushEvent(&e);
-  }
-  PixelImage frame() { return window_->window().readBackBuffer(); }
-
   eng::AdNetwork& ads() { return game_->ads(); }
   void loadInterstitial(const std::string& unit) {
     ads().setLatency(0.0);
@@ -92,11 +47,6 @@ class WindowGameTest : public ::testing::Test {
     ASSERT_EQ(ads().unitState(eng::AdKind::Interstitial, unit), eng::AdUnitState::Loaded);
   }
   bool pressedPanelShown() { return game_->engine().findPath("Canvas/Pressed")->activeInHierarchy(); }
-
-  fs::path dir_;
-  runner::Options options_;
-  std::unique_ptr<WindowGame> window_;
-  std::unique_ptr<runner::Game> game_;
 };
 
 const glm::vec2 kPressMe{170, 644};
@@ -178,24 +128,40 @@ TEST(AdOverlayText, RewardedVideoCountsDownToItsReward) {
   EXPECT_EQ(AdOverlay::rewardLine(s), "Reward earned: close the video");
 }
 
-TEST_F(WindowGameTest, F12SavesTheFrameUnderTheLogFolderAndSaysWhere) {
+TEST_F(WindowGameTest, F12SavesTheFrameNamedByTheDateInThePicturesFolderElseTheStateFolderAndSaysWhere) {
   eng::LogCapture log(game_->engine().log());
   frames(2);
-  key(SDLK_F12, true);
-  key(SDLK_F12, false);
-  frames(1);
-  int pictures = 0;
-  for (const auto& entry : fs::directory_iterator(dir_ / "state" / "commando")) {
-    if (entry.path().extension() == ".png") {
-      ++pictures;
-      PixelImage image;
-      std::string error;
-      ASSERT_TRUE(readPng(entry.path().string(), image, error)) << error;
-      EXPECT_EQ(image.width, 640);
-      EXPECT_TRUE(log.contains("Screenshot saved to " + entry.path().string()));
-    }
-  }
-  EXPECT_EQ(pictures, 1);
+  auto picturesIn = [&](const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+      if (entry.path().extension() == ".png") found.push_back(entry.path());
+    return found;
+  };
+  // No pictures folder: beside the log.
+  tap(SDLK_F12);
+  std::vector<fs::path> shots = picturesIn(dir_ / "state" / "commando");
+  ASSERT_EQ(shots.size(), 1u);
+  const std::string name = shots[0].filename().string();
+  // commando-2024-05-01_12-30-05.png
+  EXPECT_TRUE(name.starts_with("commando-20") && name.size() == std::string("commando-2024-05-01_12-30-05.png").size())
+      << name;
+  PixelImage image;
+  std::string error;
+  ASSERT_TRUE(readPng(shots[0].string(), image, error)) << error;
+  EXPECT_EQ(image.width, 640);
+  EXPECT_TRUE(log.contains("Screenshot saved to " + shots[0].string()));
+
+  // The desktop's pictures folder, when it is there; a second picture in
+  // the same second gets a number.
+  fs::create_directories(dir_ / "Pictures");
+  setenv("XDG_PICTURES_DIR", (dir_ / "Pictures").c_str(), 1);
+  tap(SDLK_F12);
+  tap(SDLK_F12);
+  unsetenv("XDG_PICTURES_DIR");
+  shots = picturesIn(dir_ / "Pictures");
+  ASSERT_GE(shots.size(), 2u);
+  for (const fs::path& p : shots) EXPECT_TRUE(log.contains("Screenshot saved to " + p.string())) << p;
 }
 
 TEST_F(WindowGameTest, KeysAndLookDragsReachTheMissionControlsButNotWhileTyping) {

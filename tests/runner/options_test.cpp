@@ -100,6 +100,8 @@ std::vector<AcceptCase> acceptCases() {
       {"autoplay", {"--autoplay"}, [](const Options& o) { EXPECT_TRUE(o.autoplay); }},
       {"missions", {"--missions", "16"}, [](const Options& o) { EXPECT_EQ(o.missions, 16); }},
       {"missions_one", {"--missions=1"}, [](const Options& o) { EXPECT_EQ(o.missions, 1); }},
+      {"screenshot_dir", {"--autoplay", "--screenshot-dir", "shots"},
+       [](const Options& o) { EXPECT_EQ(o.screenshotDir, "shots"); }},
       {"last_value_wins", {"--seed", "1", "--seed=2"}, [](const Options& o) { EXPECT_EQ(o.seed, 2u); }},
       {"value_starting_with_dash", {"--script", "-x"}, [](const Options& o) { EXPECT_EQ(o.scriptPath, "-x"); }},
       {"ads_fill", {"--ads-fill", "off"},

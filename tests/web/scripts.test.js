@@ -28,15 +28,15 @@ describe('scripts in the page', () => {
     server.close();
   });
 
-  it('every scenario script passes, with no console error', async () => {
+  it('every scenario script passes, with no console error', {timeout: 300000}, async () => {
     const dir = path.join(root, 'tests', 'scenarios');
     const scripts = fs.readdirSync(dir).filter((name) => name.endsWith('.script')).sort();
     assert.ok(scripts.length > 0);
     const failures = [];
     for (const name of scripts) {
       const options = scriptOptions(fs.readFileSync(path.join(dir, name), 'utf8'));
-      const query = `script=/tests/scenarios/${name}&seed=1&save=${encodeURIComponent('scenario-' + name)}` +
-          (options ? '&' + options : '');
+      const save = encodeURIComponent('scenario-' + name);
+      const query = `script=/tests/scenarios/${name}&headless&seed=1&save=${save}` + (options ? '&' + options : '');
       const result = await runScript(browser, origin, query);
       if (result.status !== 0 || result.errors.length > 0) {
         failures.push(`${name}: status ${result.status}\n  ${result.output.slice(-4).join('\n  ')}` +
@@ -46,16 +46,17 @@ describe('scripts in the page', () => {
     assert.deepEqual(failures, [], `${failures.length} of ${scripts.length} scripts failed in the page`);
   });
 
-  it('a failing expectation gives status 1 with its line, a bad script status 2', async () => {
-    const failing = await runScript(browser, origin, 'script=/tests/web/failing.script&save=:memory:');
+  it('a failing expectation gives status 1 with its line, a bad script status 2', {timeout: 60000}, async () => {
+    const failing = await runScript(browser, origin, 'script=/tests/web/failing.script&headless&save=:memory:');
     assert.equal(failing.status, 1);
     assert.match(failing.output.at(-1), /^script:3: expected scene Gameplay, found Main$/);
-    const broken = await runScript(browser, origin, 'script=/tests/web/unknown-command.script&save=:memory:');
+    const broken = await runScript(browser, origin, 'script=/tests/web/unknown-command.script&headless&save=:memory:');
     assert.equal(broken.status, 2);
     assert.match(broken.output.at(-1), /^script:2: unknown command 'dance'$/);
   });
 
-  it('the bot plays the whole campaign, from the first mission on, as the desktop build does', async () => {
+  it('the bot plays the whole campaign, from the first mission on, as the desktop build does', {timeout: 120000},
+      async () => {
     const result = await runScript(browser, origin, 'autoplay&seed=1&save=:memory:');
     assert.equal(result.status, 0);
     assert.deepEqual(result.errors, []);

@@ -1,10 +1,12 @@
 #include "platform/input/VirtualInput.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/input/TouchControls.h"
+#include "platform/services/DesktopSettings.h"
 
 namespace eng {
 
@@ -19,15 +21,23 @@ VirtualInput& VirtualInput::of(Engine& engine) {
 }
 
 VirtualInput::VirtualInput() {
-  // Desktop keys for the touch controls.
-  for (auto [key, axis, value] : {std::tuple{"w", "Vertical", 1.0f}, {"up", "Vertical", 1.0f},
-                                  {"s", "Vertical", -1.0f}, {"down", "Vertical", -1.0f},
-                                  {"d", "Horizontal", 1.0f}, {"right", "Horizontal", 1.0f},
-                                  {"a", "Horizontal", -1.0f}, {"left", "Horizontal", -1.0f}})
-    bindKeyToAxis(key, axis, value);
-  for (auto [key, name] : {std::pair{"f", "Fire"}, {"q", "Next Weapon"}, {"g", "Throw Grenade"},
-                           {"c", "Crouch"}, {"z", "Prone"}, {"left shift", "Boost"}})
-    bindKey(key, name);
+  // The keys of the desktop settings' defaults, in lower case: the walking
+  // keys drive the stick's axes, the others press the buttons they stand for.
+  for (const ActionInfo& a : actions()) {
+    for (std::string_view k : a.defaults) {
+      if (k.empty()) continue;
+      std::string key(k);
+      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      switch (a.action) {
+        case Action::Forward: bindKeyToAxis(key, "Vertical", 1.0f); break;
+        case Action::Back: bindKeyToAxis(key, "Vertical", -1.0f); break;
+        case Action::Right: bindKeyToAxis(key, "Horizontal", 1.0f); break;
+        case Action::Left: bindKeyToAxis(key, "Horizontal", -1.0f); break;
+        default:
+          if (!a.button.empty()) bindKey(key, std::string(a.button));
+      }
+    }
+  }
 }
 
 VirtualInput::Button& VirtualInput::button(std::string_view name) {
@@ -158,6 +168,8 @@ void VirtualInput::step() {
   for (auto& [name, a] : axes_) a.value = a.raw;
   look_ = pendingLook_;
   pendingLook_ = glm::vec2(0.0f);
+  mouseLook_ = pendingMouseLook_;
+  pendingMouseLook_ = glm::vec2(0.0f);
 }
 
 void VirtualInput::addControl(TouchControl& c) {

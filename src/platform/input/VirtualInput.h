@@ -6,11 +6,14 @@
 // into this frame's state, so that "went down" holds for exactly one frame, a
 // press and release between two frames still counts as one press, and a
 // release and press again between two frames is a new press.
+// The mouse's own look (while the game holds the pointer) comes in counts.
 // Touches are in reference-canvas pixels (1280 x 720, y down): a touch that
 // starts on an on-screen control belongs to it, any other turns the view.
-// Keys are named in lower case ("w", "left shift"); out of the box w/a/s/d and
-// the arrows drive "Vertical" and "Horizontal", and f, q, g, c, z and left
-// shift press "Fire", "Next Weapon", "Throw Grenade", "Crouch", "Prone" and "Boost".
+// Keys are named in lower case ("w", "left shift"); out of the box they are
+// the desktop settings' default keys (eng::actions()): w/a/s/d and the
+// arrows drive "Vertical" and "Horizontal", space, q, g, h, c, z and left
+// shift press "Fire", "Next Weapon", "Throw Grenade", "Medkit", "Crouch",
+// "Prone" and "Boost".
 #pragma once
 
 #include <map>
@@ -41,6 +44,10 @@ class VirtualInput {
   float getAxis(std::string_view name) const;
   // Look input of this frame in reference pixels: x to the right, y up.
   glm::vec2 lookDelta() const { return look_; }
+  // Mouse look of this frame in counts of mouse movement: x to the right,
+  // y up. Kept apart from the touch look: the two turn the view at their
+  // own sensitivities, and the mouse need not be smoothed.
+  glm::vec2 mouseLookDelta() const { return mouseLook_; }
   bool getKey(std::string_view key) const;
   bool getKeyDown(std::string_view key) const;
 
@@ -48,6 +55,7 @@ class VirtualInput {
   void setButton(std::string_view name, bool down);
   void setAxis(std::string_view name, float value);
   void addLook(glm::vec2 delta) { pendingLook_ += delta; }
+  void addMouseLook(glm::vec2 counts) { pendingMouseLook_ += counts; }
   // A key: its own state, and the button or axis it is bound to. A bound
   // button is pressed through the scene's on-screen control of that name
   // (pressNamedButton), with the gates a touch meets.
@@ -105,6 +113,8 @@ class VirtualInput {
   std::map<std::string, KeyAxis, std::less<>> keyAxes_;
   glm::vec2 pendingLook_{0.0f};
   glm::vec2 look_{0.0f};
+  glm::vec2 pendingMouseLook_{0.0f};
+  glm::vec2 mouseLook_{0.0f};
   std::vector<Touch> touches_;
   std::vector<TouchControl*> controls_;
   Engine* engine_ = nullptr;  // the engine this input is of; none for a bare one

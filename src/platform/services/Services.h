@@ -1,5 +1,5 @@
 // The device services the game reaches: opening a web address, network
-// reachability, quitting, and pointer lock. The headless game records what
+// reachability, quitting, pointer lock, and which kind of input the player uses. The headless game records what
 // was asked; the window carries it out.
 #pragma once
 
@@ -39,6 +39,11 @@ class DeviceServices {
   bool pointerLocked() const { return pointerLocked_; }
   void setPointerLocked(bool locked) { pointerLocked_ = locked; }
 
+  // Whether the player last used a touch screen (rather than the keyboard or
+  // the mouse): the keys beside the on-screen buttons are shown only without.
+  bool touchInput() const { return touchInput_; }
+  void setTouchInput(bool touch) { touchInput_ = touch; }
+
   static bool isWebAddress(std::string_view url);
 
  private:
@@ -50,6 +55,7 @@ class DeviceServices {
   bool network_ = true;
   bool quitRequested_ = false;
   bool pointerLocked_ = false;
+  bool touchInput_ = false;
 };
 
 }  // namespace eng

@@ -18,6 +18,8 @@ void InputState::update() {
   }
   lookX = in.lookDelta().x;
   lookY = in.lookDelta().y;
+  mouseLookX = in.mouseLookDelta().x;
+  mouseLookY = in.mouseLookDelta().y;
   moveX = in.getAxis(horizontalAxis);
   moveY = in.getAxis(verticalAxis);
 }

@@ -16,6 +16,8 @@ class InputState : public Behaviour<InputState> {
   bool proneHold = false;   // toggled by the prone control
   float lookX = 0.0f;       // this frame's look input: to the right
   float lookY = 0.0f;       // and up
+  float mouseLookX = 0.0f;  // this frame's mouse look in counts: to the right
+  float mouseLookY = 0.0f;  // and up
   float moveX = 0.0f;       // walking: to the right
   float moveY = 0.0f;       // and ahead
 

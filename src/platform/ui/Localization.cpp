@@ -74,4 +74,11 @@ std::string localized(const Component& from, std::string_view key, std::string_v
   return std::string(otherwise);
 }
 
+std::string fillIn(std::string text, std::string_view name, std::string_view value) {
+  const std::string field = "{" + std::string(name) + "}";
+  for (auto at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size()))
+    text.replace(at, field.size(), value);
+  return text;
+}
+
 }  // namespace eng::ui

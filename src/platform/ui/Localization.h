@@ -62,4 +62,8 @@ class LocalizedText : public Behaviour<LocalizedText> {
 // `from`; `otherwise` when there is no Localization or no such text.
 std::string localized(const Component& from, std::string_view key, std::string_view otherwise);
 
+// A text's field "{name}" filled in with `value`, wherever it stands:
+// fillIn("Fire {fire}", "fire", "Space") is "Fire Space".
+std::string fillIn(std::string text, std::string_view name, std::string_view value);
+
 }  // namespace eng::ui

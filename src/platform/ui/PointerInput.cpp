@@ -69,6 +69,8 @@ GameObject* targetAt(const Engine& engine, glm::vec2 point) {
   GameObject* top = nullptr;
   for (Canvas* canvas : canvasesInDrawOrder(engine)) {
     forEachUiObject(*canvas, [&](GameObject& o) {
+      // A dialog covers the whole screen, not only its own rectangle.
+      if (const Modal* m = o.get<Modal>(); m && m->enabled()) top = &o;
       if (catchesPointers(o) && o.get<UiRect>()->rect().contains(point)) top = &o;
     });
   }

@@ -10,7 +10,8 @@
 // raycast target, or an enabled Slider or Toggle (the window draws their
 // track and box itself, so they need no picture). The nearest Selectable on
 // that object or its ancestors (up to its canvas) is the control it works;
-// an object with none in between blocks whatever lies beneath it.
+// an object with none in between blocks whatever lies beneath it. A Modal
+// panel blocks everything beneath it, also outside its rectangle.
 #pragma once
 
 #include <functional>

@@ -44,14 +44,48 @@ bool isWithin(const GameObject& o, const GameObject& root) {
   return false;
 }
 
+// Whether `a` is drawn before `b` on their canvas: parents before their
+// children, earlier siblings before later ones (and all they hold).
+bool drawnBefore(const GameObject& a, const GameObject& b) {
+  std::vector<const GameObject*> pa, pb;
+  for (const GameObject* p = &a; p; p = p->parent()) pa.push_back(p);
+  for (const GameObject* p = &b; p; p = p->parent()) pb.push_back(p);
+  std::reverse(pa.begin(), pa.end());
+  std::reverse(pb.begin(), pb.end());
+  std::size_t i = 0;
+  while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+  if (i == pa.size()) return true;   // `a` holds `b`
+  if (i == pb.size()) return false;  // `b` holds `a`
+  if (i == 0) return false;          // not on one tree
+  for (const auto& child : pa[i - 1]->children()) {
+    if (child.get() == pa[i]) return true;
+    if (child.get() == pb[i]) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Modal::blocks(const GameObject& o) const {
   if (isWithin(o, object())) return false;
-  if (const GameObject* c = covers.get()) return isWithin(o, *c);
   const Canvas* mine = canvas_.get();
-  return mine && canvasOf(o) == mine;
+  if (const GameObject* c = covers.get()) {
+    if (!isWithin(o, *c)) return false;
+  } else if (!mine || canvasOf(o) != mine) {
+    return false;
+  }
+  // Of two dialogs open together the one drawn over the other is answered
+  // first: its own controls are not held back by the one beneath.
+  if (mine) {
+    for (const Ref<Modal>& m : mine->openModals()) {
+      const Modal* other = m.get();
+      if (other && other != this && isWithin(o, other->object()) && drawnBefore(object(), other->object()))
+        return false;
+    }
+  }
+  return true;
 }
+
 
 void Modal::onEnable() {
   Canvas* c = canvasOf(object());

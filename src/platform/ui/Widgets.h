@@ -48,10 +48,12 @@ class Canvas : public Behaviour<Canvas> {
 // A dialog that must be answered before anything else: while its object is
 // active, every control of its canvas under `covers` (the whole canvas when
 // empty) that lies outside the dialog is not usable, for a pointer, a key or
-// a script alike.
+// a script alike. Everything drawn before it is dimmed by `shade`, and a
+// pointer anywhere outside the dialog reaches nothing beneath it.
 class Modal : public Behaviour<Modal> {
  public:
   Ref<GameObject> covers;
+  Color shade{0.0f, 0.0f, 0.0f, 0.6f};
   // Whether the control on `o` is one this dialog holds back now.
   bool blocks(const GameObject& o) const;
 

@@ -82,17 +82,17 @@ TEST(VirtualInputLook, DeltasAddUpAndLastOneFrame) {
 
 TEST(VirtualInputKeys, DriveTheirBoundButtonsAndAxes) {
   VirtualInput input;
-  input.setKey("f", true);
+  input.setKey("space", true);
   input.setKey("d", true);
   input.step();
-  EXPECT_TRUE(input.getKeyDown("f"));
+  EXPECT_TRUE(input.getKeyDown("space"));
   EXPECT_TRUE(input.getButtonDown("Fire"));
   EXPECT_EQ(input.getAxis("Horizontal"), 1.0f);
   input.setKey("a", true);  // both sides held cancel out
   input.step();
   EXPECT_EQ(input.getAxis("Horizontal"), 0.0f);
   input.setKey("d", false);
-  input.setKey("f", false);
+  input.setKey("space", false);
   input.step();
   EXPECT_EQ(input.getAxis("Horizontal"), -1.0f);
   EXPECT_TRUE(input.getButtonUp("Fire"));
