@@ -340,8 +340,9 @@ void GameScreen::letGoOfEverything() {
   lookPointers_.clear();
   mouseInside_ = false;
   settings_.cancelCapture();
-  // A mission does not play on while the player is away.
-  if (missionInput() && !advertUp())
+  // A mission does not play on while the player is away (and one already
+  // paused stays so: its pause button would take the pause back).
+  if (missionInput() && !advertUp() && game_->engine().time().timeScale > 0.0)
     if (eng::ui::Button* pause = pauseButton(game_->engine())) pause->press();
 }
 

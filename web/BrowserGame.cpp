@@ -1,6 +1,6 @@
 // The game in the page. Sections: the page's events; the page's own calls;
-// opening and attaching; the frame; the settings; the test probe; the
-// command-line run.
+// opening and attaching; the frame; the settings; the page's touches; the
+// test probe; the command-line run.
 #include "web/BrowserGame.h"
 
 #include <emscripten.h>
@@ -48,28 +48,21 @@ BrowserGame* thePage = nullptr;
 
 // --- the page's events --------------------------------------------------------------
 
-EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
-  auto& page = *static_cast<BrowserGame*>(data);
-  for (int i = 0; i < e->numTouches; ++i) {
-    const EmscriptenTouchPoint& t = e->touches[i];
-    if (!t.isChanged) continue;
-    BrowserGame::Event event;
-    event.pointer = page.finger(t.identifier);
-    event.at = glm::vec2(static_cast<float>(t.clientX), static_cast<float>(t.clientY));
-    // A cancelled touch lifts where it was: no control under it sees a release there.
-    event.kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Kind::Down
-                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Kind::Move
-                                                      : Kind::Up;
-    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) event.at = glm::vec2(-1.0f);
-    if (event.kind == Kind::Up) page.fingerLifted(t.identifier);
-    page.push(std::move(event));
-  }
-  // The page's own handling of touches (scrolling, zooming, the mouse
-  // events a browser makes up from them) stays off: turned down at the
-  // start and on each move. An end cannot always be turned down (a browser
-  // complains when a page tries) and needs no turning down after those.
-  return type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHMOVE ? EM_TRUE : EM_FALSE;
-}
+// The page's touches come through listeners of the page's own
+// (commando_listen_for_touches), which turn down the page's handling of
+// them (scrolling, zooming, the mouse events a browser makes up from them)
+// wherever the browser lets them.
+EM_JS(void, commando_listen_for_touches, (), {
+  const canvas = Module.canvas;
+  const kinds = {touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 3};
+  const handler = (event) => {
+    if (event.cancelable) event.preventDefault();
+    for (const touch of event.changedTouches) {
+      _commando_page_touch(kinds[event.type], touch.identifier, touch.clientX, touch.clientY);
+    }
+  };
+  for (const type of Object.keys(kinds)) canvas.addEventListener(type, handler, {passive: false});
+});
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
   auto& page = *static_cast<BrowserGame*>(data);
@@ -134,8 +127,10 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
   return EM_TRUE;
 }
 
-EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* data) {
-  static_cast<BrowserGame*>(data)->push({.kind = Kind::Away});
+// Losing the focus and being hidden come together when the player switches
+// tabs; either is the player looking away, and the first of them counts.
+EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* data) {
+  static_cast<BrowserGame*>(data)->push({.kind = type == EMSCRIPTEN_EVENT_BLUR ? Kind::Away : Kind::Back});
   return EM_FALSE;
 }
 
@@ -158,10 +153,7 @@ EM_BOOL onFullScreen(int, const EmscriptenFullscreenChangeEvent* e, void* data) 
 }
 
 void listen(BrowserGame* page) {
-  emscripten_set_touchstart_callback(kCanvas, page, EM_TRUE, onTouch);
-  emscripten_set_touchmove_callback(kCanvas, page, EM_TRUE, onTouch);
-  emscripten_set_touchend_callback(kCanvas, page, EM_TRUE, onTouch);
-  emscripten_set_touchcancel_callback(kCanvas, page, EM_TRUE, onTouch);
+  commando_listen_for_touches();
   emscripten_set_mousedown_callback(kCanvas, page, EM_TRUE, onMouse);
   // Moves and releases count wherever the mouse is, so that a drag that
   // leaves the canvas still ends.
@@ -170,7 +162,8 @@ void listen(BrowserGame* page) {
   emscripten_set_mouseleave_callback(kCanvas, page, EM_TRUE, onMouseLeave);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onKey);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onBlur);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onFocus);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onFocus);
   emscripten_set_visibilitychange_callback(page, EM_TRUE, onVisibility);
   emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_TRUE, onPointerLock);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_TRUE, onFullScreen);
@@ -399,6 +392,7 @@ void BrowserGame::handle(const Event& e) {
       mouseAsked_ = mouseAsked_ && e.down;
       break;
     case Kind::Away:
+      if (away_) break;
       away_ = true;
       fingers_.clear();
       lastAt_.clear();
@@ -408,6 +402,7 @@ void BrowserGame::handle(const Event& e) {
       keepSettings();
       break;
     case Kind::Back:
+      if (!away_) break;
       away_ = false;
       audio_.setAudible(true);
       break;
@@ -453,6 +448,23 @@ void BrowserGame::keepSettings() {
   if (!commando_keep_text(kSettingsRecord, text.str().c_str())) {
     std::cout << "Settings not saved: the browser keeps nothing for this page" << '\n';
   }
+}
+
+// --- the page's touches ------------------------------------------------------------------------
+
+// A touch of the page's (commando_listen_for_touches): 0 start, 1 move, 2
+// end, 3 cancel, in CSS pixels of the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void commando_page_touch(int kind, double identifier, double x, double y) {
+  if (!thePage) return;
+  const auto id = static_cast<long>(identifier);
+  BrowserGame::Event event;
+  event.pointer = thePage->finger(id);
+  event.at = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+  event.kind = kind == 0 ? Kind::Down : kind == 1 ? Kind::Move : Kind::Up;
+  // A cancelled touch lifts where no control is: nothing sees a release on it.
+  if (kind == 3) event.at = glm::vec2(-1.0f);
+  if (event.kind == Kind::Up) thePage->fingerLifted(id);
+  thePage->push(std::move(event));
 }
 
 // --- the test probe --------------------------------------------------------------------------

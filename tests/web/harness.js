@@ -14,10 +14,12 @@ const pageDir = path.resolve(process.env.COMMANDO_PAGE || path.join(root, 'build
 const chromium = process.env.COMMANDO_CHROMIUM || '/usr/bin/chromium';
 
 // The flags that keep a headless Chromium to itself: no network of its own,
-// no updates, no first-run pages. The sandbox needs a user that is not root.
+// no updates, no first-run pages; WebGL on its software renderer, asked for
+// (a browser without a GPU no longer falls back to it by itself). The
+// sandbox needs a user that is not root.
 function chromiumFlags(profile) {
-  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
+  const flags = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   return flags;
 }
@@ -106,4 +108,60 @@ function scriptOptions(text) {
   return parts.join('&');
 }
 
-module.exports = {Browser, startServer, openPage, runScript, scriptOptions, pageDir, root};
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Asks `what` again every 50 ms until it gives something, for `ms` at most.
+async function until(what, ms = 30000, message = 'the page') {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await what();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + message);
+    await sleep(50);
+  }
+}
+
+// The probe of the game in the page (web/BrowserGame.cpp): the scene, an
+// object's rectangle in CSS pixels, a label's text, the player.
+const probe = {
+  scene: (page) => page.evaluate(() => window.Module && Module.probe ? Module.probe.scene() : ''),
+  rect: (page, path) => page.evaluate((p) => Module.probe.rect(p), path),
+  text: (page, path) => page.evaluate((p) => Module.probe.text(p), path),
+  player: (page) => page.evaluate(() => Module.probe.player()),
+};
+
+// Waits for the page's game to show the scene.
+function sceneShown(page, name, ms = 60000) {
+  return until(async () => (await probe.scene(page)) === name, ms, 'scene ' + name);
+}
+
+// The middle of an object on show, once it is.
+async function middleOf(page, path) {
+  const r = await until(() => probe.rect(page, path), 30000, path);
+  return [r.x + r.width / 2, r.y + r.height / 2];
+}
+
+// A finger's tap on an object, through the browser's own touch events.
+async function tap(page, path) {
+  const [x, y] = await middleOf(page, path);
+  await page.touchscreen.tap(x, y);
+  await sleep(120);
+}
+
+// The values of the save the page keeps in local storage (its text format,
+// web's SaveRecord), or null when there is none.
+function savedValues(page, name) {
+  return page.evaluate((record) => {
+    const text = localStorage.getItem(record);
+    if (text === null) return null;
+    const values = {};
+    for (const line of text.split('\n').slice(1, -2)) {
+      const [type, key, value] = line.split('\t');
+      values[key] = type === 's' ? value : Number(value);
+    }
+    return values;
+  }, name);
+}
+
+module.exports = {Browser, startServer, openPage, runScript, scriptOptions, pageDir, root, sleep, until, probe,
+  sceneShown, middleOf, tap, savedValues};

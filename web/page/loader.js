@@ -175,8 +175,11 @@
         module.FS.mkdir('/page');
         module.FS.writeFile('/page/script', scriptText);
       }],
-      // The game's first frame is on the screen.
-      gameShown: () => loading.classList.add('gone'),
+      // The game's first frame is on the screen (when, for the tests).
+      gameShown: () => {
+        window.commandoShownAt = performance.now();
+        loading.classList.add('gone');
+      },
       onExit: report,
       onAbort: (what) => failed('The game stopped: ' + what),
       setStatus: () => {},
