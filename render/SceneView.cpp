@@ -205,6 +205,7 @@ void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport) {
       continue;
     }
     Surface surface;
+    surface.lit = !shape->unlit;
     if (!shape->texture.empty()) {
       surface.texture = pattern(shape->texture);
       if (surface.texture) {

@@ -68,6 +68,17 @@ Mission readMission(const Value& v) {
     });
     m.blocks = f.arrayOf("blocks", SizeRange{0, 200}, readBlock);
     m.enemyPlacements = f.arrayOf("enemyPlacements", SizeRange{1, 100}, readPlacement);
+    if (f.optional("difficulty")) {
+      f.object("difficulty", [&](Fields& d) {
+        Difficulty& out = m.difficulty;
+        out.accuracy = static_cast<float>(d.optionalNumber("accuracy", FloatRange{0, 5}).value_or(1));
+        out.damage = static_cast<float>(d.optionalNumber("damage", FloatRange{0, 10}).value_or(1));
+        out.sight = static_cast<float>(d.optionalNumber("sight", FloatRange{0.1, 5}).value_or(1));
+        out.reaction = static_cast<float>(d.optionalNumber("reaction", FloatRange{0.1, 10}).value_or(1));
+        out.squad = static_cast<float>(d.optionalNumber("squad", FloatRange{0, 500}).value_or(18));
+        out.grenades = d.optionalBoolean("grenades").value_or(true);
+      });
+    }
     if (static_cast<int>(m.enemyPlacements.size()) < m.enemies)
       f.required("enemyPlacements")
           .fail(std::to_string(m.enemyPlacements.size()) + " enemies placed, fewer than the enemy total " +
@@ -95,9 +106,19 @@ EnemyKind readKind(const Value& v) {
     k.name = f.string("name");
     k.hitPoints = number(f, "hitPoints", FloatRange{1, 10000});
     k.sightRange = number(f, "sightRange", FloatRange{1, 1000});
-    k.fireInterval = number(f, "fireInterval", FloatRange{0.05, 60});
-    k.hitChance = number(f, "hitChance", FloatRange{0, 1});
+    k.fieldOfView = number(f, "fieldOfView", FloatRange{10, 360});
+    k.hearing = number(f, "hearing", FloatRange{0, 10});
+    k.reaction = number(f, "reaction", FloatRange{0, 10});
+    k.accuracy = number(f, "accuracy", FloatRange{0, 1});
+    k.accurateRange = number(f, "accurateRange", FloatRange{1, 1000});
     k.damage = number(f, "damage", FloatRange{0, 100});
+    k.burst = f.integer("burst", IntRange{1, 30});
+    k.shotInterval = number(f, "shotInterval", FloatRange{0.03, 10});
+    k.burstPause = number(f, "burstPause", FloatRange{0.05, 60});
+    k.tactics = f.string("tactics");
+    if (k.tactics != "cover" && k.tactics != "hold" && k.tactics != "rush")
+      f.required("tactics").fail("expected \"cover\", \"hold\" or \"rush\", found " + inQuotes(k.tactics));
+    k.grenades = f.optionalInteger("grenades", IntRange{0, 20}).value_or(0);
     k.shotSound = f.string("shotSound");
     k.zones = f.arrayOf("zones", SizeRange{1, 16}, readZone);
     const bool head = std::any_of(k.zones.begin(), k.zones.end(), [](const BodyPart& z) { return z.head; });

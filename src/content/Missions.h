@@ -1,8 +1,9 @@
 // The campaign's missions, numbered from 1: one source for the values that
 // the briefing panel and the mission scene both use (the enemy total), and
 // the mission scene's level set-up: radar range, sniper start, view
-// distance, start point, music, the arena and its enemies. Also the kinds of
-// enemy. The weapons the player carries are in the weapon table (Armory.h).
+// distance, start point, music, the arena, its enemies and how hard they
+// fight. Also the kinds of enemy. The weapons the player carries are in the
+// weapon table (Armory.h).
 #pragma once
 
 #include <array>
@@ -32,6 +33,17 @@ struct EnemyPlacement {
   std::vector<Vec3> patrol;  // points it walks in turn, empty to stand
 };
 
+// How hard a mission's enemies fight, over what their kinds bring: factors
+// on the kinds' figures, so that the campaign can start forgiving and end hard.
+struct Difficulty {
+  float accuracy = 1;    // on the hit chance
+  float damage = 1;      // on the damage of a hit
+  float sight = 1;       // on the sight range
+  float reaction = 1;    // on the time to the first shot (more is slower)
+  float squad = 18;      // enemies this near one another alert each other
+  bool grenades = true;  // the kinds that carry grenades may throw them
+};
+
 struct Mission {
   int enemies = 0;  // the enemy total: the mission completes when this many are killed
   float radarRange = 50;
@@ -45,6 +57,7 @@ struct Mission {
   std::string terrain;  // what the ground is: "snow", "grass", "mud", "gravel" or "concrete"
   std::vector<ArenaBlock> blocks;
   std::vector<EnemyPlacement> enemyPlacements;
+  Difficulty difficulty;
 };
 
 // A body part of an enemy kind: a sphere (height 0) or an upright capsule.
@@ -57,13 +70,22 @@ struct BodyPart {
   bool head = false;
 };
 
+// How a kind of enemy sees, hears and fights (see eng::EnemyAI).
 struct EnemyKind {
   std::string name;
   float hitPoints = 100;
-  float sightRange = 35;
-  float fireInterval = 1.5f;
-  float hitChance = 0.3f;
+  float sightRange = 45;      // metres, against a standing player in the open
+  float fieldOfView = 120;    // degrees
+  float hearing = 1;          // share of a noise's reach
+  float reaction = 0.6f;      // seconds from seeing the player to the first shot
+  float accuracy = 0.5f;      // hit chance against a still, standing player near by
+  float accurateRange = 25;   // metres at which that chance has halved
   float damage = 6;
+  int burst = 3;              // shots in a burst
+  float shotInterval = 0.15f; // seconds between them
+  float burstPause = 1.5f;    // seconds between bursts
+  std::string tactics = "cover";  // "cover", "hold" or "rush"
+  int grenades = 0;
   std::string shotSound;  // names a sound of sounds.json
   std::vector<BodyPart> zones;
 };

@@ -1,5 +1,6 @@
 #include "runner/Autoplay.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -46,6 +47,8 @@ const char* resultName(Autoplay::Result r) {
   return "?";
 }
 
+PilotSkill skillOf(BotSkill skill) { return skill == BotSkill::Human ? PilotSkill::human() : PilotSkill::strong(); }
+
 // The Skip button on the intro's canvas of the live level, when a player could press it.
 eng::ui::Button* skipButton(eng::Engine& engine) {
   const game::LevelManager* manager = engine.findObjectOfType<game::LevelManager>(true);
@@ -62,10 +65,11 @@ Autoplay::Autoplay(Game& game, std::ostream& out, Settings settings)
       out_(out),
       settings_(settings),
       menu_(std::make_unique<MenuPlayer>(game.engine(), out)),
-      pilot_(std::make_unique<Pilot>(game.engine())) {
+      pilot_(std::make_unique<Pilot>(game.engine(), skillOf(settings.skill))) {
   std::ostringstream line;
   line << "Autoplay: seed " << game.options().seed.value_or(0) << ", " << settings_.missionsToWin
-       << (settings_.missionsToWin == 1 ? " mission" : " missions") << " to win";
+       << (settings_.missionsToWin == 1 ? " mission" : " missions") << " to win"
+       << (settings_.skill == BotSkill::Human ? ", playing like a person" : "");
   say(line.str());
 }
 
@@ -147,7 +151,9 @@ void Autoplay::startAttempt() {
   resultShownAt_.reset();
   introSeenAt_.reset();
   recorded_ = rated_ = abandoning_ = resultLeft_ = armoryAsked_ = false;
-  pilot_ = std::make_unique<Pilot>(engine);
+  // Each attempt's own aim errors and reactions, the same for the same seed.
+  const std::uint64_t seed = game_.options().seed.value_or(0) * 1000003u + attempts_.size() + 1;
+  pilot_ = std::make_unique<Pilot>(engine, skillOf(settings_.skill), seed);
 }
 
 void Autoplay::mission() {
@@ -268,7 +274,12 @@ void Autoplay::record(Result r) {
   a.frames = (shown ? resultFrame_ : engine.time().frameCount) - attemptFrame_;
   if (const eng::ShooterPlayer* player = engine.findObjectOfType<eng::ShooterPlayer>(true)) {
     a.headShots = player->headShots();
+    a.shotsAt = player->shotsAt();
+    a.hitsTaken = player->hitsTaken();
+    a.healthLost = static_cast<int>(std::lround(player->damageTaken()));
   }
+  a.medkits = pilot_->medkitsUsed();
+  a.cover = pilot_->coverTaken();
   if (r == Result::Won) {
     a.kills = numberAt(engine, kComplete + "/TotalKills").value_or(0);
     a.paidCoins = numberAt(engine, kComplete + "/TotalScore").value_or(0);
@@ -289,7 +300,8 @@ void Autoplay::record(Result r) {
   line << "Autoplay mission " << a.mission << ' ' << resultName(r) << ": kills " << a.kills << ", head shots "
        << a.headShots << "; paid " << a.paidCoins << " coins and " << a.paidGold << " gold; coins " << a.coins
        << ", gold " << a.gold << ", energy " << a.energy << "; " << seconds(a.gameSeconds) << " game seconds, "
-       << a.frames << " frames";
+       << a.frames << " frames; fired at " << a.shotsAt << " times, hit " << a.hitsTaken << " times, health lost "
+       << a.healthLost << ", medkits " << a.medkits << ", cover " << a.cover;
   say(line.str());
 }
 
@@ -331,9 +343,11 @@ std::optional<AutoplayLine> readAutoplayLine(const std::string& line) {
   used = 0;
   if (std::sscanf(line.c_str(),
                   "Autoplay mission %d %15[a-z]: kills %d, head shots %d; paid %d coins and %d gold; coins %d, "
-                  "gold %d, energy %d; %lf game seconds, %llu frames%n",
+                  "gold %d, energy %d; %lf game seconds, %llu frames; fired at %d times, hit %d times, health lost "
+                  "%d, medkits %d, cover %d%n",
                   &a.mission, result, &a.kills, &a.headShots, &a.paidCoins, &a.paidGold, &a.coins, &a.gold,
-                  &a.energy, &a.gameSeconds, &frames, &used) != 11 ||
+                  &a.energy, &a.gameSeconds, &frames, &a.shotsAt, &a.hitsTaken, &a.healthLost, &a.medkits, &a.cover,
+                  &used) != 16 ||
       static_cast<std::size_t>(used) != line.size()) {
     return std::nullopt;
   }
@@ -363,6 +377,7 @@ int runAutoplay(const Options& options, std::ostream& out) {
   Autoplay::Settings settings;
   settings.missionsToWin = options.missions.value_or(16);
   settings.frameLimit = options.frames;
+  settings.skill = options.skill;
   Autoplay bot(game, out, settings);
   return bot.run();
 }

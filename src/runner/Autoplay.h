@@ -8,7 +8,8 @@
 //   Autoplay: seed 1, 16 missions to win
 //   Autoplay spends 4500 coins, 0 gold and 0 energy on AK Rifle
 //   Autoplay mission 3 won: kills 7, head shots 4; paid 390 coins and 5 gold;
-//       coins 1230, gold 20, energy 55; 61.23 game seconds, 3674 frames
+//       coins 1230, gold 20, energy 55; 61.23 game seconds, 3674 frames;
+//       fired at 41 times, hit 9 times, health lost 52, medkits 1, cover 1
 //   Autoplay mission 4 lost: kills 2, head shots 1; paid 0 coins and 0 gold; ...
 //   Autoplay summary: won 16 of 16 missions in 17 attempts (1 lost, 0 abandoned); ...
 // (a mission line is one line). A spending line comes before the button is
@@ -44,6 +45,7 @@ class Autoplay {
     double attemptSeconds = 900.0;
     // The run stops after this many frames in all (unset: no limit).
     std::optional<std::uint64_t> frameLimit;
+    BotSkill skill = BotSkill::Strong;
   };
   enum class Result { Won, Lost, Abandoned };
   struct Attempt {
@@ -58,6 +60,13 @@ class Autoplay {
     int energy = 0;
     double gameSeconds = 0.0;
     std::uint64_t frames = 0;
+    // What the fight did to the player: shots fired at them, hits taken,
+    // health lost, medkits used and times the bot took cover.
+    int shotsAt = 0;
+    int hitsTaken = 0;
+    int healthLost = 0;
+    int medkits = 0;
+    int cover = 0;
   };
 
   Autoplay(Game& game, std::ostream& out, Settings settings);

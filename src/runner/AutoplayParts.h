@@ -18,11 +18,14 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/NavGrid.h"
 
 namespace eng {
 class Camera;
 class Collider;
+class ArenaMap;
 class EnemyHealth;
 class InputState;
 class PhysicsWorld;
@@ -53,61 +56,57 @@ std::string textAt(eng::Engine& engine, std::string_view path);
 // The whole number a visible label shows ("45 %" reads 45).
 std::optional<int> numberAt(eng::Engine& engine, std::string_view path);
 
-// --- walking -----------------------------------------------------------------
-
-// The ground of the arena in cells, marked where a walker of the given
-// clearance cannot stand because a solid, still collider is in the way.
-// Plans with A* over eight neighbours (no corner cutting) and pulls the
-// path tight, so the walker heads for the farthest corner it can see.
-class NavGrid {
- public:
-  static constexpr float kCell = 0.5f;
-
-  void build(const eng::PhysicsWorld& world, float clearance);
-  bool empty() const { return width_ == 0; }
-  bool walkable(glm::vec2 p) const;
-  // Straight walk from a to b crosses no marked cell.
-  bool clearLine(glm::vec2 a, glm::vec2 b) const;
-  // Corners from `from` to `to` on the ground plane (x, z), ending at `to`
-  // or at the free cell nearest to it; empty when there is no way.
-  std::vector<glm::vec2> path(glm::vec2 from, glm::vec2 to) const;
-
- private:
-  int index(int x, int z) const { return z * width_ + x; }
-  bool cellFree(int x, int z) const;
-  glm::ivec2 cellOf(glm::vec2 p) const;
-  glm::vec2 centreOf(glm::ivec2 c) const;
-  std::optional<glm::ivec2> nearestFree(glm::ivec2 c, int radius) const;
-
-  glm::vec2 origin_{0.0f};
-  int width_ = 0;
-  int depth_ = 0;
-  std::vector<std::uint8_t> blocked_;
-  // Search scratch, kept between plans; a cell's entries count only when
-  // its stamp is the current search's.
-  mutable std::vector<float> cost_;
-  mutable std::vector<int> from_;
-  mutable std::vector<std::uint32_t> stamp_;
-  mutable std::uint32_t search_ = 0;
-};
-
 // --- fighting one mission attempt --------------------------------------------
+
+// How well the pilot plays. The strong pilot sees every enemy in the open
+// around it, aims at once, straight and as fast as a swipe goes, and fires
+// only while the view's ray is on an enemy. The human-like one sees what is
+// in front of it, takes a moment to react to each new enemy, turns at a
+// hand's speed and eases into its aim, aims at the body with an error that
+// grows with distance and with the target's motion, fires in bursts where
+// it believes its aim to be, takes cover when it is hurt under fire and
+// heals there, and turns to where hits come from.
+struct PilotSkill {
+  enum class Level { Strong, Human };
+  Level level = Level::Strong;
+  float sightLimit = 160.0f;      // farthest enemy it notices
+  float viewCone = 360.0f;        // degrees across what it notices (near by it notices all)
+  double reactionMin = 0.0, reactionMax = 0.0;  // seconds to a new enemy
+  float turnRate = 480.0f;        // degrees a second at most
+  float easing = 0.0f;            // share of the turn left made in a second (0: all at once)
+  float aimError = 0.0f;          // degrees of spread near by
+  float errorPerMetre = 0.0f;
+  float errorPerSpeed = 0.0f;     // degrees per unit a second of the target's motion
+  bool aimsAtHead = true;
+  float medkitBelow = 45.0f;
+  bool takesCover = false;
+  float coverBelow = 0.0f;        // hides when hurt under fire below this health
+  bool dodgesGrenades = false;    // runs from an enemy's grenade that lands near
+
+  static PilotSkill strong() { return {}; }
+  static PilotSkill human();
+};
 
 // One attempt at a mission in play: it looks for the nearest enemy it can
 // see, turns to it with the look input, fires while the middle of the view
 // is on an enemy, throws grenades at groups, uses a medkit when hurt,
 // switches to the weapon that suits the distance, stands up when lying
 // down, and walks (joystick axes) to a destination marker or towards the
-// enemies it cannot see yet.
+// enemies it cannot see yet; all as well as its skill allows. Its own
+// random numbers (aim error, reaction) come from `seed`, not the game's.
 class Pilot {
  public:
-  explicit Pilot(eng::Engine& engine);
+  explicit Pilot(eng::Engine& engine, PilotSkill skill = PilotSkill::strong(), std::uint64_t seed = 1);
+  ~Pilot();
+  Pilot(const Pilot&) = delete;
+  Pilot& operator=(const Pilot&) = delete;
   // One decision before a frame while the controls are on screen.
   void act();
   // Lets go of every control (the controls went away or the attempt ended).
   void releaseAll();
   int grenadesThrown() const { return grenades_; }
   int medkitsUsed() const { return medkits_; }
+  int coverTaken() const { return coverTaken_; }
 
  private:
   struct Seen {
@@ -136,11 +135,20 @@ class Pilot {
   bool tryGrenade();
   void useMedkit();
   void standUp();
+  // The human-like pilot: an aim error that drifts; hiding when hurt.
+  glm::vec2 aimError(float distance, float targetSpeed);
+  void takeCover();
+  void leaveCover();
+  bool wantsFire(glm::vec3 aim);
+  void watchGrenades();
+  bool noticed(glm::vec3 at, float distance) const;
   void walk();
   void steer(glm::vec2 direction);
   void holdFire(bool down);
 
   eng::Engine& engine_;
+  PilotSkill skill_;
+  eng::Random random_;
   eng::Ref<eng::ShooterPlayer> player_;
   eng::Ref<game::SmoothMouseLook> look_;
   eng::Ref<eng::WeaponInventory> weapons_;
@@ -152,11 +160,12 @@ class Pilot {
   eng::Ref<eng::TouchButton> crouch_;
   eng::Ref<eng::TouchButton> prone_;
 
-  NavGrid grid_;
+  eng::NavGrid grid_;
   double nextSurveyAt_ = 0.0;
   struct Enemy {
     eng::Ref<eng::EnemyHealth> health;
-    eng::Ref<eng::Collider> aim;  // the head, or the first part that is not
+    eng::Ref<eng::Collider> aim;   // the head, or the first part that is not
+    eng::Ref<eng::Collider> body;  // the first part that is not the head, or the aim
   };
   std::vector<Enemy> enemies_;
   std::vector<eng::Ref<eng::GameObject>> destinations_;
@@ -182,6 +191,26 @@ class Pilot {
   int grenades_ = 0;
   int medkits_ = 0;
   bool firing_ = false;
+
+  // Reacting and aiming like a person.
+  double aimFrom_ = 0.0;
+  const eng::EnemyHealth* reactedTo_ = nullptr;
+  glm::vec2 error_{0.0f};
+  glm::vec2 errorGoal_{0.0f};
+  double nextErrorAt_ = 0.0;
+  double burstUntil_ = 0.0;
+  double restUntil_ = 0.0;
+  double seenHurt_ = -1.0;
+  // Hiding.
+  eng::Ref<eng::ArenaMap> arenaMap_;
+  std::optional<glm::vec2> coverGoal_;
+  bool coverLow_ = false;
+  bool inCover_ = false;
+  double coverSince_ = 0.0;
+  double nextCoverAt_ = 0.0;
+  int coverTaken_ = 0;
+  glm::vec2 dodgeAway_{0.0f};
+  double dodgeUntil_ = 0.0;
 
   std::vector<glm::vec2> route_;
   std::optional<glm::vec2> routeGoal_;

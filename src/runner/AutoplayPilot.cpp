@@ -1,8 +1,8 @@
 // The campaign bot in a mission: seeing, aiming, firing, grenades, medkits,
-// weapon choice and walking, all through the player's own controls.
+// cover, weapon choice and walking, all through the player's own controls.
 //
-// Sections: binding to the scene; seeing; aiming and firing; weapons;
-// grenades and medkits; walking.
+// Sections: skills; binding to the scene; seeing; aiming and firing;
+// weapons; grenades and medkits; cover; walking.
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +16,9 @@
 #include "platform/input/TouchControls.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/shooter/ArenaMap.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/ExplosiveFuse.h"
 #include "platform/shooter/HitZone.h"
 #include "platform/shooter/InputState.h"
 #include "platform/shooter/ShooterPlayer.h"
@@ -108,7 +110,32 @@ eng::TouchButton* touchAt(eng::Engine& engine, std::string_view path) {
 
 }  // namespace
 
-Pilot::Pilot(eng::Engine& engine) : engine_(engine) {}
+// --- skills --------------------------------------------------------------------
+
+PilotSkill PilotSkill::human() {
+  PilotSkill s;
+  s.level = Level::Human;
+  s.sightLimit = 150.0f;
+  s.viewCone = 110.0f;
+  s.reactionMin = 0.25;
+  s.reactionMax = 0.45;
+  s.turnRate = 220.0f;
+  s.easing = 9.0f;
+  s.aimError = 0.45f;
+  s.errorPerMetre = 0.008f;
+  s.errorPerSpeed = 0.45f;
+  s.aimsAtHead = false;
+  s.medkitBelow = 40.0f;
+  s.takesCover = true;
+  s.coverBelow = 60.0f;
+  s.dodgesGrenades = true;
+  return s;
+}
+
+Pilot::Pilot(eng::Engine& engine, PilotSkill skill, std::uint64_t seed)
+    : engine_(engine), skill_(skill), random_(seed) {}
+
+Pilot::~Pilot() { leaveCover(); }
 
 // --- binding to the scene ----------------------------------------------------
 
@@ -150,13 +177,16 @@ void Pilot::act() {
   if (now + eng::kTimeEpsilon >= nextLookAt_) {
     nextLookAt_ = now + kLookInterval;
     perceive();
+    watchGrenades();
   }
   useMedkit();
-  standUp();
+  takeCover();
+  if (!inCover_) standUp();
   chooseWeapon();
 
   bool aimed = tryGrenade();
-  if (!aimed && target_) {
+  std::optional<glm::vec3> aimAt;
+  if (!aimed && target_ && now + eng::kTimeEpsilon >= aimFrom_) {
     if (eng::EnemyHealth* e = target_->enemy.get(); e && !e->dead()) {
       if (std::optional<glm::vec3> p = aimPointOf(*e)) {
         // How fast it moves, from where it was a frame ago (planes fly across the view).
@@ -168,12 +198,21 @@ void Pilot::act() {
         lastAim_[e] = {*p, frame};
         const glm::vec3 lead = *p + velocity * (kLeadFrames * dt);
         const glm::vec3 to = lead - eye();
-        look(yawOf(to), pitchOf(to));
+        const glm::vec2 error = aimError(glm::length(to), glm::length(velocity));
+        look(yawOf(to) + error.x, pitchOf(to) + error.y);
+        aimAt = lead;
         aimed = true;
       }
     }
   }
   walk();
+  const eng::ShooterPlayer::Hurt& hurt = player.lastHurt();
+  if (!aimed && skill_.level == PilotSkill::Level::Human && hurt.time >= 0 && now - hurt.time < 1.5) {
+    // Hit from somewhere unseen: turn that way.
+    const glm::vec3 to = hurt.origin - eye();
+    look(yawOf(to), 0.0f);
+    aimed = true;
+  }
   if (!aimed) {
     // Nothing to shoot: face the way it walks, or look around.
     const glm::vec3 forward = camera_->transform().forward();
@@ -184,7 +223,7 @@ void Pilot::act() {
       look(yawOf(forward) + kScanTurn, 8.0f);
     }
   }
-  holdFire(onTarget());
+  holdFire(aimAt ? wantsFire(*aimAt) : false);
 }
 
 void Pilot::releaseAll() {
@@ -208,15 +247,18 @@ void Pilot::survey() {
     if (e->dead()) continue;
     std::vector<eng::HitZone*> zones;
     e->object().getAllInChildren<eng::HitZone>(zones, true);
-    const eng::Collider* aim = nullptr;
+    eng::Collider* aim = nullptr;
+    eng::Collider* body = nullptr;
     for (eng::HitZone* z : zones) {
-      const eng::Collider* c = z->object().get<eng::Collider>();
+      eng::Collider* c = z->object().get<eng::Collider>();
       if (!c) continue;
-      if (z->isHead || !aim) aim = c;
-      if (z->isHead) break;
+      if (!z->isHead && !body) body = c;
+      if ((z->isHead && (!aim || !aim->object().get<eng::HitZone>()->isHead)) || !aim) aim = c;
     }
-    if (aim) enemies_.push_back({eng::Ref<eng::EnemyHealth>(e), eng::Ref<eng::Collider>(const_cast<eng::Collider*>(aim))});
+    if (aim)
+      enemies_.push_back({eng::Ref<eng::EnemyHealth>(e), eng::Ref<eng::Collider>(aim), eng::Ref<eng::Collider>(body ? body : aim)});
   }
+  if (!arenaMap_) arenaMap_ = eng::Ref<eng::ArenaMap>(level->getInChildren<eng::ArenaMap>());
   std::vector<game::Destination*> goals;
   level->getAllInChildren<game::Destination>(goals, true);
   for (game::Destination* d : goals) destinations_.emplace_back(d->object());
@@ -236,7 +278,7 @@ glm::vec3 Pilot::eye() const { return camera_ ? camera_->transform().position() 
 std::optional<glm::vec3> Pilot::aimPointOf(eng::EnemyHealth& enemy) const {
   for (const Enemy& e : enemies_) {
     if (e.health.get() != &enemy) continue;
-    const eng::Collider* c = e.aim.get();
+    const eng::Collider* c = skill_.aimsAtHead ? e.aim.get() : e.body.get();
     if (c && c->isActiveAndEnabled()) return c->worldShape().center;
     return std::nullopt;
   }
@@ -264,10 +306,12 @@ void Pilot::perceive() {
     float distance;
   };
   std::vector<Candidate> candidates;
+  const eng::EnemyHealth* current = target_ ? target_->enemy.get() : nullptr;
   for (eng::EnemyHealth* e : livingEnemies()) {
     if (std::optional<glm::vec3> p = aimPointOf(*e)) {
       const float d = glm::length(*p - from);
-      if (d <= kSightLimit) candidates.push_back({e, *p, d});
+      if (d <= std::min(kSightLimit, skill_.sightLimit) && (e == current || noticed(*p, d)))
+        candidates.push_back({e, *p, d});
     }
   }
   std::stable_sort(candidates.begin(), candidates.end(),
@@ -279,7 +323,6 @@ void Pilot::perceive() {
   }
   // Stay on the enemy being fought while it can still be seen; else the nearest in sight.
   if (target_) {
-    const eng::EnemyHealth* current = target_->enemy.get();
     for (const Seen& s : seen_) {
       if (s.enemy.get() == current) {
         target_ = s;
@@ -289,9 +332,22 @@ void Pilot::perceive() {
   }
   if (seen_.empty()) {
     target_.reset();
-  } else {
-    target_ = seen_.front();
+    return;
   }
+  target_ = seen_.front();
+  // A new enemy takes a moment to react to.
+  if (target_->enemy.get() != reactedTo_) {
+    reactedTo_ = target_->enemy.get();
+    const double reaction = skill_.reactionMin +
+                            (skill_.reactionMax - skill_.reactionMin) * static_cast<double>(random_.value());
+    aimFrom_ = engine_.time().time + reaction;
+  }
+}
+
+bool Pilot::noticed(glm::vec3 at, float distance) const {
+  if (skill_.viewCone >= 360.0f || distance < 8.0f || !camera_) return true;
+  const float off = std::abs(wrap180(yawOf(at - eye()) - yawOf(camera_->transform().forward())));
+  return off <= skill_.viewCone * 0.5f;
 }
 
 // --- aiming and firing -----------------------------------------------------
@@ -306,9 +362,16 @@ void Pilot::look(float yaw, float pitch) {
   const float base = yawOf(l->originalRotation * glm::vec3(0, 0, 1));
   const float dx = wrap180(yaw - base - l->recoilX - l->rotationX);
   const float dy = std::clamp(pitch - l->recoilY, l->minimumY + 2.0f, l->maximumY - 2.0f) - l->rotationY;
-  const float frameShare = static_cast<float>(engine_.time().deltaTime > 0 ? engine_.time().deltaTime * 60.0 : 1.0);
-  const float limit = kTurnPerFrame * std::max(1.0f, frameShare);
-  const glm::vec2 turn{std::clamp(dx, -limit, limit), std::clamp(dy, -limit, limit)};
+  const float dt = static_cast<float>(engine_.time().deltaTime);
+  const float frameShare = dt > 0 ? dt * 60.0f : 1.0f;
+  float limit = kTurnPerFrame * std::max(1.0f, frameShare);
+  glm::vec2 want{dx, dy};
+  if (skill_.level == PilotSkill::Level::Human) {
+    // A hand: no faster than it can swipe, and slowing as it closes in.
+    limit = skill_.turnRate * std::max(dt, 1.0f / 60.0f);
+    want *= std::min(1.0f, skill_.easing * std::max(dt, 1.0f / 60.0f));
+  }
+  const glm::vec2 turn{std::clamp(want.x, -limit, limit), std::clamp(want.y, -limit, limit)};
   eng::VirtualInput::of(engine_).addLook(turn / (l->sensitivityAmt * scale));
 }
 
@@ -322,6 +385,43 @@ bool Pilot::onTarget() const {
   eng::GameObject* o = hit.object();
   const eng::EnemyHealth* e = o ? enemyOf(*o) : nullptr;
   return e && !e->dead();
+}
+
+bool Pilot::wantsFire(glm::vec3 aim) {
+  if (skill_.level == PilotSkill::Level::Strong) return onTarget();
+  const eng::WeaponInventory* w = weapons_.get();
+  const eng::Weapon* weapon = w ? w->current() : nullptr;
+  if (!weapon || !w->ready() || !camera_) return false;
+  const glm::vec3 to = aim - eye();
+  if (glm::length(to) > weapon->range) return false;
+  // Where it believes its aim is: the view has come to rest on its (erring) aim point.
+  const glm::vec3 forward = camera_->transform().forward();
+  const float off = std::hypot(wrap180(yawOf(to) + error_.x - yawOf(forward)), pitchOf(to) + error_.y - pitchOf(forward));
+  const double now = engine_.time().time;
+  if (off > 1.5f) return false;
+  // In bursts, letting the kick settle in between.
+  if (now < restUntil_) return false;
+  if (burstUntil_ <= now - 0.5) burstUntil_ = now + 0.6 + 0.4 * random_.value();
+  if (now >= burstUntil_) {
+    restUntil_ = now + 0.25 + 0.2 * random_.value();
+    return false;
+  }
+  return true;
+}
+
+glm::vec2 Pilot::aimError(float distance, float targetSpeed) {
+  if (skill_.level == PilotSkill::Level::Strong) return glm::vec2(0.0f);
+  const double now = engine_.time().time;
+  if (now + eng::kTimeEpsilon >= nextErrorAt_) {
+    nextErrorAt_ = now + 0.35;
+    const float spread = skill_.aimError + skill_.errorPerMetre * distance + skill_.errorPerSpeed * targetSpeed;
+    // Roughly normal: the sum of three uniform draws.
+    auto draw = [&] { return (random_.value() + random_.value() + random_.value() - 1.5f) * 2.0f * spread; };
+    errorGoal_ = {draw(), 0.6f * draw()};
+  }
+  const float dt = static_cast<float>(engine_.time().deltaTime);
+  error_ += (errorGoal_ - error_) * std::min(1.0f, 3.0f * dt);
+  return error_;
 }
 
 void Pilot::holdFire(bool down) {
@@ -419,7 +519,7 @@ bool Pilot::tryGrenade() {
 }
 
 void Pilot::useMedkit() {
-  if (player_->hitPoints >= kHurt) return;
+  if (player_->hitPoints >= std::min(kHurt, skill_.medkitBelow)) return;
   if (press(engine_, "FpsCanvas/Consumables/Medkit")) ++medkits_;
 }
 
@@ -434,13 +534,89 @@ void Pilot::standUp() {
   }
 }
 
+// --- cover -------------------------------------------------------------------
+
+void Pilot::takeCover() {
+  if (!skill_.takesCover) return;
+  eng::ShooterPlayer& player = *player_;
+  const double now = engine_.time().time;
+  const eng::ShooterPlayer::Hurt& hurt = player.lastHurt();
+  const bool underFire = hurt.time >= 0 && now - hurt.time < 2.0;
+  const glm::vec2 here = flat(player.transform().position());
+  if (inCover_) {
+    // Out again once healed and no longer hit.
+    if (now - coverSince_ > 2.5 && !underFire && player.hitPoints >= skill_.medkitBelow) leaveCover();
+    return;
+  }
+  if (coverGoal_) {
+    if (glm::length(*coverGoal_ - here) < 0.7f) {
+      inCover_ = true;
+      coverSince_ = now;
+      if (coverLow_ && crouch_ && !input_->crouchHold && crouch_->usable()) crouch_->Tap();
+    } else if (now - coverSince_ > 8.0) {
+      leaveCover();  // could not get there
+    }
+    return;
+  }
+  eng::ArenaMap* map = arenaMap_.get();
+  if (!map || !underFire || player.hitPoints >= skill_.coverBelow || now < nextCoverAt_) return;
+  nextCoverAt_ = now + 6.0;
+  eng::CoverQuery q;
+  q.from = player.transform().position();
+  q.threat = hurt.origin;
+  q.searchRadius = 14.0f;
+  q.keepAway = 5.0f;
+  q.holder = this;
+  if (std::optional<std::size_t> spot = map->choose(q)) {
+    map->take(*spot, this);
+    const eng::CoverSpot& s = map->spots()[*spot];
+    coverGoal_ = flat(s.at);
+    coverLow_ = s.low;
+    coverSince_ = now;
+    ++coverTaken_;
+  }
+}
+
+void Pilot::watchGrenades() {
+  if (!skill_.dodgesGrenades) return;
+  const glm::vec2 here = flat(player_->transform().position());
+  for (const eng::ExplosiveFuse* fuse : engine_.findObjectsOfType<eng::ExplosiveFuse>()) {
+    if (fuse->exploded() || fuse->thrower || !fuse->hurtsPlayer) continue;
+    const glm::vec2 away = here - flat(fuse->transform().position());
+    if (glm::length(away) > fuse->radius + 1.5f) continue;
+    // Off and away from it, whatever else it was doing.
+    dodgeAway_ = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(1, 0);
+    dodgeUntil_ = engine_.time().time + 1.4;
+    if (inCover_ || coverGoal_) leaveCover();
+    return;
+  }
+}
+
+void Pilot::leaveCover() {
+  if (eng::ArenaMap* map = arenaMap_.get()) map->release(this);
+  coverGoal_.reset();
+  inCover_ = false;
+}
+
 // --- walking -----------------------------------------------------------------
 
 void Pilot::walk() {
   const double now = engine_.time().time;
   const glm::vec2 here = flat(player_->transform().position());
   std::optional<glm::vec2> goal;
+  if (now < dodgeUntil_) {
+    steer(dodgeAway_);
+    walking_ = false;
+    return;
+  }
+  if (inCover_) {
+    steer({0, 0});
+    walking_ = false;
+    return;
+  }
+  if (coverGoal_) goal = coverGoal_;
   for (const eng::Ref<eng::GameObject>& marker : destinations_) {
+    if (coverGoal_) break;
     const eng::GameObject* d = marker.get();
     if (!d || !d->activeInHierarchy()) continue;
     const glm::vec2 at = flat(d->transform().position());

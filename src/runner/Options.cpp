@@ -126,6 +126,12 @@ const std::vector<OptionSpec>& optionTable() {
          o.missions = static_cast<int>(*n);
          return std::nullopt;
        }},
+      {"skill", "strong|human", "how well the autoplay bot plays (default strong)",
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         if (v != "strong" && v != "human") return "strong or human";
+         o.skill = v == "human" ? BotSkill::Human : BotSkill::Strong;
+         return std::nullopt;
+       }},
       {"ads-fill", "on|off", "whether the advert simulator fills requests", adsSetting("fill", "on or off")},
       {"ads-fill-unit", "UNIT=on|off", "whether the advert simulator fills requests of UNIT",
        [](Options& o, std::string_view v) -> std::optional<std::string> {

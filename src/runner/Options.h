@@ -15,6 +15,9 @@ namespace runner {
 // bounds are limits::kStep, whose upper bound the window also applies).
 inline constexpr double kDefaultStep = 1.0 / 60.0;
 
+// How well the campaign bot plays (see runner::autoplay::PilotSkill).
+enum class BotSkill { Strong, Human };
+
 // Everything one run of the game was asked to do on its command line. Unset
 // optionals mean the option was not given; the runner chooses then.
 struct Options {
@@ -42,6 +45,7 @@ struct Options {
   // With autoplay: the bot plays in a window and keeps its screens here.
   std::optional<std::string> screenshotDir;
   std::optional<int> missions;
+  BotSkill skill = BotSkill::Strong;
   // The advert simulator settings in command-line order, each as the words
   // that follow "ads" in a script line: {"fill", "off"},
   // {"fill", "off", UNIT}, {"latency", "2"}, {"expire-after", "never"},

@@ -17,9 +17,10 @@ inline constexpr Color kPanelDark{0.08f, 0.10f, 0.12f, 0.92f};
 inline constexpr Color kButtonGreen{0.20f, 0.62f, 0.25f, 1.0f};
 inline constexpr Color kButtonGrey{0.35f, 0.38f, 0.42f, 1.0f};
 inline constexpr Color kTextWhite{1.0f, 1.0f, 1.0f, 1.0f};
-// The on-screen touch controls: dark and see-through, so that their white
-// captions read as well over snow as over the dark.
-inline constexpr Color kTouchControl{0.05f, 0.07f, 0.09f, 0.45f};
+// The on-screen touch controls and the plates under the read-outs: dark and
+// see-through, so that their white text reads as well over snow (at a
+// contrast of more than 4.5 to 1) as over grass or the dark.
+inline constexpr Color kTouchControl{0.05f, 0.07f, 0.09f, 0.7f};
 
 // The mission scenes' canvases by sort order, bottom first. What a player
 // must read (the pause and settings panels, the result screens and their

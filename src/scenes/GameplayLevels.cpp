@@ -1,7 +1,9 @@
 // The level templates of the mission scene, one per mission, from the
-// missions content: the arena (ground, bounds, buildings, walls, cover), the
-// start point and the enemies with their body parts, each enemy's death wired
-// to its level.
+// missions content: the arena (ground, bounds, buildings, walls, cover) with
+// its arena map, the start point and the enemies with their body parts and
+// their fighting (kind and mission difficulty), in squads of those that
+// stand near one another, each enemy's death wired to its level.
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "mission/LevelStarter.h"
 #include "mission/SetPosition.h"
 #include "platform/physics/Collider.h"
+#include "platform/shooter/ArenaMap.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
 #include "platform/shooter/HitZone.h"
@@ -48,7 +51,7 @@ eng::GameObject& solid(eng::Engine& engine, eng::GameObject& parent, const std::
   return o;
 }
 
-void buildArena(eng::Engine& engine, eng::GameObject& level, const content::Mission& m) {
+eng::ArenaMap& buildArena(eng::Engine& engine, eng::GameObject& level, const content::Mission& m) {
   eng::GameObject& arena = engine.create("Arena", &level);
   const float w = m.arenaSize[0], d = m.arenaSize[1];
   const glm::vec4 ground(m.ground[0], m.ground[1], m.ground[2], m.ground[3]);
@@ -65,36 +68,30 @@ void buildArena(eng::Engine& engine, eng::GameObject& level, const content::Miss
     name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     solid(engine, arena, name, vec(b.at) + glm::vec3(0, size.y / 2, 0), size, b.yaw, blockColor(b.kind));
   }
+  return arena.add<eng::ArenaMap>();
 }
 
-eng::GameObject& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
-                            const content::EnemyPlacement& p, game::Level& level) {
-  const content::EnemyKind& kind = ctx.content.missions.kind(p.kind);
-  eng::GameObject& e = engine.create("Enemy_" + std::to_string(number), &parent);
-  e.setTag("Enemy");
-  e.setLayer(eng::layers::Enemy);
-  e.transform().localPosition = vec(p.at);
-  e.transform().localRotation = yaw(p.yaw);
-  eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
-  health.hitPoints = kind.hitPoints;
-  health.onDie.add(level, "EnemyDied");
-  eng::EnemyAI& ai = e.add<eng::EnemyAI>();
-  ai.sightRange = kind.sightRange;
-  ai.fireInterval = kind.fireInterval;
-  ai.hitChance = kind.hitChance;
-  ai.damage = kind.damage;
-  for (const content::Vec3& point : p.patrol) ai.patrolPoints.push_back(vec(point));
-  addEnemySounds(ctx, kind, health, ai);
-  eng::RadarBlip& blip = e.add<eng::RadarBlip>();
-  blip.setEnabled(false);  // shown with the controls
-  level.enemiesRadarBlips.emplace_back(&blip);
-
-  addBodyParts(e, kind, health, uniformColor(p.kind), ctx.clips.sound("Hit.Head"));
-  return e;
+// Enemies within `radius` of one another, and so on from each, are one squad.
+void formSquads(const std::vector<eng::EnemyAI*>& enemies, float radius) {
+  const std::size_t n = enemies.size();
+  std::vector<std::size_t> squad(n);
+  for (std::size_t i = 0; i < n; ++i) squad[i] = i;
+  auto root = [&](std::size_t i) {
+    while (squad[i] != i) i = squad[i];
+    return i;
+  };
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const glm::vec3 a = enemies[i]->transform().localPosition, b = enemies[j]->transform().localPosition;
+      if (glm::length(a - b) <= radius) squad[root(j)] = root(i);
+    }
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j)
+      if (i != j && root(i) == root(j)) enemies[i]->squad.emplace_back(enemies[j]);
 }
 
-}  // namespace
-
+// An enemy's sounds from its kind: its shot, the whiz of a miss, its cries,
+// and a player on its object for the head-shot sound of its hit zones.
 void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng::EnemyHealth& health,
                     eng::EnemyAI& ai) {
   ai.shotSound = ctx.clips.sound(kind.shotSound);
@@ -103,6 +100,56 @@ void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng
   health.deathSound = ctx.clips.sound("Enemy.Death");
   // The player of the head-shot sound (HitZone).
   health.object().add<eng::AudioSource>();
+}
+
+eng::EnemyAI& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
+                         const content::EnemyPlacement& p, const content::Difficulty& difficulty, game::Level& level) {
+  const content::EnemyKind& kind = ctx.content.missions.kind(p.kind);
+  eng::GameObject& e = engine.create("Enemy_" + std::to_string(number), &parent);
+  e.setTag("Enemy");
+  e.setLayer(eng::layers::Enemy);
+  e.transform().localPosition = vec(p.at);
+  e.transform().localRotation = yaw(p.yaw);
+  eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
+  health.onDie.add(level, "EnemyDied");
+  eng::EnemyAI& ai = addFighting(e, kind, difficulty, ctx);
+  for (const content::Vec3& point : p.patrol) ai.patrolPoints.push_back(vec(point));
+  eng::RadarBlip& blip = e.add<eng::RadarBlip>();
+  blip.setEnabled(false);  // shown with the controls
+  level.enemiesRadarBlips.emplace_back(&blip);
+
+  addBodyParts(e, kind, health, uniformColor(p.kind), ctx.clips.sound("Hit.Head"));
+  return ai;
+}
+
+}  // namespace
+
+eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind, const content::Difficulty& difficulty,
+                          const SceneContext& ctx) {
+  eng::EnemyHealth* health = enemy.get<eng::EnemyHealth>();
+  health->hitPoints = kind.hitPoints;
+  float thickest = 0.0f;
+  for (const content::BodyPart& z : kind.zones)
+    if (!z.head) thickest = std::max(thickest, z.radius);
+  health->restHeight = thickest;
+  eng::EnemyAI& ai = enemy.add<eng::EnemyAI>();
+  ai.sightRange = kind.sightRange * difficulty.sight;
+  ai.fieldOfView = kind.fieldOfView;
+  ai.hearing = kind.hearing;
+  ai.reaction = kind.reaction * difficulty.reaction;
+  ai.accuracy = std::min(1.0f, kind.accuracy * difficulty.accuracy);
+  ai.accurateRange = kind.accurateRange;
+  ai.damage = kind.damage * difficulty.damage;
+  ai.burst = kind.burst;
+  ai.shotInterval = kind.shotInterval;
+  ai.burstPause = kind.burstPause;
+  ai.grenades = difficulty.grenades ? kind.grenades : 0;
+  ai.tactics = kind.tactics == "hold"   ? eng::EnemyAI::Tactics::Hold
+               : kind.tactics == "rush" ? eng::EnemyAI::Tactics::Rush
+                                        : eng::EnemyAI::Tactics::Cover;
+  ai.grenadeSound = ctx.clips.sound("Explosion.Grenade");
+  addEnemySounds(ctx, kind, *health, ai);
+  return ai;
 }
 
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
@@ -147,7 +194,7 @@ game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, en
   root.add<eng::AudioSource>();
   root.add<game::LevelStarter>();
 
-  buildArena(engine, root, m);
+  eng::ArenaMap& arena = buildArena(engine, root, m);
   eng::GameObject& start = engine.create("StartPoint", &root);
   start.transform().localPosition = vec(m.start);
   start.transform().localRotation = yaw(m.startYaw);
@@ -155,7 +202,13 @@ game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, en
 
   eng::GameObject& enemies = engine.create("Enemies", &root);
   int n = 0;
-  for (const content::EnemyPlacement& p : m.enemyPlacements) buildEnemy(engine, ctx, enemies, ++n, p, level);
+  std::vector<eng::EnemyAI*> fighters;
+  for (const content::EnemyPlacement& p : m.enemyPlacements) {
+    eng::EnemyAI& ai = buildEnemy(engine, ctx, enemies, ++n, p, m.difficulty, level);
+    ai.arena = eng::Ref<eng::ArenaMap>(arena);
+    fighters.push_back(&ai);
+  }
+  formSquads(fighters, m.difficulty.squad);
   return level;
 }
 

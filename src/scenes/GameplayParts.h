@@ -53,14 +53,15 @@ inline constexpr double kLevelMusicSeconds = 900.0;
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
-// An enemy's sounds from its kind: its shot, the whiz of a miss, its cries,
-// and a player on its object for the head-shot sound of its hit zones.
-void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng::EnemyHealth& health,
-                    eng::EnemyAI& ai);
 // An enemy's body parts from its kind: shapes, colliders and hit zones that
 // pass damage to `health`; head parts carry `headShot` (may be empty).
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
                   glm::vec4 uniform, const eng::ClipRef& headShot);
+// An enemy's fighting from its kind and its mission's difficulty: its hit
+// points, fall and cries (on its EnemyHealth, which it must have) and its
+// EnemyAI with its shot, miss and grenade sounds.
+eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind, const content::Difficulty& difficulty,
+                          const SceneContext& ctx);
 // The template of level `number` (0 to 16) under `parent`, from mission `mission`.
 game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
                                 const content::Mission& mission);

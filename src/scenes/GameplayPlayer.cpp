@@ -1,4 +1,5 @@
-// The player rig of the mission scene: body, camera, look, weapons and grenades.
+// The player rig of the mission scene: body, camera, look, weapons and
+// grenades, and the effects of the fight around it.
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/Armory.h"
@@ -9,6 +10,7 @@
 #include "mission/SmoothMouseLook.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/shooter/CameraRig.h"
+#include "platform/shooter/FightEffects.h"
 #include "platform/shooter/Grenades.h"
 #include "scenes/GameplayParts.h"
 
@@ -89,6 +91,14 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   inventory.emptySound = ctx.clips.sound("Weapon.Empty");
   inventory.impactSounds = {ctx.clips.sound("Impact.Flesh"), ctx.clips.sound("Impact.Hard"),
                             ctx.clips.sound("Impact.Ground")};
+  inventory.hitClip = ctx.clips.sound("Hit.Marker");
+  inventory.headHitClip = ctx.clips.sound("Hit.Head");
+  inventory.killClip = ctx.clips.sound("Hit.Kill");
+
+  eng::GameObject& effects = engine.create("Effects");
+  eng::FightEffects& fight = effects.add<eng::FightEffects>();
+  fight.player = eng::Ref<eng::ShooterPlayer>(shooter);
+  fight.look = eng::Ref<eng::LookControl>(&look);
 
   shooter.input = eng::Ref<eng::InputState>(input);
   shooter.view = eng::Ref<eng::GameObject>(cam);

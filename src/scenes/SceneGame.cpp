@@ -47,7 +47,7 @@ eng::GameObject& block(eng::GameObject& parent, const std::string& name, glm::ve
 }
 
 eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int number, glm::vec3 at,
-                       game::MyGameManager& manager) {
+                       game::MyGameManager& manager, eng::ArenaMap& arena) {
   const content::EnemyKind& kind = ctx.content.missions.kind("rifleman");
   eng::GameObject& e = parent.engine().create("Enemy_" + std::to_string(number), &parent);
   e.setTag("Enemy");
@@ -55,14 +55,10 @@ eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int num
   e.transform().localPosition = at;
   e.transform().localRotation = eng::lookRotation(kPlayerStart - at);
   eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
-  health.hitPoints = kind.hitPoints;
   health.onDie.add(manager, "EnemyDied");
-  eng::EnemyAI& ai = e.add<eng::EnemyAI>();
-  ai.sightRange = kind.sightRange;
-  ai.fireInterval = kind.fireInterval;
-  ai.hitChance = kind.hitChance;
-  ai.damage = kind.damage;
-  gameplay::addEnemySounds(ctx, kind, health, ai);
+  eng::EnemyAI& ai = gameplay::addFighting(e, kind, content::Difficulty{}, ctx);
+  ai.arena = eng::Ref<eng::ArenaMap>(arena);
+  ai.tactics = eng::EnemyAI::Tactics::Hold;  // the training yard's guards keep their places
   gameplay::addBodyParts(e, kind, health, glm::vec4(0.3f, 0.36f, 0.24f, 1), nullptr);
   return e;
 }
@@ -114,7 +110,8 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx) {
   block(yard, "Crate", {4, 0, 2}, {1.4f, 1.2f, 1.4f}, {0.45f, 0.34f, 0.2f, 1});
   eng::GameObject& enemies = engine.create("Enemies", &yard);
   int n = 0;
-  for (glm::vec3 at : kEnemySpots) manager.Enemies.emplace_back(enemy(enemies, ctx, ++n, at, manager));
+  eng::ArenaMap& arena = yard.add<eng::ArenaMap>();
+  for (glm::vec3 at : kEnemySpots) manager.Enemies.emplace_back(enemy(enemies, ctx, ++n, at, manager, arena));
 
   eng::GameObject& ui = canvas(engine, "GameCanvas", layer::kControls);
   eng::GameObject& ammo =

@@ -9,8 +9,9 @@
 #include "platform/input/TouchControls.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/kits/RadarBlip.h"
-#include "platform/ui/PointerInput.h"
+#include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/WeaponInventory.h"
+#include "platform/ui/PointerInput.h"
 
 namespace mission_test {
 namespace {
@@ -167,6 +168,7 @@ TEST_F(Gameplay, RealShotsFromTheViewKillAnEnemyAndCountTowardsTheTotal) {
   startMission(1);
   player().invulnerable = true;
   eng::EnemyHealth& target = *livingEnemies()[0];
+  target.object().get<eng::EnemyAI>()->setEnabled(false);  // it would run for cover from the first hit
   eng::GameObject& view = at("Player/MainCamera");
   // Stand close, look at the target's body and hold the fire control.
   const glm::vec3 body = target.object().find("Body")->transform().position();

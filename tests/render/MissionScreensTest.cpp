@@ -46,7 +46,6 @@ const Colour kFog{0.8f, 0.83f, 0.88f, 1.0f};
 constexpr float kFogStart = 40.0f;
 constexpr float kFogEnd = 160.0f;
 const Colour kFire{0.75f, 0.15f, 0.1f, 0.7f};
-const Colour kControl{0.05f, 0.07f, 0.09f, 0.45f};
 
 Box canvasBox(float x, float y, float w, float h) { return kScreen.box(x, y, w, h); }
 
@@ -115,8 +114,9 @@ expect-active ControlCanvas yes
 )";
   for (int n = 1; n <= enemies; ++n) script += "print-screen Level_7/Enemies/Enemy_" + std::to_string(n) + "/Body\n";
   const int distances[] = {10, 30, 50, 70, 90};
-  for (int d : distances) script += "print-screen Player 0 0 " + std::to_string(d) + "\n";
-  script += "screenshot play.png\nkill " + std::to_string(enemies) + "\nframes 2\nscreenshot fallen.png\n";
+  // A little to the side of the view's middle, clear of the crosshair.
+  for (int d : distances) script += "print-screen Player 4 0 " + std::to_string(d) + "\n";
+  script += "screenshot play.png\nkill " + std::to_string(enemies) + "\nseconds 1\nscreenshot fallen.png\n";
   GameRun run = testing::runGame("mission-play", script, "--seed 7", kScreen.width, kScreen.height);
   ASSERT_EQ(run.status, 0) << run.output;
   const PixelImage play = run.shot("play.png");
@@ -134,7 +134,7 @@ expect-active ControlCanvas yes
   // distance.
   std::vector<Seen> ground;
   for (int d : distances) {
-    const auto it = seen.find("Player 0 0 " + std::to_string(d));
+    const auto it = seen.find("Player 4 0 " + std::to_string(d));
     ASSERT_NE(it, seen.end()) << run.output;
     ASSERT_TRUE(it->second.inView) << d;
     ground.push_back(it->second);
@@ -153,7 +153,7 @@ expect-active ControlCanvas yes
   EXPECT_GT(rgba(play, ground.back().at.x, ground.back().at.y).b, near10.b + 30) << "no fog on the far ground";
 
   // Each enemy in view stands where the camera sees it: its body's pixel
-  // changes once it has fallen. One behind a building does not, so most of
+  // changes once it has fallen (a second later). One behind a building does not, so most of
   // those in view must.
   int inView = 0;
   int drawn = 0;
@@ -172,7 +172,8 @@ expect-active ControlCanvas yes
   const glm::vec3 groundNear = toColour(near10);
   const Colour groundColour(groundNear, 1.0f);
   EXPECT_GT(shareOf(play, canvasBox(1205, 490, 35, 30), closeTo(bytes(over(groundColour, kFire)), 3)), 0.95);
-  EXPECT_GT(shareOf(play, canvasBox(66, 600, 30, 50), closeTo(bytes(over(groundColour, kControl)), 3)), 0.95);
+  EXPECT_GT(shareOf(play, canvasBox(66, 600, 30, 50), closeTo(bytes(over(groundColour, scenes::kTouchControl)), 3)),
+            0.95);
   // The pause button, opaque, at the top right.
   EXPECT_GT(shareOf(play, canvasBox(1204, 20, 14, 56), closeTo(bytes(scenes::kButtonGrey), 2)), 0.99);
   // Read-outs: the health in white, and the frame-rate label of the

@@ -30,7 +30,7 @@ namespace {
 // on an empty save, each line followed by a newline. When the game or the
 // bot changes on purpose, this test fails and prints the lines and their new
 // hash: read the lines, and when they make sense put the new hash here.
-constexpr std::uint64_t kCampaignHash = 0x2e9d70832ff0a26aULL;
+constexpr std::uint64_t kCampaignHash = 0x998a44398aeb4943ULL;
 
 std::uint64_t fnv1a(const std::vector<std::string>& lines) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -94,8 +94,8 @@ runner::Options optionsFor(const std::string& save, std::uint64_t seed) {
 
 // Plays with the bot; `meddle` runs before every frame, for tests that
 // change the game under the bot's feet.
-BotRun play(const runner::Options& options, int missions,
-         const std::function<void(runner::Game&)>& meddle = {}) {
+BotRun play(const runner::Options& options, int missions, const std::function<void(runner::Game&)>& meddle = {},
+            runner::BotSkill skill = runner::BotSkill::Strong) {
   BotRun run;
   std::ostringstream out;
   {
@@ -104,6 +104,7 @@ BotRun play(const runner::Options& options, int missions,
     runner::Autoplay::Settings settings;
     settings.missionsToWin = missions;
     settings.frameLimit = 150000;  // four times a whole campaign: a stuck bot ends the test
+    settings.skill = skill;
     runner::Autoplay bot(game, out, settings);
     if (!meddle) {
       run.status = bot.run();
@@ -186,6 +187,22 @@ TEST(AutoplayCampaign, FromAnEmptySaveWinsAllSixteenMissionsAndTheSaveMatchesThe
   EXPECT_EQ(hash, kCampaignHash) << "the campaign's lines changed; if on purpose, set kCampaignHash to " << hex(hash)
                                  << " after reading them:\n"
                                  << joined(run.lines);
+}
+
+// The human-like bot's first two missions, for a few seeds (the whole
+// campaign over more seeds is scripts/bot-campaigns): each is won on the
+// first try, and the player is fired at in each.
+TEST(AutoplayCampaign, PlayingLikeAPersonTheFirstTwoMissionsAreWonFirstTimeUnderFire) {
+  for (const std::uint64_t seed : {1u, 2u, 3u}) {
+    const BotRun run = play(optionsFor(":memory:", seed), 2, {}, runner::BotSkill::Human);
+    ASSERT_EQ(run.status, 0) << joined(run.lines);
+    ASSERT_EQ(run.attempts.size(), 2u) << joined(run.lines);
+    for (const runner::Autoplay::Attempt& a : run.attempts) {
+      EXPECT_EQ(a.result, runner::Autoplay::Result::Won) << joined(run.lines);
+      EXPECT_GT(a.shotsAt, 0) << "seed " << seed << ", mission " << a.mission;
+    }
+    EXPECT_NE(run.lines.front().find("playing like a person"), std::string::npos) << run.lines.front();
+  }
 }
 
 TEST(AutoplayCampaign, TheSameSeedPlaysTheSameRunAndStopsAfterTheMissionsAskedFor) {

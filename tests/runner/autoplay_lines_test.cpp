@@ -17,7 +17,7 @@ using runner::AutoplayLine;
 TEST(AutoplayLines, AMissionLineReadsBackFieldByField) {
   const auto line = runner::readAutoplayLine(
       "Autoplay mission 12 won: kills 11, head shots 3; paid 580 coins and 5 gold; coins 2160, gold 25, energy 10; "
-      "20.27 game seconds, 1216 frames");
+      "20.27 game seconds, 1216 frames; fired at 41 times, hit 9 times, health lost 52, medkits 1, cover 2");
   ASSERT_TRUE(line);
   EXPECT_EQ(line->kind, AutoplayLine::Kind::Mission);
   const runner::Autoplay::Attempt& a = line->attempt;
@@ -32,6 +32,11 @@ TEST(AutoplayLines, AMissionLineReadsBackFieldByField) {
   EXPECT_EQ(line->energy, 10);
   EXPECT_DOUBLE_EQ(a.gameSeconds, 20.27);
   EXPECT_EQ(a.frames, 1216u);
+  EXPECT_EQ(a.shotsAt, 41);
+  EXPECT_EQ(a.hitsTaken, 9);
+  EXPECT_EQ(a.healthLost, 52);
+  EXPECT_EQ(a.medkits, 1);
+  EXPECT_EQ(a.cover, 2);
 }
 
 TEST(AutoplayLines, ASpendingLineNamesWhatWasBought) {
@@ -52,7 +57,9 @@ TEST(AutoplayLines, OtherLinesAreNotTakenForTheBots) {
            "game seconds, 60 frames",
            "Autoplay mission 3 won: kills 7, head shots 0; paid 350 coins and 5 gold; coins 1000",  // cut short
            "Autoplay mission 3 won: kills 7, head shots 0; paid 350 coins and 5 gold; coins 1000, gold 10, energy 55; "
-           "14.82 game seconds, 889 frames and more",
+           "14.82 game seconds, 889 frames; fired at 3 times, hit 1 times, health lost 6, medkits 0, cover 0 and more",
+           "Autoplay mission 3 won: kills 7, head shots 0; paid 350 coins and 5 gold; coins 1000, gold 10, energy 55; "
+           "14.82 game seconds, 889 frames",  // without what the fight did
            "Unlocked Check",
            "",
        }) {

@@ -3,6 +3,9 @@
 // otherwise, a grenade thrown at a group, the way around a building to a
 // destination marker, fighter planes shot down, a swap to a weapon that
 // reaches, standing up from prone, and Skip pressed a moment into the intro.
+// At the human-like skill: it takes a moment to react to an enemy, turns no
+// faster than a hand, misses some of its shots, hides and crouches when
+// hurt under fire, and runs from an enemy's grenade.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +23,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/Grenades.h"
 #include "platform/shooter/InputState.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "platform/shooter/WeaponInventory.h"
@@ -69,6 +73,13 @@ class PilotTest : public ::testing::Test {
     frames(60);
     ASSERT_TRUE(engine().findPath("ControlCanvas")->activeInHierarchy());
     pilot = std::make_unique<runner::autoplay::Pilot>(engine());
+  }
+  void playLikeAPerson() {
+    pilot = std::make_unique<runner::autoplay::Pilot>(engine(), runner::autoplay::PilotSkill::human(), 9);
+  }
+  float viewYaw() {
+    const glm::vec3 f = player().view->transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
   }
   // Lets the pilot play until `done` holds or the game seconds run out; true when done.
   bool fly(double seconds, const std::function<bool()>& done) {
@@ -221,6 +232,75 @@ TEST_F(PilotTest, StandsUpWhenTheLevelStartsLyingDown) {
   const eng::InputState& input = *player().input.get();
   ASSERT_TRUE(input.proneHold) << "mission 6 starts prone";
   EXPECT_TRUE(fly(1.0, [&] { return !input.proneHold && !input.crouchHold; }));
+}
+
+TEST_F(PilotTest, LikeAPersonItReactsAfterAMomentTurnsAtAHandsPaceAndMissesSome) {
+  startMission(16);
+  clearArena();
+  keepEnemies(1);
+  eng::EnemyHealth& enemy = *enemies()[0];
+  // Straight behind, mid-arena: a person has to turn round to see it.
+  player().transform().setPosition({0, 0, 0});
+  frames(1);
+  place(enemy, {0, 0, -40}, 100000);
+  playLikeAPerson();
+  // Hit from behind, it turns that way: half round takes more than half a second at a hand's pace.
+  eng::DamageInfo d;
+  d.amount = 5;
+  d.origin = enemy.transform().position() + glm::vec3(0, 1.4f, 0);
+  player().applyDamage(d);
+  const double before = engine().time().time;
+  const eng::WeaponInventory& w = weapons();
+  const int shots = w.shotsFired();
+  EXPECT_TRUE(fly(5.0, [&] { return w.shotsFired() > shots; }));
+  EXPECT_GT(engine().time().time - before, 0.8) << "turned round and reacted first";
+  // It fights on, and at forty metres not every shot hits.
+  EXPECT_TRUE(fly(20.0, [&] { return w.shotsFired() > shots + 25; }));
+  EXPECT_LT(w.enemyHits(), w.shotsFired() - shots);
+  EXPECT_GT(w.enemyHits(), 0);
+}
+
+TEST_F(PilotTest, LikeAPersonItHidesAndCrouchesWhenHurtUnderFire) {
+  startMission(1);
+  keepEnemies(1);
+  eng::EnemyHealth& enemy = *enemies()[0];
+  enemy.object().get<eng::EnemyAI>()->setEnabled(false);
+  const glm::vec3 start = player().transform().position();
+  place(enemy, start + glm::vec3(0, 0, 30), 100000);
+  playLikeAPerson();
+  player().hitPoints = 50;
+  eng::DamageInfo d;
+  d.amount = 5;
+  d.origin = enemy.transform().position() + glm::vec3(0, 1.4f, 0);
+  player().applyDamage(d);
+  EXPECT_TRUE(fly(8.0, [&] { return player().input->crouchHold; }));
+  EXPECT_EQ(pilot->coverTaken(), 1);
+  // Where it crouches, the enemy's eye does not see the player's.
+  eng::RaycastHit hit;
+  const glm::vec3 from = enemy.transform().position() + glm::vec3(0, 1.6f, 0);
+  fly(0.5, [] { return false; });
+  const glm::vec3 to = player().eyePosition() - from;
+  ASSERT_TRUE(eng::PhysicsWorld::of(engine()).raycast({from, glm::normalize(to)}, hit, glm::length(to)));
+  EXPECT_EQ(hit.object()->getInParent<eng::ShooterPlayer>(), nullptr) << hit.object()->name();
+  // No longer hit and healed, it stands up again.
+  player().heal(100, false);
+  EXPECT_TRUE(fly(6.0, [&] { return !player().input->crouchHold; }));
+}
+
+TEST_F(PilotTest, LikeAPersonItRunsFromAnEnemysGrenade) {
+  startMission(1);
+  clearArena();
+  keepEnemies(0);
+  playLikeAPerson();
+  const glm::vec3 start = player().transform().position();
+  eng::GrenadeSpec g;
+  g.from = start + glm::vec3(1, 0.3f, 2);
+  g.fuseTime = 2.5f;
+  g.hurtsEnemies = false;
+  eng::spawnGrenade(engine(), g);
+  fly(2.4, [] { return false; });
+  const glm::vec3 at = player().transform().position();
+  EXPECT_GT(glm::length(glm::vec2(at.x - g.from.x, at.z - g.from.z)), 6.0f);
 }
 
 // The campaign driver, not the pilot: it presses Skip after a moment of the

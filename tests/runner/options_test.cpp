@@ -100,6 +100,8 @@ std::vector<AcceptCase> acceptCases() {
       {"autoplay", {"--autoplay"}, [](const Options& o) { EXPECT_TRUE(o.autoplay); }},
       {"missions", {"--missions", "16"}, [](const Options& o) { EXPECT_EQ(o.missions, 16); }},
       {"missions_one", {"--missions=1"}, [](const Options& o) { EXPECT_EQ(o.missions, 1); }},
+      {"skill_human", {"--skill", "human"}, [](const Options& o) { EXPECT_EQ(o.skill, runner::BotSkill::Human); }},
+      {"skill_strong", {"--skill=strong"}, [](const Options& o) { EXPECT_EQ(o.skill, runner::BotSkill::Strong); }},
       {"screenshot_dir", {"--autoplay", "--screenshot-dir", "shots"},
        [](const Options& o) { EXPECT_EQ(o.screenshotDir, "shots"); }},
       {"last_value_wins", {"--seed", "1", "--seed=2"}, [](const Options& o) { EXPECT_EQ(o.seed, 2u); }},
@@ -188,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "commando: invalid value '0' for --missions (expected a whole number from 1 to 16)"},
         RejectCase{"missions_seventeen", {"--missions=17"},
                    "commando: invalid value '17' for --missions (expected a whole number from 1 to 16)"},
+        RejectCase{"skill_unknown", {"--skill", "expert"},
+                   "commando: invalid value 'expert' for --skill (expected strong or human)"},
         RejectCase{"window_no_cross", {"--window", "1280"},
                    "commando: invalid value '1280' for --window (expected WIDTHxHEIGHT such as 1280x720, each a whole "
                    "number from 16 to 16384)"},

@@ -62,6 +62,7 @@ TEST(SoundMix, AWholeCampaignPlayedByTheBotNeverClips) {
     EXPECT_GT(l.frames, std::size_t(300) * eng::AudioMixer::kSampleRate);  // minutes of play were mixed
     EXPECT_GT(l.peak, 0.3f);                                                // and they were heard
     EXPECT_LT(l.peak, 1.0f) << "the sum went past full scale";
+    std::printf("PEAK %f\n", l.peak);
     EXPECT_EQ(l.limited, 0u);
   }
   // The file holds the same mix.

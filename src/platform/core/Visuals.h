@@ -41,6 +41,7 @@ class Shape : public Behaviour<Shape> {
   ShapeKind kind = ShapeKind::Box;
   glm::vec4 color{0.7f, 0.7f, 0.7f, 1.0f};
   std::string texture;  // empty: flat colour; otherwise a pattern the window knows ("water", "grass")
+  bool unlit = false;   // its colour as it is, untouched by the light (flashes, glows)
   std::map<std::string, glm::vec2> textureOffsets;
   void setTextureOffset(const std::string& name, glm::vec2 offset) { textureOffsets[name] = offset; }
 };

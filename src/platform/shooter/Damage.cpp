@@ -7,20 +7,32 @@
 
 namespace eng {
 
-bool applyDamageTo(GameObject& target, const DamageInfo& info) {
-  if (HitZone* zone = target.get<HitZone>()) {
-    zone->applyDamage(info);
-    return true;
+HitOutcome applyDamageTo(GameObject& target, const DamageInfo& info) {
+  HitOutcome out;
+  EnemyHealth* enemy = nullptr;
+  const HitZone* zone = target.get<HitZone>();
+  if (zone) {
+    enemy = zone->enemy();
+  } else {
+    enemy = target.getInParent<EnemyHealth>();
   }
-  if (EnemyHealth* enemy = target.getInParent<EnemyHealth>()) {
-    enemy->applyDamage(info);
-    return true;
+  if (enemy) {
+    if (enemy->dead()) return out;
+    if (zone) {
+      target.get<HitZone>()->applyDamage(info);
+    } else {
+      enemy->applyDamage(info);
+    }
+    out.target = HitOutcome::Target::Enemy;
+    out.head = zone && zone->isHead;
+    out.killed = enemy->dead();
+    return out;
   }
   if (ShooterPlayer* player = target.getInParent<ShooterPlayer>()) {
-    player->applyDamage(info.amount);
-    return true;
+    player->applyDamage(info);
+    out.target = HitOutcome::Target::Player;
   }
-  return false;
+  return out;
 }
 
 }  // namespace eng

@@ -6,8 +6,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/shooter/Battlefield.h"
 #include "platform/shooter/Damage.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/FightEffects.h"
 #include "platform/shooter/ShooterPlayer.h"
 
 namespace eng {
@@ -59,6 +61,7 @@ void ExplosiveFuse::Detonate() {
   }
   for (const Target& t : enemies) {
     GameObject* part = t.part.get();
+    if (!hurtsEnemies) break;
     if (!part) continue;
     DamageInfo info;
     info.amount = share(t.distance);
@@ -67,17 +70,28 @@ void ExplosiveFuse::Detonate() {
     info.attacker = thrower;
     applyDamageTo(*part, info);
   }
-  if (ShooterPlayer* p = player.get(); p && hurtsPlayer) p->applyDamage(share(playerDistance));
-  if (object().activeInHierarchy()) startSequence(Flash());
+  if (ShooterPlayer* p = player.get(); p && hurtsPlayer) {
+    DamageInfo info;
+    info.amount = share(playerDistance);
+    info.origin = centre;
+    info.kind = DamageKind::Explosion;
+    p->applyDamage(info);
+  }
+  Battlefield& field = Battlefield::of(engine());
+  Noise noise;
+  noise.kind = Noise::Kind::Explosion;
+  noise.at = centre;
+  noise.reach = reach;
+  noise.byPlayer = thrower.get() != nullptr;
+  noise.aimedAt = centre;
+  field.makeNoise(noise);
+  if (FightEffects* effects = field.effects()) effects->blast(centre, radius);
+  if (object().activeInHierarchy()) startSequence(Vanish());
 }
 
-Sequence ExplosiveFuse::Flash() {
+Sequence ExplosiveFuse::Vanish() {
   for (Component* c : object().getAll<Collider>()) c->setEnabled(false);
-  Shape* shape = object().get<Shape>();
-  if (!shape) shape = &object().add<Shape>();
-  shape->kind = ShapeKind::Sphere;
-  shape->color = {1.0f, 0.55f, 0.1f, 0.8f};
-  transform().localScale = glm::vec3(radius * 0.6f);
+  if (Shape* shape = object().get<Shape>()) shape->setEnabled(false);
   co_await wait(0.3);
   engine().destroy(&object());
 }

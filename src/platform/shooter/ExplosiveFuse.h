@@ -1,7 +1,9 @@
 // The explosive of a projectile (a grenade, a missile). Once enabled it waits
 // its fuse time and detonates: every enemy within the radius takes damage
-// through its nearest body part, falling off with distance, and so does the
-// player when `hurtsPlayer` is set; then the projectile flashes and is removed.
+// through its nearest body part, falling off with distance, unless
+// `hurtsEnemies` is off (an enemy's grenade), and so does the player when
+// `hurtsPlayer` is set. The blast is heard far off and shown by the scene's
+// effects; the projectile is gone a moment later.
 #pragma once
 
 #include "platform/audio/Audio.h"
@@ -19,6 +21,8 @@ class ExplosiveFuse : public Behaviour<ExplosiveFuse> {
   float radius = 6.0f;
   float damage = 200.0f;  // at the centre of the blast
   bool hurtsPlayer = true;
+  bool hurtsEnemies = true;
+  float reach = 120.0f;  // how far the blast is heard
   LayerMask mask = kAllLayers;
   Ref<ShooterPlayer> thrower;
   ClipRef sound;  // the blast, heard from where it goes off
@@ -27,7 +31,7 @@ class ExplosiveFuse : public Behaviour<ExplosiveFuse> {
   // A copy of a burning fuse is a fresh one: it lights when it is enabled.
   ExplosiveFuse(const ExplosiveFuse& o)
       : Behaviour(o), fuseTime(o.fuseTime), radius(o.radius), damage(o.damage), hurtsPlayer(o.hurtsPlayer),
-        mask(o.mask), thrower(o.thrower), sound(o.sound) {}
+        hurtsEnemies(o.hurtsEnemies), reach(o.reach), mask(o.mask), thrower(o.thrower), sound(o.sound) {}
 
   void onEnable() override;
   void Detonate();
@@ -37,7 +41,7 @@ class ExplosiveFuse : public Behaviour<ExplosiveFuse> {
 
  private:
   Sequence Burn();
-  Sequence Flash();
+  Sequence Vanish();
   bool lit_ = false;
   bool exploded_ = false;
 };

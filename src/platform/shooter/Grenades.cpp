@@ -28,23 +28,36 @@ void Projectile::update() {
   }
 }
 
-GameObject& GrenadeThrower::throwGrenade() {
-  ++thrown_;
-  GameObject& g = engine().create("Grenade");
+GameObject& spawnGrenade(Engine& engine, const GrenadeSpec& spec) {
+  GameObject& g = engine.create("Grenade");
   g.setLayer(layers::Projectile);
-  g.transform().localPosition = transform().position() + transform().forward() * 0.6f;
+  g.transform().localPosition = spec.from;
   g.transform().localScale = glm::vec3(0.16f);
   g.add<Shape>().kind = ShapeKind::Sphere;
   g.get<Shape>()->color = {0.2f, 0.3f, 0.15f, 1.0f};
-  g.addWith<Projectile>([&](Projectile& p) { p.velocity = transform().forward() * throwSpeed + glm::vec3(0, lift, 0); });
+  g.addWith<Projectile>([&](Projectile& p) { p.velocity = spec.velocity; });
   g.addWith<ExplosiveFuse>([&](ExplosiveFuse& f) {
-    f.fuseTime = fuseTime;
-    f.radius = radius;
-    f.damage = damage;
-    f.thrower = owner;
-    f.sound = explosionSound;
+    f.fuseTime = spec.fuseTime;
+    f.radius = spec.radius;
+    f.damage = spec.damage;
+    f.hurtsEnemies = spec.hurtsEnemies;
+    f.thrower = spec.thrower;
+    f.sound = spec.sound;
   });
   return g;
+}
+
+GameObject& GrenadeThrower::throwGrenade() {
+  ++thrown_;
+  GrenadeSpec spec;
+  spec.from = transform().position() + transform().forward() * 0.6f;
+  spec.velocity = transform().forward() * throwSpeed + glm::vec3(0, lift, 0);
+  spec.fuseTime = fuseTime;
+  spec.radius = radius;
+  spec.damage = damage;
+  spec.thrower = owner;
+  spec.sound = explosionSound;
+  return spawnGrenade(engine(), spec);
 }
 
 void GrenadeThrower::update() {

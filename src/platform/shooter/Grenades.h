@@ -1,5 +1,6 @@
-// The player's grenades: pressing "Throw Grenade" throws one from the view,
-// which flies, bounces off what it hits and explodes when its fuse runs out.
+// Grenades: the player's, thrown from the view by pressing "Throw Grenade",
+// and the enemies'. A grenade flies, bounces off what it hits and explodes
+// when its fuse runs out.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace eng {
 
+class Engine;
 class GameObject;
 class ShooterPlayer;
 
@@ -30,6 +32,19 @@ class Projectile : public Behaviour<Projectile> {
  private:
   bool resting_ = false;
 };
+
+// A grenade on its way, as spawnGrenade makes it.
+struct GrenadeSpec {
+  glm::vec3 from{0.0f};
+  glm::vec3 velocity{0.0f};
+  float fuseTime = 2.5f;
+  float radius = 6.0f;
+  float damage = 220.0f;
+  bool hurtsEnemies = true;     // an enemy's grenade spares its comrades
+  Ref<ShooterPlayer> thrower;   // the player, for the player's own
+  ClipRef sound;                // its blast
+};
+GameObject& spawnGrenade(Engine& engine, const GrenadeSpec& spec);
 
 class GrenadeThrower : public Behaviour<GrenadeThrower> {
  public:

@@ -16,8 +16,19 @@ void ShooterPlayer::heal(float amount, bool /*hungerThirst*/) {
 }
 
 void ShooterPlayer::applyDamage(float amount) {
-  if (dead_ || invulnerable || amount <= 0) return;
-  hitPoints = std::max(0.0f, hitPoints - amount);
+  DamageInfo info;
+  info.amount = amount;
+  info.origin = transform().position();
+  applyDamage(info);
+}
+
+void ShooterPlayer::applyDamage(const DamageInfo& info) {
+  if (dead_ || invulnerable || info.amount <= 0) return;
+  const float before = hitPoints;
+  hitPoints = std::max(0.0f, hitPoints - info.amount);
+  damageTaken_ += before - hitPoints;
+  ++hitsTaken_;
+  lastHurt_ = {info.amount, info.origin, info.kind, engine().time().time};
   if (hitPoints <= 0) {
     die();
     return;
@@ -44,10 +55,24 @@ glm::vec3 ShooterPlayer::eyePosition() const {
   return transform().position() + glm::vec3(0, standingEyeHeight, 0);
 }
 
+glm::vec3 ShooterPlayer::chestPosition() const {
+  const glm::vec3 feet = transform().position();
+  const glm::vec3 eye = eyePosition();
+  return feet + (eye - feet) * 0.7f;
+}
+
+Posture ShooterPlayer::posture() const {
+  const InputState* in = input.get();
+  if (in && in->proneHold) return Posture::Prone;
+  if (in && in->crouchHold) return Posture::Crouching;
+  return Posture::Standing;
+}
+
 void ShooterPlayer::update() {
   const float dt = static_cast<float>(engine().time().deltaTime);
   const InputState* in = input.get();
   GameObject* v = view.get();
+  const glm::vec3 before = transform().position();
 
   float eye = standingEyeHeight, speed = walkSpeed;
   if (dead_) {
@@ -73,13 +98,18 @@ void ShooterPlayer::update() {
   glm::vec3 walk(0.0f);
   if (in && !dead_) walk = (forward * in->moveY + right * in->moveX) * speed;
 
-  CharacterController* cc = object().get<CharacterController>();
-  if (!cc) {
+  if (CharacterController* cc = object().get<CharacterController>()) {
+    verticalSpeed_ = cc->isGrounded() ? -1.0f : verticalSpeed_ - gravity * dt;
+    cc->move((walk + glm::vec3(0, verticalSpeed_, 0)) * dt);
+  } else {
     transform().setPosition(transform().position() + walk * dt);
-    return;
   }
-  verticalSpeed_ = cc->isGrounded() ? -1.0f : verticalSpeed_ - gravity * dt;
-  cc->move((walk + glm::vec3(0, verticalSpeed_, 0)) * dt);
+  if (dt > 0) {
+    // A jump of the rig (placed at the start point) is no walking.
+    glm::vec3 moved = (transform().position() - before) / dt;
+    moved.y = 0;
+    velocity_ = glm::length(moved) <= 2.0f * walkSpeed ? moved : glm::vec3(0.0f);
+  }
 }
 
 }  // namespace eng

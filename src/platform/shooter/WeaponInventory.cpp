@@ -1,15 +1,23 @@
 #include "platform/shooter/WeaponInventory.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/shooter/Battlefield.h"
 #include "platform/shooter/Damage.h"
+#include "platform/shooter/FightEffects.h"
 #include "platform/shooter/InputState.h"
 #include "platform/shooter/LookControl.h"
 #include "platform/shooter/ShooterPlayer.h"
 
 namespace eng {
+
+namespace {
+// The hit marker's sound sits under the shot it follows, which is still sounding.
+constexpr float kMarkerVolume = 0.45f;
+}  // namespace
 
 const Weapon* WeaponInventory::current() const {
   auto it = weapons.find(currentSlot_);
@@ -42,7 +50,9 @@ bool WeaponInventory::fire() {
   ++shots_;
   const Ray ray = camera ? camera->viewportRay({0.5f, 0.5f}) : Ray{transform().position(), transform().forward()};
   RaycastHit hit;
-  if (PhysicsWorld::of(engine()).raycast(ray, hit, w->range, hitMask)) {
+  HitOutcome outcome;
+  const bool struck = PhysicsWorld::of(engine()).raycast(ray, hit, w->range, hitMask);
+  if (struck) {
     DamageInfo info;
     info.amount = w->damage;
     info.origin = ray.origin;
@@ -53,11 +63,40 @@ bool WeaponInventory::fire() {
                             : hit.normal.y > 0.7f       ? impactSounds.ground
                                                         : impactSounds.hard;
     if (AudioSystem* audio = engine().find<AudioSystem>(); audio && landed) audio->playAt(landed, hit.point);
-    applyDamageTo(target, info);
+    outcome = applyDamageTo(target, info);
   }
   if (LookControl* l = look.get()) l->recoilY += w->recoil;
-  if (AudioSource* s = sound.get(); s && !w->shotSounds.empty())
+  AudioSource* s = sound.get();
+  if (s && !w->shotSounds.empty())
     s->playOneShot(w->shotSounds[static_cast<std::size_t>(shots_) % w->shotSounds.size()]);
+  if (outcome.target == HitOutcome::Target::Enemy) {
+    lastHit_ = outcome;
+    lastHitTime_ = time.time;
+    ++enemyHits_;
+    const ClipRef& marker = outcome.killed ? killClip : outcome.head ? headHitClip : hitClip;
+    if (s && marker) s->playOneShot(marker, kMarkerVolume);
+  }
+
+  Battlefield& field = Battlefield::of(engine());
+  // The flash at the muzzle of the weapon in hand; the tracer from there to what the view's ray struck.
+  const Shape* gun = model.get();
+  const glm::vec3 muzzle = gun ? gun->transform().position() +
+                                     gun->transform().forward() * (0.5f * gun->transform().lossyScale().z + 0.16f)
+                               : ray.origin + ray.direction * 0.6f;
+  if (FightEffects* effects = field.effects()) {
+    const bool flesh = struck && hit.object() && hit.object()->tag() == "Flesh";
+    const FightEffects::Struck what = !struck ? FightEffects::Struck::Nothing
+                                      : flesh ? FightEffects::Struck::Body
+                                              : FightEffects::Struck::Surface;
+    const glm::vec3 end = struck ? hit.point : ray.origin + ray.direction * std::min(w->range, 200.0f);
+    effects->shot(muzzle, end, what, struck ? hit.normal : ray.direction, true);
+  }
+  Noise noise;
+  noise.kind = Noise::Kind::Shot;
+  noise.at = ray.origin;
+  noise.reach = w->loudness;
+  noise.byPlayer = true;
+  field.makeNoise(noise);
   return true;
 }
 

@@ -1,9 +1,13 @@
 // The player's weapons by slot number. Selecting a slot is a timed sequence
 // (the new weapon is drawn for a moment before it can fire); while the input
 // state's fire flag is set, the weapon in hand fires at its own interval,
-// along a ray from the camera through the middle of the view. Its sounds: each
-// weapon's shot (takes in turn), the draw of a weapon, the click of the
-// trigger pulled while no weapon is ready, and where a shot lands.
+// along a ray from the camera through the middle of the view. Each shot is
+// heard by the enemies within its weapon's loudness and shown by the scene's
+// effects (flash at the muzzle, tracer, impact); a hit on an enemy is kept
+// for the hit marker, with its sound (its own for a head and for a kill).
+// Its other sounds: each weapon's shot (takes in turn), the draw of a weapon,
+// the click of the trigger pulled while no weapon is ready, and where a shot
+// lands.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Visuals.h"
 #include "platform/physics/Collider.h"
+#include "platform/shooter/Damage.h"
 
 namespace eng {
 
@@ -33,6 +38,7 @@ struct Weapon {
   float recoil = 1.0f;         // degrees of upward kick per shot
   glm::vec4 color{0.15f, 0.15f, 0.15f, 1.0f};
   std::vector<ClipRef> shotSounds = {};  // played in turn, so that fast fire does not repeat one take
+  float loudness = 55.0f;      // how far enemies hear it
 };
 
 // What a shot sounds like where it lands: on an enemy, on a wall, on the ground.
@@ -55,6 +61,9 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   ClipRef drawSound;
   ClipRef emptySound;
   ImpactSounds impactSounds;
+  ClipRef hitClip;      // the hit marker's: a hit on an enemy
+  ClipRef headHitClip;  // on its head
+  ClipRef killClip;     // the hit that killed it
   LayerMask hitMask = kDefaultRaycastLayers & ~layerBit(layers::Player);
 
   // Puts the weapon of `slot` in the player's hands. The caller starts it as
@@ -68,6 +77,10 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   // One shot now, when the weapon is ready and its interval has passed.
   bool fire();
   int shotsFired() const { return shots_; }
+  // The last shot that hit an enemy, and the game time it did.
+  const HitOutcome& lastHit() const { return lastHit_; }
+  double lastHitTime() const { return lastHitTime_; }
+  int enemyHits() const { return enemyHits_; }
 
   void update() override;
 
@@ -78,6 +91,9 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   std::uint64_t selection_ = 0;
   int shots_ = 0;
   bool triggerHeld_ = false;
+  HitOutcome lastHit_;
+  double lastHitTime_ = -1.0;
+  int enemyHits_ = 0;
 };
 
 }  // namespace eng

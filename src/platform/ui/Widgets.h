@@ -95,6 +95,9 @@ class Text : public Behaviour<Text, Graphic> {
   float fontSize = 28.0f;
   bool bold = false;
   TextAlign align = TextAlign::Center;
+  // A rim around every letter (none while see-through), so the text reads on any ground.
+  Color outline{0, 0, 0, 0};
+  float outlineWidth = 2.0f;
   Text() { raycastTarget = false; }
   Text(const Text&) = default;
 };

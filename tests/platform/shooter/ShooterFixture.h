@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -112,6 +113,15 @@ class ShooterWorld : public ::testing::Test {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.step(1.0 / 60);
+  }
+  // Steps until `done` holds; the game time it took, or a negative number after `seconds`.
+  double until(double seconds, const std::function<bool()>& done) {
+    const double start = engine.time().time;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return engine.time().time - start;
+      frames(1);
+    }
+    return done() ? engine.time().time - start : -1.0;
   }
   eng::DamageInfo shot(float amount, glm::vec3 from, eng::DamageKind kind = eng::DamageKind::Shot) {
     eng::DamageInfo d;

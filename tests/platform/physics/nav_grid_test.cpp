@@ -1,4 +1,4 @@
-// The bot's walking grid on small arenas of boxes: a way around a wall that
+// The walking grid on small arenas of boxes: a way around a wall that
 // never crosses it, the straight line when nothing is in the way, no way
 // into a closed room, gaps narrower than the walker left alone, and what
 // does not stand in the way (triggers, enemies, things overhead, low steps).
@@ -9,11 +9,11 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "runner/AutoplayParts.h"
+#include "platform/physics/NavGrid.h"
 
 namespace {
 
-using runner::autoplay::NavGrid;
+using eng::NavGrid;
 
 constexpr float kClearance = 0.6f;
 

@@ -1,15 +1,17 @@
-// The campaign bot's walking grid: which ground cells a walker fits on, and
-// the shortest way between two points around the arena's walls and blocks.
+// The walking grid: which ground cells a walker fits on, and the shortest
+// way between two points around the arena's walls and blocks.
+#include "platform/physics/NavGrid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <queue>
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "runner/AutoplayParts.h"
 
-namespace runner::autoplay {
+namespace eng {
 
 namespace {
 
@@ -18,22 +20,22 @@ constexpr float kStepHeight = 0.25f;  // lower than this is walked over
 constexpr float kHeadroom = 1.9f;     // higher than this is walked under
 
 // What stands in a walker's way: solid scenery that does not move by itself.
-bool blocksWalking(const eng::Collider& c) {
+bool blocksWalking(const Collider& c) {
   if (c.isTrigger || c.hasBody()) return false;
   const int layer = c.object().layer();
-  if (layer == eng::layers::Enemy || layer == eng::layers::Player || layer == eng::layers::Projectile) return false;
+  if (layer == layers::Enemy || layer == layers::Player || layer == layers::Projectile) return false;
   return true;
 }
 
 }  // namespace
 
-void NavGrid::build(const eng::PhysicsWorld& world, float clearance) {
+void NavGrid::build(const PhysicsWorld& world, float clearance) {
   width_ = depth_ = 0;
   blocked_.clear();
   glm::vec2 lo(1e9f), hi(-1e9f);
-  for (const eng::Collider* c : world.colliders()) {
+  for (const Collider* c : world.colliders()) {
     if (!blocksWalking(*c)) continue;
-    const eng::Aabb& b = c->worldShape().bounds;
+    const Aabb& b = c->worldShape().bounds;
     lo = glm::min(lo, glm::vec2(b.min.x, b.min.z));
     hi = glm::max(hi, glm::vec2(b.max.x, b.max.z));
   }
@@ -42,10 +44,10 @@ void NavGrid::build(const eng::PhysicsWorld& world, float clearance) {
   width_ = std::min(kMaxCells, static_cast<int>(std::ceil((hi.x - origin_.x) / kCell)) + 2);
   depth_ = std::min(kMaxCells, static_cast<int>(std::ceil((hi.y - origin_.y) / kCell)) + 2);
   blocked_.assign(static_cast<std::size_t>(width_) * depth_, 0);
-  for (const eng::Collider* c : world.colliders()) {
+  for (const Collider* c : world.colliders()) {
     if (!blocksWalking(*c)) continue;
-    const eng::WorldShape& shape = c->worldShape();
-    const eng::Aabb& b = shape.bounds;
+    const WorldShape& shape = c->worldShape();
+    const Aabb& b = shape.bounds;
     if (b.max.y < kStepHeight || b.min.y > kHeadroom) continue;
     const float y = std::clamp(1.0f, b.min.y, b.max.y);
     const glm::ivec2 from = cellOf({b.min.x - clearance, b.min.z - clearance});
@@ -109,7 +111,7 @@ std::optional<glm::ivec2> NavGrid::nearestFree(glm::ivec2 c, int radius) const {
   return std::nullopt;
 }
 
-std::vector<glm::vec2> NavGrid::path(glm::vec2 from, glm::vec2 to) const {
+std::vector<glm::vec2> NavGrid::path(glm::vec2 from, glm::vec2 to, int budget) const {
   if (empty() || (walkable(to) && clearLine(from, to))) return {to};
   const std::optional<glm::ivec2> start = nearestFree(cellOf(from), 6);
   const std::optional<glm::ivec2> goal = nearestFree(cellOf(to), 12);
@@ -140,9 +142,11 @@ std::vector<glm::vec2> NavGrid::path(glm::vec2 from, glm::vec2 to) const {
   from_[startCell] = -1;
   open.push({heuristic(startCell), startCell});
   bool found = false;
+  int looked = 0;
   while (!open.empty()) {
     const Open top = open.top();
     open.pop();
+    if (budget > 0 && ++looked > budget) break;
     if (top.cell == goalCell) {
       found = true;
       break;
@@ -185,4 +189,4 @@ std::vector<glm::vec2> NavGrid::path(glm::vec2 from, glm::vec2 to) const {
   return corners;
 }
 
-}  // namespace runner::autoplay
+}  // namespace eng
