@@ -44,7 +44,6 @@ class CombatHud : public eng::Behaviour<CombatHud> {
   double seenHurt_ = -1.0;
   Side hurtSide_ = Front;
   float hurtStrength_ = 0.0f;
-  double seenHit_ = -1.0;
 };
 
 }  // namespace game

@@ -200,7 +200,6 @@ class Pilot {
   double nextErrorAt_ = 0.0;
   double burstUntil_ = 0.0;
   double restUntil_ = 0.0;
-  double seenHurt_ = -1.0;
   // Hiding.
   eng::Ref<eng::ArenaMap> arenaMap_;
   std::optional<glm::vec2> coverGoal_;
