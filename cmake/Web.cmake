@@ -22,3 +22,9 @@ add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_SOURCE_DIR}/web/compat)
 add_compile_options(-mtail-call)
+
+# Emscripten's optimiser, run at link time, needs Debian's acorn, which Node
+# finds through NODE_PATH: every link gets it, whoever starts the build.
+if(NOT CMAKE_CXX_LINKER_LAUNCHER)
+  set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+endif()

@@ -8,7 +8,14 @@
 
 const assert = require('node:assert/strict');
 const {after, before, describe, it} = require('node:test');
+const path = require('node:path');
 const h = require('./harness.js');
+
+// With COMMANDO_SCREENSHOT_DIR set, the pictures of the README are kept there.
+async function picture(page, name) {
+  const dir = process.env.COMMANDO_SCREENSHOT_DIR;
+  if (dir) await page.screenshot({path: path.join(dir, name)});
+}
 
 // The first-run questions answered, mission 1 chosen (tests/web/mission1.script).
 async function missionSave(browser, origin, name) {
@@ -81,6 +88,7 @@ describe('the page', () => {
     await h.tap(page, 'Canvas/Languages/OK');
     assert.equal(await h.probe.rect(page, 'Canvas/Languages'), null);
     assert.equal(await h.probe.text(page, 'Canvas/MainScreen/Play/Text'), 'Jouer');
+    await picture(page, 'web-menu.png');
     const saved = await h.savedValues(page, 'taps');
     assert.equal(saved.Lang, 'fr');
     assert.equal(saved.gdpr, 1);
@@ -104,6 +112,7 @@ describe('the page', () => {
     }
     await h.sleep(500);
     const during = await h.probe.player(page);
+    await picture(page, 'web-mission-play.png');
     await walk.end();
     await look.end();
     await fire.end();
