@@ -3,6 +3,7 @@
 #include "render/GameScreen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/Visuals.h"
 #include "platform/input/TouchControls.h"
@@ -41,7 +42,7 @@ TextStyle guiLabelStyle(const eng::GuiLabel& label, float scale) {
 // --- attaching and sizes ----------------------------------------------------------------
 
 GameScreen::GameScreen(eng::DesktopSettings& settings, LogFn log)
-    : settings_(settings), r3_(log), r2_(log), scene_(log), controls_(settings) {}
+    : settings_(settings), r3_(log), r2_(log), view_(log), scene_(log), controls_(settings) {}
 
 void GameScreen::attach(runner::Game& game) {
   detach();
@@ -113,10 +114,20 @@ void GameScreen::inputStep() {
 
 void GameScreen::drawStep() {
   eng::Engine& engine = game_->engine();
-  scene_.draw(engine, r3_, framebuffer_);
+  // The interface first: what it hides of the 3D view is not drawn, and
+  // its fades are laid over what lies below them instead of drawn as passes
+  // of their own.
   r2_.begin(framebuffer_, CanvasScaling::Fit);
   ui_.draw(engine, pointers_.get(), r2_, engine.time().unscaledTime);
   ads_.draw(game_->ads(), visibleCanvas(), r2_);
+  const std::optional<Colour> veil = r2_.takeVeil();
+  if (r2_.hidesWhatIsBelow()) {
+    scene_.drawNothing();
+  } else {
+    const Size viewSize = view_.begin(framebuffer_, renderScale_);
+    scene_.draw(engine, r3_, viewSize, veil.value_or(Colour(0.0f)));
+    view_.finish();
+  }
   r2_.end();
   drawnThisFrame_ = true;
 }

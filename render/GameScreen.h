@@ -15,7 +15,10 @@
 //    inputStep, which sizes the cameras and the immediate-mode interface to
 //    the screen and hands the frame's keys to the virtual input
 //    (feedVirtualInput), whose own input step comes after.
-//  - Draw step (8): drawStep draws the 3D view and every canvas.
+//  - Draw step (8): drawStep records every canvas, then draws the 3D view
+//    (unless the interface hides all of it) at the render scale and scales
+//    it up, with a fade that lies over it folded into its shading, then
+//    draws the canvases over it at full resolution.
 //  - After step(): finishFrame draws the immediate-mode labels (placed in
 //    framebuffer pixels) and the overlays.
 #pragma once
@@ -36,6 +39,7 @@
 #include "render/Renderer3D.h"
 #include "render/SceneView.h"
 #include "render/UiView.h"
+#include "render/ViewTarget.h"
 #include "runner/Game.h"
 
 namespace eng {
@@ -64,6 +68,10 @@ class GameScreen {
   // pixels) and in framebuffer pixels (more of them on a dense screen).
   void setSize(Size screen, Size framebuffer);
   Size framebuffer() const { return framebuffer_; }
+
+  // The share of the framebuffer's size the 3D view is drawn at (up to 1).
+  float renderScale() const { return renderScale_; }
+  void setRenderScale(float scale) { renderScale_ = scale; }
 
   void inputStep();
   void drawStep();
@@ -139,6 +147,8 @@ class GameScreen {
   eng::DesktopSettings& settings_;
   Renderer3D r3_;
   Renderer2D r2_;
+  ViewTarget view_;
+  float renderScale_ = kDefaultRenderScale;
   SceneView scene_;
   UiView ui_;
   AdOverlay ads_;

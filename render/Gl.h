@@ -1,10 +1,13 @@
 #pragma once
 
-// The one place where the two OpenGLs the renderer runs on differ: OpenGL
-// 3.3 core on the desktop, WebGL 2 (OpenGL ES 3.0) in the browser. The
-// renderer keeps to what both have; what differs is the header of the entry
-// points, the first line of every shader, and glClearDepth, which ES takes
-// as a float.
+// Where the OpenGL versions the renderer runs on differ: OpenGL 3.3 core on
+// the desktop, WebGL 2 (OpenGL ES 3.0) in the browser. The renderer keeps to
+// what both have: no geometry shaders or glPolygonMode, vertex arrays and
+// framebuffer objects only, and shaders that GLSL ES 3.0 accepts once their
+// first lines say so (flat varyings, texture(), gl_VertexID, no implicit
+// conversions). What differs is the header of the entry points, the first
+// lines of every shader (kGlslHeader), and glClearDepth, which ES takes as a
+// float.
 //
 // On the desktop the system's GL dispatch library exports every core
 // function, so the prototypes are used directly and no loader is needed;
@@ -22,8 +25,8 @@
 
 namespace render {
 
-// The first lines of every shader: its language, and in ES the precision
-// that desktop GLSL has without saying. Shaders are written for both.
+// The lines every shader starts with, before its own #defines: its language,
+// and in ES the precision that desktop GLSL has without saying.
 #ifdef __EMSCRIPTEN__
 inline constexpr std::string_view kGlslHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 #else

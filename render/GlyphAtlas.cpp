@@ -12,7 +12,11 @@ constexpr int kPadding = 1;
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int size) : size_(size), texture_(size, size, Texture::Format::R8) { clear(); }
+// Glyphs are drawn at whole pixels, one texel to a pixel.
+GlyphAtlas::GlyphAtlas(int size)
+    : size_(size), texture_(size, size, Texture::Format::R8, Texture::Filter::Nearest) {
+  clear();
+}
 
 void GlyphAtlas::clear() {
   glyphs_.clear();

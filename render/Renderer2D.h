@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ struct TextStyle {
   VAlign vertical = VAlign::Top;
   bool wrap = false;
   float lineSpacing = 1.0f;
+  // A rim around every letter in this colour (none while see-through), so
+  // the text reads on any ground; its width in reference-canvas pixels.
+  Colour outline{0.0f};
+  float outlineWidth = 2.0f;
 };
 
 struct FontFiles {
@@ -47,9 +52,11 @@ struct FrameStats2D {
 
 // Draws the UI over the 3D view: rectangles, images and text, all placed in
 // reference-canvas units (1280x720, origin top left, Y down; see
-// CanvasTransform for how that maps to the window). Draws are batched and
-// sent at end(), or earlier when an image needs another texture. Textures
-// passed in must live until end(). Needs a current OpenGL 3.3 context.
+// CanvasTransform for how that maps to the window). Calls between begin()
+// and end() only record; end() sends the frame, in order, with one draw per
+// run of quads of the same kind and texture, so the caller may draw the 3D
+// view after recording the UI and before end(). Textures passed in must live
+// until end(). Needs a current OpenGL 3.3 context.
 class Renderer2D {
  public:
   explicit Renderer2D(LogFn log = {}, const FontFiles& fonts = {});
@@ -80,6 +87,18 @@ class Renderer2D {
   // with the clip already in force).
   void pushClip(const Rect& rect);
   void popClip();
+
+  // An opaque solid quad over the whole framebuffer (or a clear) was
+  // recorded: nothing before it is drawn, and a 3D view under the UI need
+  // not be either.
+  bool hidesWhatIsBelow() const;
+  // See-through solid quads over the whole framebuffer (fades) cost a
+  // blended pass over every pixel. This takes them out of the frame and lays
+  // them over the quads recorded before them instead (recoloured, which
+  // gives the same picture), and gives what is left to lay over whatever
+  // lies below the interface (the 3D view): a colour, and in alpha how
+  // strongly it covers. Nothing when the frame has no such quad.
+  std::optional<Colour> takeVeil();
 
   void end();
   const FrameStats2D& stats() const;

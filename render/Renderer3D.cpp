@@ -1,3 +1,10 @@
+// The 3D renderer.
+//
+// Sections:
+//   1. Shaders: meshes, lines and particles, each with and without fog
+//   2. Queued draws: what a frame holds, bounds and coarse meshes
+//   3. Drawing a frame: programs, uniforms, the flushes of lines and particles
+//   4. The public calls: set-up, queueing, the frame's order of passes
 #include "render/Renderer3D.h"
 
 #include <algorithm>
@@ -5,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -19,152 +27,194 @@ namespace render {
 
 namespace {
 
-// Fog by true distance to the camera, shared by every 3D shader: from the
-// fragment's world position, or (meshes) from its depth and its place on the
-// screen, which needs nothing passed on from the vertices.
-constexpr const char* kFogGlsl = R"(
-uniform vec3 uCameraPos;
-uniform int uFogOn;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
-uniform vec4 uDepthParams;  // near and far clip, tan(vertical fov / 2), aspect
-uniform vec2 uViewport;
-vec3 fogAt(vec3 colour, float d) {
-  float keep = clamp((uFogRange.y - d) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  return mix(uFogColour, colour, keep);
-}
-vec3 applyFog(vec3 colour, vec3 worldPos) {
-  if (uFogOn == 0) return colour;
-  return fogAt(colour, length(worldPos - uCameraPos));
-}
-vec3 applyFogAtFragment(vec3 colour) {
-  if (uFogOn == 0) return colour;
-  float n = uDepthParams.x;
-  float f = uDepthParams.y;
-  float depth = 2.0 * n * f / (f + n - (gl_FragCoord.z * 2.0 - 1.0) * (f - n));
-  vec2 slope = (gl_FragCoord.xy / uViewport * 2.0 - 1.0) * vec2(uDepthParams.z * uDepthParams.w, uDepthParams.z);
-  return fogAt(colour, depth * sqrt(1.0 + dot(slope, slope)));
-}
+// --- 1. Shaders ------------------------------------------------------------------
+//
+// Software rendering pays for every value passed on to the fragments and for
+// every instruction run on them (reading a uniform there included), so the
+// fragments get one colour, worked out at the vertices: the surface's colour
+// times the diffuse light (blended across each triangle: the same on flat
+// faces, smooth enough on the round shapes), and, only where the scene has
+// fog (FOG), how much of it the fog keeps. That goes linearly with the depth
+// along the view, so worked out at the vertices it is exact across any
+// triangle, however large; only the clamp to 0..1 and the mix with the fog
+// colour are left to the fragments. A veil over the view (a fade, see
+// Environment::veil) is folded into the colours as they are worked out: on
+// the CPU for the clear, lines and particles (and their fog), and for
+// meshes, whose lit colours may be brighter than the window keeps, at the
+// end of the fragment shader (VEILED), only while there is a veil.
+
+// How much of the colour the fog keeps at a world position (1 at the fog's
+// start and nearer, 0 from its end), before clamping.
+constexpr const char* kFogVertexGlsl = R"(
+#ifdef FOG
+uniform vec4 uFogPlane;
+float fogKeep(vec4 world) { return dot(uFogPlane, world); }
+#endif
 )";
 
-// Diffuse light is worked out at the vertices and blended across each
-// triangle (the same on flat faces, smooth enough on the round shapes), and
-// fog from the fragment's depth: software rendering pays for every value
-// passed on to the fragments, and this passes three (five with a texture).
-// Compiled twice, with and without TEXTURED.
-constexpr const char* kMeshVs = R"(
+constexpr const char* kFogFragmentGlsl = R"(
+#ifdef FOG
+uniform vec3 uFogColour;
+vec3 fogged(vec3 colour, float keep) { return mix(uFogColour, colour, clamp(keep, 0.0, 1.0)); }
+#endif
+)";
+
+const std::string kMeshVs = std::string(kFogVertexGlsl) + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
+uniform vec4 uColour;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
-out vec3 vLight;
+out vec4 vColour;
+#ifdef FOG
+out float vFog;
+#endif
 #ifdef TEXTURED
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
 out vec2 vUv;
 #endif
 void main() {
-  vLight = vec3(1.0);
+  vec3 light = vec3(1.0);
   if (uLit != 0) {
     float diffuse = max(dot(normalize(uNormalMatrix * aNormal), -uLightDir), 0.0);
-    vLight = uAmbient + uLightColour * diffuse;
+    light = uAmbient + uLightColour * diffuse;
   }
+  vColour = vec4(uColour.rgb * light, uColour.a);
+  vec4 world = uModel * vec4(aPos, 1.0);
+#ifdef FOG
+  vFog = fogKeep(world);
+#endif
 #ifdef TEXTURED
   vUv = aUv * uUvScale + uUvOffset;
 #endif
-  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+  gl_Position = uViewProj * world;
 }
 )";
 
-const std::string kMeshFs = std::string(R"(
-in vec3 vLight;
+const std::string kMeshFs = std::string(kFogFragmentGlsl) + R"(
+in vec4 vColour;
+#ifdef FOG
+in float vFog;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-uniform vec4 uColour;
-out vec4 fragColour;
-)") + kFogGlsl + R"(
-void main() {
-  vec4 base = uColour;
-#ifdef TEXTURED
-  base *= texture(uTexture, vUv);
+#ifdef VEILED
+uniform vec4 uVeil;  // what a veil leaves of a colour (x) and what it adds (yzw)
 #endif
-  fragColour = vec4(applyFogAtFragment(base.rgb * vLight), base.a);
+out vec4 fragColour;
+void main() {
+  vec4 c = vColour;
+#ifdef TEXTURED
+  c *= texture(uTexture, vUv);
+#endif
+#ifdef FOG
+  c.rgb = fogged(c.rgb, vFog);
+#endif
+#ifdef VEILED
+  // What the window would keep of the colour, veiled.
+  c.rgb = min(c.rgb, vec3(1.0)) * uVeil.x + uVeil.yzw;
+#endif
+  fragColour = c;
 }
 )";
 
-constexpr const char* kLineVs = R"(#version 330 core
+const std::string kLineVs = std::string(kFogVertexGlsl) + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColour;
 uniform mat4 uViewProj;
-out vec3 vWorldPos;
 out vec4 vColour;
+#ifdef FOG
+out float vFog;
+#endif
 void main() {
-  vWorldPos = aPos;
   vColour = aColour;
+#ifdef FOG
+  vFog = fogKeep(vec4(aPos, 1.0));
+#endif
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-const std::string kLineFs = std::string(R"(#version 330 core
-in vec3 vWorldPos;
+const std::string kLineFs = std::string(kFogFragmentGlsl) + R"(
 in vec4 vColour;
+#ifdef FOG
+in float vFog;
+#endif
 out vec4 fragColour;
-)") + kFogGlsl + R"(
-void main() { fragColour = vec4(applyFog(vColour.rgb, vWorldPos), vColour.a); }
+void main() {
+#ifdef FOG
+  fragColour = vec4(fogged(vColour.rgb, vFog), vColour.a);
+#else
+  fragColour = vColour;
+#endif
+}
 )";
 
-constexpr const char* kParticleVs = R"(#version 330 core
+const std::string kParticleVs = std::string(kFogVertexGlsl) + R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aInstance;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
-out vec3 vWorldPos;
 out vec2 vCorner;
+#ifdef FOG
+out float vFog;
+#endif
 void main() {
-  vec3 world = aInstance.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aInstance.w;
-  vWorldPos = world;
+  vec4 world = vec4(aInstance.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aInstance.w, 1.0);
   vCorner = aCorner;
-  gl_Position = uViewProj * vec4(world, 1.0);
+#ifdef FOG
+  vFog = fogKeep(world);
+#endif
+  gl_Position = uViewProj * world;
 }
 )";
 
-const std::string kParticleFs = std::string(R"(#version 330 core
-in vec3 vWorldPos;
+const std::string kParticleFs = std::string(kFogFragmentGlsl) + R"(
 in vec2 vCorner;
+#ifdef FOG
+in float vFog;
+#endif
 uniform vec4 uColour;
 out vec4 fragColour;
-)") + kFogGlsl + R"(
 void main() {
   float r = length(vCorner) * 2.0;
   if (r > 1.0) discard;
-  fragColour = vec4(applyFog(uColour.rgb, vWorldPos), uColour.a * clamp((1.0 - r) * 4.0, 0.0, 1.0));
+  float alpha = uColour.a * clamp((1.0 - r) * 4.0, 0.0, 1.0);
+#ifdef FOG
+  fragColour = vec4(fogged(uColour.rgb, vFog), alpha);
+#else
+  fragColour = vec4(uColour.rgb, alpha);
+#endif
 }
 )";
 
+// The mesh shader's variants besides fog: textured or not, veiled or not.
+enum MeshKind { kPlain = 0, kTextured = 1, kVeiled = 2, kMeshKinds = 4 };
+
+std::string definesOf(bool fog, int kind = kPlain) {
+  std::string defines = fog ? "#define FOG\n" : "";
+  if (kind & kTextured) defines += "#define TEXTURED\n";
+  if (kind & kVeiled) defines += "#define VEILED\n";
+  return defines;
+}
+
 struct FogUniforms {
-  int cameraPos = -1;
-  int on = -1;
+  int plane = -1;
   int colour = -1;
-  int range = -1;
-  int depthParams = -1;
-  int viewport = -1;
 
   void find(const ShaderProgram& p) {
-    cameraPos = p.uniform("uCameraPos");
-    on = p.uniform("uFogOn");
+    plane = p.uniform("uFogPlane");
     colour = p.uniform("uFogColour");
-    range = p.uniform("uFogRange");
-    depthParams = p.uniform("uDepthParams");
-    viewport = p.uniform("uViewport");
   }
 };
 
@@ -172,14 +222,10 @@ struct FogUniforms {
 struct MeshProgram {
   ShaderProgram program;
   int model = -1, viewProj = -1, normalMatrix = -1, uvScale = -1, uvOffset = -1, colour = -1, lit = -1,
-      texture = -1, lightDir = -1, lightColour = -1, ambient = -1;
+      texture = -1, lightDir = -1, lightColour = -1, ambient = -1, veil = -1;
   FogUniforms fog;
 
-  explicit MeshProgram(bool textured) {
-    const std::string head = std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "");
-    const std::string vs = head + kMeshVs;
-    const std::string fs = head + kMeshFs;
-    program = ShaderProgram(vs.c_str(), fs.c_str());
+  MeshProgram(bool fogged, int kind) : program(kMeshVs, kMeshFs, definesOf(fogged, kind)) {
     model = program.uniform("uModel");
     viewProj = program.uniform("uViewProj");
     normalMatrix = program.uniform("uNormalMatrix");
@@ -191,9 +237,40 @@ struct MeshProgram {
     lightDir = program.uniform("uLightDir");
     lightColour = program.uniform("uLightColour");
     ambient = program.uniform("uAmbient");
+    veil = program.uniform("uVeil");
     fog.find(program);
   }
 };
+
+struct LineProgram {
+  ShaderProgram program;
+  int viewProj = -1;
+  FogUniforms fog;
+
+  explicit LineProgram(bool fogged) : program(kLineVs, kLineFs, definesOf(fogged)) {
+    viewProj = program.uniform("uViewProj");
+    fog.find(program);
+  }
+};
+
+struct ParticleProgram {
+  ShaderProgram program;
+  int viewProj = -1, right = -1, up = -1, colour = -1;
+  FogUniforms fog;
+
+  explicit ParticleProgram(bool fogged) : program(kParticleVs, kParticleFs, definesOf(fogged)) {
+    viewProj = program.uniform("uViewProj");
+    right = program.uniform("uRight");
+    up = program.uniform("uUp");
+    colour = program.uniform("uColour");
+    fog.find(program);
+  }
+};
+
+// A colour with the veil laid over it.
+Colour veiled(Colour c, Colour veil) { return Colour(glm::mix(glm::vec3(c), glm::vec3(veil), veil.a), c.a); }
+
+// --- 2. Queued draws -----------------------------------------------------------------
 
 struct MeshDraw {
   const Mesh* mesh;
@@ -204,12 +281,26 @@ struct MeshDraw {
   float farthest;  // from the camera to the far side of the bounding sphere
 };
 
-// Round shapes smaller than this on screen (their bounding sphere's radius,
-// in framebuffer pixels) are drawn with the coarse meshes: their facets
-// cannot be told apart there, and software rendering pays for every vertex.
+// Round shapes are drawn with fewer facets the smaller their round part is
+// on screen (its radius, in framebuffer pixels): software rendering pays for
+// every vertex and triangle. Each mesh is used up to the size at which its
+// facets stray about a pixel from the true outline
+// (r * (1 - cos(180 / segments)) = 1.2 px).
+constexpr int kCoarseSegments = 10;
 constexpr float kCoarseBelowPixels = 24.0f;
+constexpr int kMediumSegments = 16;
+constexpr float kMediumBelowPixels = 60.0f;
 
 // A sphere around the unit primitive under `model`: its centre and radius.
+// The radius of the circles a round primitive's facets go around, under
+// `model`: the widest of a ball, or of a capsule's or cylinder's cross-section.
+float roundRadius(Primitive shape, const glm::mat4& model) {
+  const float x = glm::length(glm::vec3(model[0]));
+  const float y = glm::length(glm::vec3(model[1]));
+  const float z = glm::length(glm::vec3(model[2]));
+  return 0.5f * (shape == Primitive::Sphere ? std::max({x, y, z}) : std::max(x, z));
+}
+
 float boundingRadius(Primitive shape, const glm::mat4& model) {
   glm::vec3 half(0.5f);
   if (shape == Primitive::Capsule || shape == Primitive::Cylinder) half = {0.5f, 1.0f, 0.5f};
@@ -237,27 +328,23 @@ glm::mat3 normalMatrix(const glm::mat4& model) {
 
 }  // namespace
 
+// --- 3. Drawing a frame -------------------------------------------------------------
+
 struct Renderer3D::Impl {
   LogFn log;
-  // Flat colour and textured: most meshes need no texture coordinates.
-  MeshProgram plainMeshes{false};
-  MeshProgram texturedMeshes{true};
+  // By [fog][kind]: most meshes need no texture coordinates, and most
+  // scenes no fog.
+  std::array<std::array<MeshProgram, kMeshKinds>, 2> meshPrograms{
+      {{MeshProgram(false, 0), MeshProgram(false, 1), MeshProgram(false, 2), MeshProgram(false, 3)},
+       {MeshProgram(true, 0), MeshProgram(true, 1), MeshProgram(true, 2), MeshProgram(true, 3)}}};
+  std::array<LineProgram, 2> linePrograms{LineProgram(false), LineProgram(true)};
+  std::array<ParticleProgram, 2> particlePrograms{ParticleProgram(false), ParticleProgram(true)};
   const MeshProgram* meshProgram = nullptr;  // in use while meshes are drawn
-  ShaderProgram lineShader;
-  ShaderProgram particleShader;
   bool ready = false;
-
-  struct {
-    int viewProj;
-    FogUniforms fog;
-  } lu{};
-  struct {
-    int viewProj, right, up, colour;
-    FogUniforms fog;
-  } pu{};
 
   std::array<Mesh, 5> primitives;
   // Fewer facets for the round shapes (the box and the plane have no others).
+  std::array<Mesh, 5> medium;
   std::array<Mesh, 5> coarse;
 
   unsigned lineVao = 0, lineVbo = 0;
@@ -268,36 +355,53 @@ struct Renderer3D::Impl {
   Environment environment;
   Size viewport;
   glm::mat4 viewProj{1.0f};
+  // This frame's programs: with fog or without.
+  int fog = 0;
   std::vector<MeshDraw> opaque;
   std::vector<MeshDraw> transparent;
   std::vector<glm::vec4> particles;
   std::vector<ParticleBatch> particleBatches;
   std::vector<LineVertex> lineVertices;
+  std::vector<std::array<glm::vec3, 2>> lineEdges;  // scratch, kept to spare allocations
   FrameStats3D stats;
 
   void say(const std::string& line) const {
     if (log) log(line);
   }
 
-  void setFog(const FogUniforms& f) const {
-    const Fog& fog = environment.fog;
-    glUniform3fv(f.cameraPos, 1, glm::value_ptr(camera.position));
-    glUniform1i(f.on, fog.enabled ? 1 : 0);
-    glUniform3fv(f.colour, 1, glm::value_ptr(glm::vec3(fog.colour)));
-    float end = std::max(fog.end, fog.start + 1e-3f);
-    glUniform2f(f.range, fog.start, end);
-    const float aspect = viewport.height > 0 ? static_cast<float>(viewport.width) / viewport.height : 1.0f;
-    glUniform4f(f.depthParams, camera.nearZ(), camera.farZ(), std::tan(glm::radians(camera.fovY()) * 0.5f),
-                std::max(aspect, 1e-4f));
-    glUniform2f(f.viewport, static_cast<float>(std::max(viewport.width, 1)),
-                static_cast<float>(std::max(viewport.height, 1)));
+  std::vector<const ShaderProgram*> allPrograms() const {
+    std::vector<const ShaderProgram*> all;
+    for (int f = 0; f < 2; ++f) {
+      for (const MeshProgram& mp : meshPrograms[f]) all.push_back(&mp.program);
+      all.push_back(&linePrograms[f].program);
+      all.push_back(&particlePrograms[f].program);
+    }
+    return all;
+  }
+
+  // The frame's veil, clamped.
+  Colour veil() const { return Colour(glm::vec3(environment.veil), std::clamp(environment.veil.a, 0.0f, 1.0f)); }
+
+  // `veiledColour`: for shaders whose colours come veiled (lines and
+  // particles), the fog's colour is veiled too.
+  void setFog(const FogUniforms& f, bool veiledColour) const {
+    if (!fog) return;
+    const Fog& settings = environment.fog;
+    // What the fog keeps at depth d along the view: (end - d) / (end - start).
+    const float end = std::max(settings.end, settings.start + 1e-3f);
+    const float range = end - settings.start;
+    const glm::vec3 forward = camera.forward();
+    glUniform4f(f.plane, -forward.x / range, -forward.y / range, -forward.z / range,
+                (end + glm::dot(forward, camera.position)) / range);
+    const Colour colour = veiledColour ? veiled(settings.colour, veil()) : settings.colour;
+    glUniform3fv(f.colour, 1, glm::value_ptr(glm::vec3(colour)));
   }
 
   void drawMeshes(const std::vector<MeshDraw>& draws) {
     meshProgram = nullptr;
     for (const MeshDraw& d : draws) {
       const bool textured = d.surface.texture != nullptr && d.surface.texture->valid();
-      useMeshProgram(textured ? texturedMeshes : plainMeshes);
+      useMeshProgram(meshPrograms[fog][(textured ? kTextured : 0) | (veil().a > 0.0f ? kVeiled : 0)]);
       const MeshProgram& mp = *meshProgram;
       glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(d.model));
       glUniformMatrix3fv(mp.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix(d.model)));
@@ -326,14 +430,17 @@ struct Renderer3D::Impl {
     glUniform3fv(mp.lightColour, 1, glm::value_ptr(environment.light.colour));
     glUniform3fv(mp.ambient, 1, glm::value_ptr(environment.ambient));
     glUniform1i(mp.texture, 0);
-    setFog(mp.fog);
+    const Colour v = veil();
+    glUniform4f(mp.veil, 1.0f - v.a, v.r * v.a, v.g * v.a, v.b * v.a);
+    setFog(mp.fog, false);
   }
 
   void flushLines() {
     if (lineVertices.empty()) return;
-    lineShader.use();
-    glUniformMatrix4fv(lu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    setFog(lu.fog);
+    const LineProgram& lp = linePrograms[fog];
+    lp.program.use();
+    glUniformMatrix4fv(lp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    setFog(lp.fog, true);
     glBindVertexArray(lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices.size() * sizeof(LineVertex)),
@@ -344,11 +451,12 @@ struct Renderer3D::Impl {
 
   void flushParticles() {
     if (particles.empty()) return;
-    particleShader.use();
-    glUniformMatrix4fv(pu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(pu.right, 1, glm::value_ptr(camera.right()));
-    glUniform3fv(pu.up, 1, glm::value_ptr(camera.up()));
-    setFog(pu.fog);
+    const ParticleProgram& pp = particlePrograms[fog];
+    pp.program.use();
+    glUniformMatrix4fv(pp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(pp.right, 1, glm::value_ptr(camera.right()));
+    glUniform3fv(pp.up, 1, glm::value_ptr(camera.up()));
+    setFog(pp.fog, true);
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(glm::vec4)), particles.data(),
@@ -356,38 +464,34 @@ struct Renderer3D::Impl {
     for (const ParticleBatch& b : particleBatches) {
       glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4),
                             reinterpret_cast<void*>(b.first * sizeof(glm::vec4)));
-      glUniform4fv(pu.colour, 1, glm::value_ptr(b.colour));
+      glUniform4fv(pp.colour, 1, glm::value_ptr(veiled(b.colour, veil())));
       glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
       ++stats.drawCalls;
     }
   }
 };
 
+// --- 4. The public calls -------------------------------------------------------------
+
 Renderer3D::Renderer3D(LogFn log) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.log = std::move(log);
-  m.lineShader = ShaderProgram(kLineVs, kLineFs.c_str());
-  m.particleShader = ShaderProgram(kParticleVs, kParticleFs.c_str());
-  for (const ShaderProgram* p :
-       {&m.plainMeshes.program, &m.texturedMeshes.program, &m.lineShader, &m.particleShader}) {
-    if (!p->valid()) m.say("3D renderer disabled, " + p->error());
+  m.ready = true;
+  for (const ShaderProgram* p : m.allPrograms()) {
+    if (!p->valid() && m.ready) m.say("3D renderer disabled, " + p->error());
+    m.ready = m.ready && p->valid();
   }
-  m.ready = m.plainMeshes.program.valid() && m.texturedMeshes.program.valid() && m.lineShader.valid() &&
-            m.particleShader.valid();
-  m.lu.viewProj = m.lineShader.uniform("uViewProj");
-  m.lu.fog.find(m.lineShader);
-  const ShaderProgram& ps = m.particleShader;
-  m.pu = {ps.uniform("uViewProj"), ps.uniform("uRight"), ps.uniform("uUp"), ps.uniform("uColour"), {}};
-  m.pu.fog.find(ps);
 
   m.primitives[static_cast<int>(Primitive::Box)] = Mesh(makeBox());
   m.primitives[static_cast<int>(Primitive::Sphere)] = Mesh(makeSphere());
   m.primitives[static_cast<int>(Primitive::Capsule)] = Mesh(makeCapsule());
   m.primitives[static_cast<int>(Primitive::Cylinder)] = Mesh(makeCylinder());
   m.primitives[static_cast<int>(Primitive::Plane)] = Mesh(makePlane());
-  m.coarse[static_cast<int>(Primitive::Sphere)] = Mesh(makeSphere(0.5f, 10, 6));
-  m.coarse[static_cast<int>(Primitive::Capsule)] = Mesh(makeCapsule(0.5f, 2.0f, 10, 3));
-  m.coarse[static_cast<int>(Primitive::Cylinder)] = Mesh(makeCylinder(0.5f, 2.0f, 10));
+  for (auto [meshes, segments] : {std::pair{&m.medium, kMediumSegments}, std::pair{&m.coarse, kCoarseSegments}}) {
+    (*meshes)[static_cast<int>(Primitive::Sphere)] = Mesh(makeSphere(0.5f, segments, segments * 2 / 3));
+    (*meshes)[static_cast<int>(Primitive::Capsule)] = Mesh(makeCapsule(0.5f, 2.0f, segments, segments / 3));
+    (*meshes)[static_cast<int>(Primitive::Cylinder)] = Mesh(makeCylinder(0.5f, 2.0f, segments));
+  }
 
   glGenVertexArrays(1, &m.lineVao);
   glGenBuffers(1, &m.lineVbo);
@@ -445,12 +549,13 @@ void Renderer3D::beginFrame(const Camera& camera, const Environment& environment
   m.lineVertices.clear();
   float aspect = viewport.height > 0 ? static_cast<float>(viewport.width) / viewport.height : 1.0f;
   m.viewProj = camera.viewProjection(aspect);
+  m.fog = environment.fog.enabled ? 1 : 0;
 
   glViewport(0, 0, std::max(viewport.width, 0), std::max(viewport.height, 0));
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(environment.sky.r, environment.sky.g, environment.sky.b, environment.sky.a);
-  glClearDepth(1.0);
+  const Colour sky = veiled(environment.sky, m.veil());
+  glClearColor(sky.r, sky.g, sky.b, sky.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -476,14 +581,19 @@ void Renderer3D::drawPrimitive(Primitive shape, const glm::mat4& model, Colour c
   Impl& m = *impl_;
   const float radius = boundingRadius(shape, model);
   const Mesh* mesh = &primitive(shape);
-  const Mesh& coarse = m.coarse[static_cast<int>(shape)];
-  if (coarse.valid() && m.viewport.height > 0) {
+  const int kind = static_cast<int>(shape);
+  if (m.coarse[kind].valid() && m.viewport.height > 0) {
     // The sphere's radius on screen, at its centre's depth along the view.
     const float depth = glm::dot(glm::vec3(model[3]) - m.camera.position, m.camera.forward());
     const float halfHeight = std::tan(glm::radians(m.camera.verticalFovDegrees) * 0.5f);
-    if (depth > radius && radius / (depth * halfHeight) * (0.5f * m.viewport.height) < kCoarseBelowPixels) {
-      mesh = &coarse;
+    const float pixels =
+        depth > radius ? roundRadius(shape, model) / (depth * halfHeight) * (0.5f * m.viewport.height) : 1e9f;
+    if (pixels < kCoarseBelowPixels) {
+      mesh = &m.coarse[kind];
       ++m.stats.coarse;
+    } else if (pixels < kMediumBelowPixels) {
+      mesh = &m.medium[kind];
+      ++m.stats.medium;
     }
   }
   queueMesh(*mesh, model, colour, surface, radius);
@@ -502,8 +612,8 @@ void Renderer3D::drawLine(std::span<const glm::vec3> points, float width, Colour
   if (!m.inFrame || points.size() < 2 || width <= 0.0f) return;
   // Each point gets a sideways offset perpendicular to both the line and the
   // direction to the camera, so the ribbon always shows its full width.
-  std::vector<std::array<glm::vec3, 2>> edges;
-  edges.reserve(points.size());
+  std::vector<std::array<glm::vec3, 2>>& edges = m.lineEdges;
+  edges.clear();
   for (std::size_t i = 0; i < points.size(); ++i) {
     glm::vec3 tangent = points[std::min(i + 1, points.size() - 1)] - points[i == 0 ? 0 : i - 1];
     glm::vec3 toCamera = m.camera.position - points[i];
@@ -516,7 +626,8 @@ void Renderer3D::drawLine(std::span<const glm::vec3> points, float width, Colour
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const auto& a = edges[i];
     const auto& b = edges[i + 1];
-    for (const glm::vec3& p : {a[0], a[1], b[1], a[0], b[1], b[0]}) m.lineVertices.push_back({p, colour});
+    const Colour c = veiled(colour, m.veil());
+    for (const glm::vec3& p : {a[0], a[1], b[1], a[0], b[1], b[0]}) m.lineVertices.push_back({p, c});
     ++m.stats.lineSegments;
   }
 }

@@ -36,6 +36,10 @@ struct Environment {
   DirectionalLight light;
   glm::vec3 ambient{0.35f};
   Fog fog;
+  // A colour laid over the whole view, as strongly as its alpha says (a
+  // fade from the interface above, see Renderer2D::takeVeil): folded into
+  // the shading, so it costs no pass of its own.
+  Colour veil{0.0f};
 };
 
 // How a mesh's surface is coloured beyond its RGBA colour. A texture is
@@ -50,7 +54,8 @@ struct Surface {
 
 struct FrameStats3D {
   int meshes = 0;
-  int coarse = 0;  // round shapes drawn with their coarse meshes
+  int coarse = 0;  // round shapes drawn with their coarsest meshes
+  int medium = 0;  // ... and with their middle ones
   int particles = 0;
   int lineSegments = 0;
   int drawCalls = 0;

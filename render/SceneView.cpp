@@ -180,9 +180,10 @@ const Texture* SceneView::pattern(const std::string& name) {
   return &patterns_.emplace(name, Texture(*image)).first->second;
 }
 
-void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport) {
+void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport, Colour veil) {
   stats_ = {};
-  const Environment env = environmentOf(engine.renderSettings());
+  Environment env = environmentOf(engine.renderSettings());
+  env.veil = veil;
   eng::Camera* camera = activeCamera(engine);
   if (!camera) {
     // Nothing to look through: the sky colour alone.
@@ -196,7 +197,8 @@ void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport) {
   const Frustum frustum(view.viewProjection(aspect));
   renderer.beginFrame(view, env, viewport);
 
-  for (eng::Shape* shape : engine.findObjectsOfType<eng::Shape>()) {
+  engine.findObjectsOfType(shapes_);
+  for (eng::Shape* shape : shapes_) {
     if (!shape->isActiveAndEnabled()) continue;
     const glm::mat4 world = shape->transform().worldMatrix();
     const BoundingSphere bounds = boundsOf(shape->kind, world);
@@ -219,7 +221,8 @@ void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport) {
   }
 
   const double time = engine.time().time;
-  for (eng::ParticleEmitter* emitter : engine.findObjectsOfType<eng::ParticleEmitter>()) {
+  engine.findObjectsOfType(emitters_);
+  for (eng::ParticleEmitter* emitter : emitters_) {
     if (!emitter->isActiveAndEnabled() || emitter->count <= 0) continue;
     const glm::vec3 centre = emitter->transform().position();
     const float radius = glm::length(emitter->area) * 0.5f;
@@ -232,7 +235,8 @@ void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport) {
     stats_.particles += emitter->count;
   }
 
-  for (eng::LineRenderer* line : engine.findObjectsOfType<eng::LineRenderer>()) {
+  engine.findObjectsOfType(lines_);
+  for (eng::LineRenderer* line : lines_) {
     if (!line->isActiveAndEnabled() || line->points.size() < 2) continue;
     renderer.drawLine(line->points, line->width, line->color);
     ++stats_.lines;

@@ -65,7 +65,11 @@ class SceneView {
   static Camera viewFrom(const eng::Camera& camera);
   static Environment environmentOf(const eng::RenderSettings& settings);
 
-  void draw(eng::Engine& engine, Renderer3D& renderer, Size viewport);
+  // `veil`: laid over the view (see Environment::veil).
+  void draw(eng::Engine& engine, Renderer3D& renderer, Size viewport, Colour veil = Colour(0.0f));
+  // For a frame whose view is hidden (the interface covers it): its stats
+  // say that nothing was drawn.
+  void drawNothing() { stats_ = {}; }
   const SceneViewStats& stats() const { return stats_; }
 
  private:
@@ -77,6 +81,10 @@ class SceneView {
   std::map<std::string, Texture, std::less<>> patterns_;
   std::set<std::string, std::less<>> unknownPatterns_;
   std::vector<glm::vec4> flakes_;
+  // What the scene holds this frame, in vectors kept from frame to frame.
+  std::vector<eng::Shape*> shapes_;
+  std::vector<eng::ParticleEmitter*> emitters_;
+  std::vector<eng::LineRenderer*> lines_;
   SceneViewStats stats_;
 };
 

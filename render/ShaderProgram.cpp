@@ -10,14 +10,11 @@ namespace render {
 
 namespace {
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
-  // The shaders name desktop GLSL; the first line becomes the platform's.
-  constexpr std::string_view kWritten = "#version 330 core\n";
-  std::string text(source);
-  if (text.starts_with(kWritten)) text.replace(0, kWritten.size(), kGlslHeader);
-  const char* lines = text.c_str();
+GLuint compile(GLenum type, std::string_view body, std::string_view defines, std::string& error) {
+  const std::string source = std::string(kGlslHeader) + std::string(defines) + std::string(body);
+  const char* text = source.c_str();
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &lines, nullptr);
+  glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -35,10 +32,11 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSource) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error_);
+ShaderProgram::ShaderProgram(std::string_view vertexSource, std::string_view fragmentSource,
+                             std::string_view defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, defines, error_);
   if (vs == 0) return;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error_);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, defines, error_);
   if (fs == 0) {
     glDeleteShader(vs);
     return;

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace render {
 
-// A linked GLSL program owned by one object. A build error leaves the program
-// invalid and keeps the compiler's message, so a bad shader shows up in the
-// log instead of as a crash.
+// A linked GLSL program owned by one object. The sources start after the
+// version line, which is added here (see kGlslHeader in Gl.h), followed by
+// `defines` (lines such as "#define FOG\n"), so one source serves every
+// variant of a shader. A build error leaves the program invalid and keeps the
+// compiler's message, so a bad shader shows up in the log instead of as a
+// crash.
 class ShaderProgram {
  public:
   ShaderProgram() = default;
-  ShaderProgram(const char* vertexSource, const char* fragmentSource);
+  ShaderProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines = {});
   ~ShaderProgram();
   ShaderProgram(ShaderProgram&& other) noexcept;
   ShaderProgram& operator=(ShaderProgram&& other) noexcept;

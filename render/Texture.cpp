@@ -11,17 +11,24 @@ namespace render {
 
 namespace {
 
-void createStorage(unsigned& id, int width, int height, Texture::Format format, const void* data) {
+GLint internalFormat(Texture::Format f) {
+  return f == Texture::Format::Rgba8 ? GL_RGBA8 : f == Texture::Format::Rg8 ? GL_RG8 : GL_R8;
+}
+
+GLenum pixelFormat(Texture::Format f) {
+  return f == Texture::Format::Rgba8 ? GL_RGBA : f == Texture::Format::Rg8 ? GL_RG : GL_RED;
+}
+
+void createStorage(unsigned& id, int width, int height, Texture::Format format, const void* data,
+                   Texture::Filter filter = Texture::Filter::Linear) {
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (format == Texture::Format::Rgba8) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, data);
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat(format), width, height, 0, pixelFormat(format), GL_UNSIGNED_BYTE,
+               data);
+  const GLint f = filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
@@ -32,8 +39,9 @@ Texture::Texture(const PixelImage& image) : width_(image.width), height_(image.h
   if (width_ > 0 && height_ > 0) createStorage(id_, width_, height_, format_, image.rgba.data());
 }
 
-Texture::Texture(int width, int height, Format format) : width_(width), height_(height), format_(format) {
-  if (width_ > 0 && height_ > 0) createStorage(id_, width_, height_, format_, nullptr);
+Texture::Texture(int width, int height, Format format, Filter filter)
+    : width_(width), height_(height), format_(format) {
+  if (width_ > 0 && height_ > 0) createStorage(id_, width_, height_, format_, nullptr, filter);
 }
 
 Texture::~Texture() {
@@ -58,8 +66,7 @@ void Texture::update(int x, int y, int w, int h, const void* data) {
   if (id_ == 0 || w <= 0 || h <= 0) return;
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format_ == Format::Rgba8 ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
-                  data);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, pixelFormat(format_), GL_UNSIGNED_BYTE, data);
 }
 
 PixelImage makeRipplePattern(int size, glm::u8vec4 deep, glm::u8vec4 light) {

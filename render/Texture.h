@@ -5,14 +5,17 @@
 namespace render {
 
 // An OpenGL texture owned by one object; repeats and filters linearly so it
-// can tile a scrolling surface as well as fill a UI image.
+// can tile a scrolling surface as well as fill a UI image. Nearest filtering
+// is for textures drawn one texel to a pixel (the glyph atlas), where it
+// gives the same picture and costs a software renderer less.
 class Texture {
  public:
-  enum class Format { Rgba8, R8 };
+  enum class Format { Rgba8, R8, Rg8 };
+  enum class Filter { Linear, Nearest };
 
   Texture() = default;
   explicit Texture(const PixelImage& image);
-  Texture(int width, int height, Format format);
+  Texture(int width, int height, Format format, Filter filter = Filter::Linear);
   ~Texture();
   Texture(Texture&& other) noexcept;
   Texture& operator=(Texture&& other) noexcept;

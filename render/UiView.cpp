@@ -113,15 +113,10 @@ void UiView::drawObject(eng::GameObject& o, Renderer2D& r) {
         r.drawImage(rect, texture, colour, {fillOf(image->fillMethod), std::clamp(image->fillAmount, 0.0f, 1.0f)});
         ++stats_.graphics;
       } else if (const auto* text = dynamic_cast<const eng::ui::Text*>(g)) {
-        if (text->outline.a > 0.0f) {
-          // The rim: the text in the outline's colour, shifted all round.
-          const TextStyle rim = textStyleOf(*text, Color(glm::vec3(text->outline), text->outline.a * colour.a));
-          const float w = text->outlineWidth, d = w * 0.7071f;
-          for (const glm::vec2 o : {glm::vec2(w, 0), glm::vec2(-w, 0), glm::vec2(0, w), glm::vec2(0, -w),
-                                    glm::vec2(d, d), glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)})
-            r.drawText({rect.x + o.x, rect.y + o.y, rect.w, rect.h}, text->text, rim);
-        }
-        r.drawText(rect, text->text, textStyleOf(*text, colour));
+        TextStyle style = textStyleOf(*text, colour);
+        style.outline = Color(glm::vec3(text->outline), text->outline.a * colour.a);
+        style.outlineWidth = text->outlineWidth;
+        r.drawText(rect, text->text, style);
         ++stats_.graphics;
       }
     } else if (const auto* slider = dynamic_cast<const eng::ui::Slider*>(component.get())) {

@@ -1,11 +1,20 @@
-// The windowed game. Sections: opening and attaching; the frame steps; window
-// events (pointers, touches, keys); screenshots; the command-line run.
+// The windowed game.
+//
+// Sections:
+//   1. Opening and attaching: the window, renderers, sound and settings; the engine's hooks
+//   2. The frame steps: input, the pointer and settings, drawing (interface
+//      recorded first, then the 3D view, then the interface over it), what
+//      follows the frame
+//   3. Window events: pointers, touches, keys
+//   4. Screenshots
+//   5. The command-line run: frames, scripts, benchmark frames
 #include "render/WindowGame.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +27,7 @@
 
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/ImmediateGui.h"
+#include "render/FrameBench.h"
 #include "render/Gl.h"
 #include "render/SpriteIcons.h"
 #include "render/WindowCommands.h"
@@ -93,19 +103,24 @@ std::filesystem::path picturesFolder() {
   return fs::path(runner::defaultLogPath()).parent_path();
 }
 
-// The value below which `share` of the sorted samples lie.
-double percentile(std::vector<double> sorted, double share) {
-  if (sorted.empty()) return 0.0;
-  std::sort(sorted.begin(), sorted.end());
-  const double index = share * static_cast<double>(sorted.size() - 1);
-  const auto lo = static_cast<std::size_t>(index);
-  const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
-  return sorted[lo] + (sorted[hi] - sorted[lo]) * (index - static_cast<double>(lo));
+// Times `frames` frames of `game` (stepped on its fixed step, drawn and
+// presented), each followed by a baseline frame.
+FrameBench::Summary benchFrames(WindowGame& wg, runner::Game& game, std::uint64_t frames) {
+  FrameBench bench(wg.window());
+  for (std::uint64_t n = 0; n < frames && !wg.quitRequested(); ++n) {
+    bench.timeGameFrame([&] {
+      game.step();
+      wg.finishFrame();
+      wg.present();
+    });
+    bench.timeBaselineFrame();
+  }
+  return bench.summary();
 }
 
 }  // namespace
 
-// --- opening and attaching --------------------------------------------------------
+// --- 1. Opening and attaching ----------------------------------------------------------
 
 std::unique_ptr<WindowGame> WindowGame::open(const runner::Options& options, std::string& error) {
   std::unique_ptr<WindowGame> wg(new WindowGame());
@@ -150,6 +165,11 @@ std::unique_ptr<WindowGame> WindowGame::open(const runner::Options& options, std
     return nullptr;
   }
   wg->screen_ = std::make_unique<GameScreen>(wg->settings_, log);
+  wg->screen_->setRenderScale(static_cast<float>(options.renderScale.value_or(kDefaultRenderScale)));
+  if (wg->screen_->renderScale() < 1.0f) {
+    wg->say("3D view drawn at " + std::to_string(static_cast<int>(std::lround(wg->screen_->renderScale() * 100))) +
+            "% of the window's size");
+  }
   wg->audio_ = std::make_unique<SdlAudioOutput>(log);
   wg->listener_ = wg->window_->addEventListener([self](const SDL_Event& e) { self->handle(e); });
   const std::string& driver = wg->window_->videoDriver();
@@ -198,7 +218,7 @@ void WindowGame::attach(runner::Game& game) {
   // Made now, after the window's input hook, so that their own input steps
   // come after it and see this frame's events in this frame.
   eng::VirtualInput::of(game.engine());
-  eng::ImmediateGui::of(game.engine());
+  eng::ImmediateGui::of(game.engine()).setDrawn(true);
 }
 
 void WindowGame::detach() {
@@ -224,7 +244,7 @@ void WindowGame::sizeScreen() {
   screen_->setSize({w, h}, window_->drawableSize());
 }
 
-// --- the frame steps ---------------------------------------------------------------
+// --- 2. The frame steps ----------------------------------------------------------------
 
 void WindowGame::present() {
   if (!presentPending_) return;
@@ -436,7 +456,7 @@ void WindowGame::key(const SDL_Event& e) {
   screen_->key(name, down, fresh);
 }
 
-// --- screenshots -------------------------------------------------------------------------
+// --- 4. Screenshots --------------------------------------------------------------------
 
 bool WindowGame::saveScreenshot(const std::string& path, std::string& error) const {
   if (!frameDrawn_) {
@@ -465,7 +485,7 @@ void WindowGame::takeF12Screenshot() {
   }
 }
 
-// --- the command-line run --------------------------------------------------------------
+// --- 5. The command-line run -----------------------------------------------------------
 
 int runWindowGame(const runner::Options& options, const std::optional<std::string>& script) {
   std::string error;
@@ -483,6 +503,16 @@ int runWindowGame(const runner::Options& options, const std::optional<std::strin
     }
     return status;
   };
+  // Bench frames are presented as they are timed, which leaves the back
+  // buffer undefined: a screenshot needs the last frame drawn once more.
+  auto benchAndRedraw = [&](runner::Game& game, std::uint64_t frames) {
+    const FrameBench::Summary bench = benchFrames(*wg, game, frames);
+    if (options.screenshotPath) {
+      game.step();
+      wg->finishFrame();
+    }
+    return bench;
+  };
 
   if (script) {
     runner::ScriptRunner scripts(
@@ -495,8 +525,13 @@ int runWindowGame(const runner::Options& options, const std::optional<std::strin
         std::cout);
     registerWindowCommands(scripts.commands(), *wg);
     scripts.setAfterFrame([&](runner::Game&) { wg->finishFrame(); });
+    std::optional<FrameBench::Summary> bench;
+    if (options.benchFrames) {
+      scripts.setAfterLastLine([&](runner::Game& game) { bench = benchAndRedraw(game, *options.benchFrames); });
+    }
     const int status = scripts.run(*script);
     wg->detach();
+    if (bench) std::printf("%s\n", FrameBench::line(*bench).c_str());
     return finishWithScreenshot(status);
   }
 
@@ -504,30 +539,31 @@ int runWindowGame(const runner::Options& options, const std::optional<std::strin
   wg->attach(game);
   game.boot();
 
+  if (options.benchFrames) {
+    benchFrames(*wg, game, kBenchWarmUpFrames);
+    const FrameBench::Summary bench = benchAndRedraw(game, *options.benchFrames);
+    game.flush();
+    std::printf("%s\n", FrameBench::line(bench).c_str());
+    const int status = finishWithScreenshot(0);
+    wg->detach();
+    return status;
+  }
+
   using Clock = std::chrono::steady_clock;
-  const bool bench = options.benchFrames.has_value();
   std::optional<std::uint64_t> frames;  // unset: until the player quits
-  if (bench) {
-    frames = *options.benchFrames + kBenchWarmUpFrames;
-  } else if (options.frames) {
+  if (options.frames) {
     frames = *options.frames;
   } else if (options.screenshotPath) {
     frames = kDefaultScreenshotFrame;
   }
-  std::vector<double> times;
   auto last = Clock::now();
   double dt = runner::kDefaultStep;
   for (std::uint64_t n = 0; (!frames || n < *frames) && !wg->quitRequested(); ++n) {
     const auto start = Clock::now();
     game.step(dt);
     wg->finishFrame();
-    if (bench) wg->waitForGpu();
     const auto end = Clock::now();
-    if (bench && n >= static_cast<std::uint64_t>(kBenchWarmUpFrames)) {
-      // Present the frame too: it belongs to the frame's cost.
-      times.push_back(std::chrono::duration<double, std::milli>(end - last).count());
-    }
-    if (!bench && !options.frames) {
+    if (!options.frames) {
       // The player's frame-rate cap, and never faster than the shortest frame.
       const int cap = wg->settings().frameRateCap();
       const double shortest = cap > 0 ? 1.0 / cap : kShortestInteractiveFrame;
@@ -539,12 +575,6 @@ int runWindowGame(const runner::Options& options, const std::optional<std::strin
     last = now;
   }
   game.flush();
-  if (bench) {
-    const Size fb = wg->window().drawableSize();
-    std::printf("Frame time over %zu frames at %dx%d (video driver %s): median %.2f ms, 95th percentile %.2f ms\n",
-                times.size(), fb.width, fb.height, wg->window().videoDriver().c_str(), percentile(times, 0.5),
-                percentile(times, 0.95));
-  }
   const int status = finishWithScreenshot(0);
   wg->detach();
   return status;

@@ -19,7 +19,10 @@
 //    are keys like any other, wherever it is. The frame's keys are then
 //    handed to the virtual input (feedVirtualInput), whose own input step
 //    comes after the window's; the window applies changed settings.
-//  - Draw step (8): the 3D view and every canvas are drawn into the back
+//  - Draw step (8): every canvas is recorded, then the 3D view is drawn
+//    (unless the interface hides all of it) at the render scale and scaled
+//    up, with a fade that lies over it folded into its shading, then the
+//    canvases are drawn over it at full resolution; all into the back
 //    buffer by a hook on the engine, not after step(). The frame is then
 //    drawn as the frame's updates, sequences and delayed calls left it and
 //    before its deferred destroys and scene load, so what is destroyed this
@@ -85,6 +88,9 @@ class WindowGame {
 
   // Call after every game.step().
   void finishFrame();
+  // Shows the frame drawn last, which the next frame's input step does
+  // otherwise; for measuring, so that a frame's time includes it.
+  void present();
   // Writes the settings file now if anything changed (the window's place
   // too); also done on its own a moment after each change, and on closing.
   void saveSettings();
@@ -118,6 +124,10 @@ class WindowGame {
   const eng::ui::PointerInput* pointers() const { return screen_->pointers(); }
   const SceneViewStats& sceneStats() const { return screen_->sceneStats(); }
   const MissionControls::Frame& lastMissionControls() const { return screen_->lastMissionControls(); }
+  // The share of the window's size the 3D view is drawn at: --render-scale,
+  // else kDefaultRenderScale.
+  float renderScale() const { return screen_->renderScale(); }
+  void setRenderScale(float scale) { screen_->setRenderScale(scale); }
 
  private:
   WindowGame() = default;
@@ -125,7 +135,6 @@ class WindowGame {
   void sizeScreen();
   void inputStep();
   void drawStep();
-  void present();
   void handle(const SDL_Event& e);
   void key(const SDL_Event& e);
   void windowEvent(const SDL_Event& e);
@@ -166,13 +175,15 @@ class WindowGame {
 
 // The windowed game from the command line: --window, --frames N (stop after
 // N frames), --screenshot FILE (write frame N, or the last frame of a
-// script, and exit; without --frames N is 10), --bench-frames N (print the
-// median and 95th-percentile frame time over N frames after a short warm-up,
-// and exit), --script FILE (the headless script language against the
-// windowed game, with the window's own commands added; frames then use the
-// fixed --dt step, as headless runs do; `script` is its text, read before the
-// window opened). Otherwise frames take the real
-// frame time, clamped to 0.1 s. Exit status as the headless game's.
+// script, and exit; without --frames N is 10), --script FILE (the headless
+// script language against the windowed game, with the window's own commands
+// added; frames then use the fixed --dt step, as headless runs do; `script`
+// is its text, read before the window opened), --bench-frames N (time N
+// frames, each followed by a baseline frame (see FrameBench), and print
+// "frame median X ms, p95 Y ms; baseline median Z ms; ratio R"; the frames
+// are those after the script's last line, else those after a short
+// warm-up, on the fixed --dt step). Otherwise frames take the real frame
+// time, clamped to 0.1 s. Exit status as the headless game's.
 int runWindowGame(const runner::Options& options, const std::optional<std::string>& script);
 
 }  // namespace render

@@ -287,7 +287,7 @@ void BrowserGame::attach(runner::Game& game) {
   // Made now, after the page's input hook, so that their own input steps
   // come after it and see this frame's events in this frame.
   eng::VirtualInput::of(game.engine());
-  eng::ImmediateGui::of(game.engine());
+  eng::ImmediateGui::of(game.engine()).setDrawn(true);
 }
 
 void BrowserGame::detach() {
@@ -609,6 +609,7 @@ int runBrowserGame(const runner::Options& options, const std::optional<std::stri
     return 1;
   }
   commando_install_probe();
+  if (options.renderScale) page->screen().setRenderScale(static_cast<float>(*options.renderScale));
   if (script) {
     // The script against the game drawn in the canvas, frame by frame; the
     // page shows the last frame once the script is over.

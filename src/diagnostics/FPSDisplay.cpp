@@ -33,9 +33,18 @@ void FPSDisplay::update() {
 
 void FPSDisplay::onGui() {
   eng::ImmediateGui& gui = eng::ImmediateGui::of(engine());
+  if (!gui.drawn()) return;
+  // The two figures format() writes, rounded as it rounds them.
+  const double tenths = std::round(static_cast<double>(deltaTime * 1000.0f) * 10.0);
+  const double fps = std::round(static_cast<double>(1.0f / deltaTime));
+  if (text_.empty() || tenths != shownTenths_ || fps != shownFps_) {
+    shownTenths_ = tenths;
+    shownFps_ = fps;
+    text_ = format(deltaTime);
+  }
   const int w = gui.screenWidth(), h = gui.screenHeight();
   const int s = fontSize(h);
-  gui.label({0, 0, static_cast<float>(w), static_cast<float>(s)}, format(deltaTime), s, {0.0f, 0.0f, 0.5f, 1.0f},
+  gui.label({0, 0, static_cast<float>(w), static_cast<float>(s)}, text_, s, {0.0f, 0.0f, 0.5f, 1.0f},
             eng::ui::TextAlign::TopLeft);
 }
 

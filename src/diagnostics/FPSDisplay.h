@@ -1,8 +1,11 @@
 // A frame-rate read-out in the top-left corner of the screen, drawn in the
 // immediate-mode interface pass and sized to the screen: the smoothed real
-// frame time and frame rate, "16.7 ms (60 fps)".
+// frame time and frame rate, "16.7 ms (60 fps)". The text is made only when
+// a window draws the pass, and formatted again only when what it reads
+// changes.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -23,6 +26,11 @@ class FPSDisplay : public eng::Behaviour<FPSDisplay> {
 
  private:
   float deltaTime = 0.0f;
+  // The tenths of milliseconds and the whole frames per second last
+  // formatted into text_.
+  double shownTenths_ = std::numeric_limits<double>::quiet_NaN();
+  double shownFps_ = std::numeric_limits<double>::quiet_NaN();
+  std::string text_;
 };
 
 }  // namespace game

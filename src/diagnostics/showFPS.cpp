@@ -19,7 +19,15 @@ void showFPS::start() { fpsText = eng::Ref<eng::ui::Text>(object().get<eng::ui::
 
 void showFPS::update() {
   deltaTime += (static_cast<float>(engine().time().deltaTime) - deltaTime) * 0.1f;
-  if (eng::ui::Text* t = fpsText.get()) t->text = format(deltaTime);
+  eng::ui::Text* t = fpsText.get();
+  if (!t) return;
+  // format() writes this rate.
+  const float fps = std::ceil(1.0f / deltaTime);
+  if (text_.empty() || fps != shownFps_) {
+    shownFps_ = fps;
+    text_ = format(deltaTime);
+  }
+  if (t->text != text_) t->text = text_;
 }
 
 }  // namespace game

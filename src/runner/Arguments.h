@@ -38,6 +38,8 @@ inline constexpr NumberRange kBenchFrames{1, kFrames.max, true, true};
 inline constexpr NumberRange kScriptSeconds{0, kMostGameSeconds, true, false, "seconds"};
 inline constexpr NumberRange kMissions{1, 16, true, true};
 inline constexpr NumberRange kWindowSide{16, 16384, true, true};
+// The share of the window's size the 3D view is drawn at.
+inline constexpr NumberRange kRenderScale{0.25, 1};
 
 // The advert simulator's settings.
 inline constexpr NumberRange kAdvertLatency{0, 600, true, false, "seconds"};

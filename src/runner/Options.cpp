@@ -112,8 +112,15 @@ const std::vector<OptionSpec>& optionTable() {
        text(&Options::screenshotPath, "a file path")},
       {"audio-out", "FILE", "headless: mix the game's sound into the WAV file FILE and log its levels",
        text(&Options::audioOut, "a file path")},
-      {"bench-frames", "N", "time N frames and report the frame times",
+      {"bench-frames", "N", "time N frames, each against a baseline frame, and print the ratio",
        count(&Options::benchFrames, limits::kBenchFrames)},
+      {"render-scale", "S", "draw the 3D view at S times the window's size, 0.25 to 1 (default 1)",
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto s = readNumber(v, limits::kRenderScale);
+         if (!s) return describe(limits::kRenderScale);
+         o.renderScale = *s;
+         return std::nullopt;
+       }},
       {"autoplay", "", "play the missions unattended", flag(&Options::autoplay)},
       {"screenshot-dir", "DIR",
        "with --autoplay: play in a window (offscreen without a display) and keep a picture of each screen and a "

@@ -41,6 +41,10 @@ struct Options {
   // Headless: the game's sound mixed into this WAV file (the clips get their samples).
   std::optional<std::string> audioOut;
   std::optional<std::uint64_t> benchFrames;
+  // The share of the window's size the 3D view is drawn at
+  // (limits::kRenderScale).
+  // Unset: the window picks by its renderer.
+  std::optional<double> renderScale;
   bool autoplay = false;
   // With autoplay: the bot plays in a window and keeps its screens here.
   std::optional<std::string> screenshotDir;

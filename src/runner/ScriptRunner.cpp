@@ -172,6 +172,7 @@ int ScriptRunner::run(std::string_view text) {
       return 2;
     }
   }
+  if (!quit_ && afterLastLine_) afterLastLine_(*game_);
   game_.reset();  // flushes the save as quitting does
   return 0;
 }

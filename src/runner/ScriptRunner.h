@@ -62,6 +62,9 @@ class ScriptRunner {
   // Called after each frame a script runs; the window draws and presents
   // the frame there. Unset, frames are only stepped.
   void setAfterFrame(std::function<void(Game&)> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  // Called once every line has run (not after a failure or a quit), with
+  // the game still up: the window measures its frames from there.
+  void setAfterLastLine(std::function<void(Game&)> afterLastLine) { afterLastLine_ = std::move(afterLastLine); }
   // At most this many frames in the whole run (for fuzzing); the commands after the
   // last one still run, on the game as it then stands.
   void setFrameBudget(std::uint64_t frames) { frameBudget_ = frames; }
@@ -78,6 +81,7 @@ class ScriptRunner {
   CommandTable commands_;
   std::vector<std::string> logLines_;
   std::function<void(Game&)> afterFrame_;
+  std::function<void(Game&)> afterLastLine_;
   std::optional<std::uint64_t> frameBudget_;
   bool quit_ = false;
 };

@@ -10,12 +10,12 @@ namespace game {
 void MyCoinUI::UpdateCoins_UI() {
   const MyCoinManager* wallet = MyCoinManager::Instance;
   if (wallet) {
-    if (auto* t = coins.get()) t->text = std::to_string(wallet->GetCoins());
-    if (auto* t = Gold.get()) t->text = std::to_string(wallet->GetGold());
-    if (auto* t = Energy.get()) t->text = std::to_string(wallet->GetEnergy());
+    coinsText_.show(coins.get(), wallet->GetCoins());
+    goldText_.show(Gold.get(), wallet->GetGold());
+    energyText_.show(Energy.get(), wallet->GetEnergy());
   }
-  if (auto* t = grenades.get()) t->text = std::to_string(save::get(Prefs(*this), save::kGrenades));
-  if (auto* t = medikits.get()) t->text = std::to_string(save::get(Prefs(*this), save::kMedkits));
+  if (eng::ui::Text* t = grenades.get()) grenadesText_.show(t, save::get(Prefs(*this), save::kGrenades));
+  if (eng::ui::Text* t = medikits.get()) medikitsText_.show(t, save::get(Prefs(*this), save::kMedkits));
 }
 
 const eng::MethodTable& MyCoinUI::methodTable() {

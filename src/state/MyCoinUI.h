@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/ui/NumberText.h"
 #include "platform/ui/Widgets.h"
 
 namespace game {
@@ -19,6 +20,10 @@ class MyCoinUI : public eng::Behaviour<MyCoinUI> {
   void UpdateCoins_UI();
   void update() override { UpdateCoins_UI(); }
   static const eng::MethodTable& methodTable();
+
+ private:
+  // The store is read every frame; digits are written only when they change.
+  eng::ui::NumberText coinsText_, goldText_, energyText_, grenadesText_, medikitsText_;
 };
 
 }  // namespace game

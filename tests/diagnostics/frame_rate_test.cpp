@@ -43,11 +43,15 @@ INSTANTIATE_TEST_SUITE_P(Table, OverlaySize,
                          ::testing::Values(SizeCase{1080, 21}, SizeCase{720, 14}, SizeCase{50, 1}, SizeCase{49, 0},
                                            SizeCase{0, 0}, SizeCase{2160, 43}));
 
-TEST(FrameRateDisplays, TheOverlayIsOneDarkBlueLabelAcrossTheTopEachFrame) {
+TEST(FrameRateDisplays, TheOverlayIsOneDarkBlueLabelAcrossTheTopEachFrameOnlyWhenDrawn) {
   eng::Engine engine;
   eng::ImmediateGui& gui = eng::ImmediateGui::of(engine);
   gui.setScreenSize(1920, 1080);
   game::FPSDisplay& display = engine.create("Diagnostics").add<game::FPSDisplay>();
+  // Headless: nobody draws the pass, so there is no label to make.
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(gui.labels().empty());
+  gui.setDrawn(true);
   for (int i = 0; i < 3; ++i) engine.step(1.0 / 60);
   ASSERT_EQ(gui.labels().size(), 1u);  // this frame's only
   const eng::GuiLabel& l = gui.labels()[0];
@@ -59,6 +63,12 @@ TEST(FrameRateDisplays, TheOverlayIsOneDarkBlueLabelAcrossTheTopEachFrame) {
   EXPECT_EQ(l.color, eng::ui::Color(0, 0, 0.5f, 1));
   EXPECT_EQ(l.align, eng::ui::TextAlign::TopLeft);
   EXPECT_EQ(l.text, game::FPSDisplay::format(display.smoothedDeltaTime()));
+  // Settled on a steady frame time the text stays right from frame to frame.
+  for (int i = 0; i < 120; ++i) {
+    engine.step(1.0 / 30);
+    ASSERT_EQ(gui.labels()[0].text, game::FPSDisplay::format(display.smoothedDeltaTime())) << "frame " << i;
+  }
+  EXPECT_EQ(gui.labels()[0].text, "33.3 ms (30 fps)");
 }
 
 TEST(FrameRateDisplays, BothStartHighAndSettleAndOnlyTheLabelClimbsWhilePaused) {
@@ -66,7 +76,7 @@ TEST(FrameRateDisplays, BothStartHighAndSettleAndOnlyTheLabelClimbsWhilePaused) 
   game::FPSDisplay& overlay = engine.create("Diagnostics").add<game::FPSDisplay>();
   eng::GameObject& label = engine.create("Fps");
   eng::ui::Text& text = label.add<eng::ui::Text>();
-  label.add<game::showFPS>();
+  game::showFPS& rate = label.add<game::showFPS>();
   engine.step(1.0 / 60);
   // One frame in: a tenth of the frame time, so ten times the frame rate.
   EXPECT_EQ(text.text, "600");
@@ -75,8 +85,16 @@ TEST(FrameRateDisplays, BothStartHighAndSettleAndOnlyTheLabelClimbsWhilePaused) 
   EXPECT_EQ(text.text, "61");  // just short of 1/60 s from below, rounded up
   EXPECT_EQ(game::FPSDisplay::format(overlay.smoothedDeltaTime()), "16.7 ms (60 fps)");
 
+  // Written over by something else, the label gets its number back.
+  text.text = "x";
+  engine.step(1.0 / 60);
+  EXPECT_EQ(text.text, "61");
+
   engine.time().timeScale = 0;
-  for (int i = 0; i < 60; ++i) engine.step(1.0 / 60);
+  for (int i = 0; i < 60; ++i) {
+    engine.step(1.0 / 60);
+    ASSERT_EQ(text.text, game::showFPS::format(rate.deltaTime)) << "frame " << i;
+  }
   EXPECT_GT(std::stod(text.text), 10000.0);
   EXPECT_EQ(game::FPSDisplay::format(overlay.smoothedDeltaTime()), "16.7 ms (60 fps)");
 }

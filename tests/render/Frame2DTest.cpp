@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <string>
 
 #include "OffscreenFixture.h"
@@ -195,6 +197,169 @@ TEST_F(Frame2D, ImagesKeepTheirTopRowAtTheTopAndClipsNest) {
   auto ink = countInk(image, kBackground, 160, 300, 320, 360);
   EXPECT_EQ(ink.inside, 160 * 60);
   EXPECT_EQ(ink.outside, 200 * 200);
+}
+
+TEST_F(Frame2D, TextDrawnAgainAlikeIsOneImageWithTheSamePixels) {
+  struct Case {
+    std::string text;
+    Rect box;  // canvas units: at half scale, odd numbers put the box between pixels
+    TextStyle style;
+  };
+  const std::vector<Case> cases = {
+      {"Hello, world", {101, 51, 600, 120}, {FontStyle::Regular, 48, kWhite, HAlign::Left, VAlign::Top}},
+      {"Mission complete", {200, 300, 900, 200}, {FontStyle::Bold, 64, kGreen, HAlign::Centre, VAlign::Middle}},
+      {"Wrapped into lines that break at spaces", {41, 403, 501, 300},
+       {FontStyle::Regular, 40, kWhite, HAlign::Right, VAlign::Bottom, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto frame = [&](Rect box) {
+      begin();
+      r2()->drawText(box, c.text, c.style);
+      const int quads = r2()->stats().quads;
+      return std::make_pair(end(), quads);
+    };
+    const auto [glyphs, glyphQuads] = frame(c.box);
+    const auto [image, imageQuads] = frame(c.box);
+    EXPECT_GT(glyphQuads, 5);
+    EXPECT_EQ(imageQuads, 1);
+    int differing = 0;
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int d = std::abs(rgba(glyphs, x, y).g - rgba(image, x, y).g);
+        differing += d > 0 ? 1 : 0;
+        worst = std::max(worst, d);
+      }
+    }
+    // Only where two glyphs' inks overlap can the rounding differ.
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differing, 20);
+    // Moved by whole pixels (4 x 2 canvas units at half scale), the same image.
+    const auto [moved, movedQuads] = frame({c.box.x + 4, c.box.y + 2, c.box.w, c.box.h});
+    EXPECT_EQ(movedQuads, 1);
+    for (int y = 0; y + 1 < kHeight; ++y) {
+      for (int x = 0; x + 2 < kWidth; ++x) ASSERT_EQ(rgba(moved, x + 2, y + 1), rgba(image, x, y)) << x << "," << y;
+    }
+  }
+  // Outlined text: its rim and itself in one image, as drawing the rim's
+  // copies and then the text gives it.
+  TextStyle outlined{FontStyle::Bold, 48, kWhite, HAlign::Left, VAlign::Top};
+  outlined.outline = {0.0f, 0.0f, 0.0f, 0.7f};  // where copies overlap, darker
+  outlined.outlineWidth = 4.0f;
+  auto outlinedFrame = [&] {
+    begin();
+    r2()->drawText({101, 101, 600, 120}, "Outlined 42", outlined);
+    const int quads = r2()->stats().quads;
+    return std::make_pair(end(), quads);
+  };
+  const auto [copies, copyQuads] = outlinedFrame();
+  const auto [single, singleQuads] = outlinedFrame();
+  EXPECT_GT(copyQuads, 9 * 5);
+  EXPECT_EQ(singleQuads, 1);
+  int worst = 0;
+  int rimPixels = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(rgba(copies, x, y)[i] - rgba(single, x, y)[i]));
+      rimPixels += rgba(single, x, y).r < 10 ? 1 : 0;
+    }
+  }
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(rimPixels, 500);
+
+  // Text that changes every frame stays glyph by glyph.
+  for (int i = 0; i < 3; ++i) {
+    begin();
+    r2()->drawText({100, 100, 600, 100}, "Frame " + std::to_string(10 + i), {FontStyle::Regular, 40, kWhite});
+    EXPECT_GT(r2()->stats().quads, 5) << i;
+    end();
+  }
+}
+
+TEST_F(Frame2D, QuadsThatDoNotOverlapShareDrawsAndOverlapsKeepTheirOrder) {
+  // Five buttons each with its label: two draws (rectangles, then labels)
+  // instead of ten.
+  begin();
+  for (int i = 0; i < 5; ++i) {
+    r2()->fillRect({100, 100.0f + i * 100, 400, 80}, kGreen);
+    r2()->drawText({100, 100.0f + i * 100, 400, 80}, "Button", {FontStyle::Bold, 40, kWhite, HAlign::Centre, VAlign::Middle});
+  }
+  // Overlapping: a red square over a label, and a label over the red square.
+  r2()->drawText({700, 100, 400, 200}, "Under", {FontStyle::Bold, 80, kWhite, HAlign::Left, VAlign::Top});
+  r2()->fillRect({700, 100, 200, 200}, {1, 0, 0, 1});
+  r2()->fillRect({880, 380, 340, 240}, {1, 0, 0, 1});
+  r2()->drawText({900, 400, 300, 200}, "Over", {FontStyle::Bold, 80, kWhite, HAlign::Left, VAlign::Top});
+  r2()->fillRect({1000, 440, 40, 40}, kGreen);
+  PixelImage image = end();
+  EXPECT_LE(r2()->stats().drawCalls, 6);
+  // The label under the red square is hidden; the one over it shows; the
+  // green square over both is on top.
+  EXPECT_EQ(countInk(image, {1, 0, 0, 1}, 350, 50, 450, 150).inside, 0);
+  EXPECT_GT(countInk(image, {1, 0, 0, 1}, 450, 200, 500, 300).inside, 100);
+  EXPECT_TRUE(near(rgba(image, 510, 230), bytes(kGreen), 1));
+}
+
+TEST_F(Frame2D, FadesAreLaidOverWhatIsBelowThemInsteadOfDrawn) {
+  PixelImage checker(2, 2);
+  checker.set(0, 0, {255, 0, 0, 255});
+  checker.set(1, 0, {0, 255, 0, 128});
+  checker.set(0, 1, {0, 0, 255, 255});
+  checker.set(1, 1, {255, 255, 255, 0});
+  Texture texture(checker);
+  const Colour first{0.0f, 0.0f, 0.0f, 0.4f};
+  const Colour second{0.9f, 0.8f, 0.1f, 0.3f};
+  // Solid, see-through, rounded and filled rectangles, an image, text, two
+  // fades over all of them, and a rectangle over the fades.
+  auto frame = [&](bool takeVeil, std::optional<Colour>* veil) {
+    begin();
+    r2()->fillRect({40, 40, 300, 200}, kGreen);
+    r2()->fillRect({200, 100, 300, 300}, {1.0f, 0.2f, 0.2f, 0.5f}, 40.0f);
+    r2()->drawImage({600, 60, 300, 300}, &texture, {1.0f, 1.0f, 1.0f, 0.8f});
+    r2()->drawImage({900, 300, 300, 300}, nullptr, kWhite, {FillMethod::Radial, 0.6f});
+    r2()->drawText({100, 450, 800, 120}, "Veiled text", {FontStyle::Bold, 80, kWhite, HAlign::Left, VAlign::Top});
+    r2()->fillRect({0, 0, 1280, 720}, first);
+    r2()->fillRect({0, 0, 1280, 720}, second);
+    r2()->fillRect({1000, 40, 200, 100}, kWhite);
+    if (takeVeil) *veil = r2()->takeVeil();
+    const int quads = r2()->stats().quads;
+    PixelImage image = end();
+    return std::make_pair(image, quads);
+  };
+  std::optional<Colour> none;
+  std::optional<Colour> veil;
+  frame(false, &none);  // the text's second frame on, it is drawn as one image
+  const auto [drawn, drawnQuads] = frame(false, &none);
+  const auto [laid, laidQuads] = frame(true, &veil);
+  ASSERT_TRUE(veil.has_value());
+  EXPECT_NEAR(veil->a, 1.0f - (1.0f - first.a) * (1.0f - second.a), 1e-5f);
+  const glm::vec3 strength = glm::vec3(veil->r, veil->g, veil->b) * veil->a;
+  const glm::vec3 expected = glm::vec3(first) * first.a * (1.0f - second.a) + glm::vec3(second) * second.a;
+  EXPECT_NEAR(strength.r, expected.r, 1e-5f);
+  EXPECT_NEAR(strength.b, expected.b, 1e-5f);
+  EXPECT_EQ(laidQuads, drawnQuads - 2);
+  int worst = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(rgba(laid, x, y)[i] - rgba(drawn, x, y)[i]));
+    }
+  }
+  EXPECT_LE(worst, 2);
+}
+
+TEST_F(Frame2D, AnOpaqueQuadOverTheWholeFrameHidesWhatCameBefore) {
+  r2()->begin(size());  // no clear, which would hide everything below as well
+  EXPECT_FALSE(r2()->hidesWhatIsBelow());
+  r2()->fillRect({0, 0, 1280, 720}, {0.0f, 0.0f, 0.0f, 0.5f});
+  r2()->fillRect({100, 100, 200, 200}, kGreen);
+  r2()->fillRect({-10, -10, 1300, 740}, kWhite);
+  r2()->fillRect({640, 360, 200, 200}, kGreen);
+  EXPECT_TRUE(r2()->hidesWhatIsBelow());
+  EXPECT_EQ(r2()->stats().quads, 2);
+  EXPECT_FALSE(r2()->takeVeil().has_value());
+  PixelImage image = end();
+  EXPECT_TRUE(near(rgba(image, 100, 100), bytes(kWhite), 1));
+  EXPECT_TRUE(near(rgba(image, 400, 250), bytes(kGreen), 1));
 }
 
 }  // namespace

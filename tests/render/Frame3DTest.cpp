@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -169,10 +170,11 @@ TEST_F(Frame3D, FogPullsFarObjectsTowardTheFogColour) {
   }
 }
 
-TEST_F(Frame3D, FogGoesByTrueDistanceAlsoAtTheSideOfTheView) {
-  // Two unlit balls 35 m from the camera, one straight ahead and one 40
-  // degrees to the right: the same fog on both (fog by depth alone would
-  // leave the side one clearer).
+TEST_F(Frame3D, FogGoesByDepthAlongTheViewAcrossOneLargeFace) {
+  // An unlit floor of two triangles from under the camera to far beyond the
+  // fog's end, seen from 1.5 m up: at each row the fog matches the depth of
+  // the floor seen there, at the middle and at the side of the view alike,
+  // though the fog is worked out only at the floor's four corners.
   Environment env = plainEnvironment();
   env.fog.enabled = true;
   env.fog.colour = {0.5f, 0.5f, 0.5f, 1.0f};
@@ -181,44 +183,82 @@ TEST_F(Frame3D, FogGoesByTrueDistanceAlsoAtTheSideOfTheView) {
   Surface unlit;
   unlit.lit = false;
   Camera cam;
+  cam.position = {0.0f, 1.5f, 0.0f};
   cam.verticalFovDegrees = 60.0f;
-  const float angle = glm::radians(40.0f);
-  const glm::vec3 ahead(0.0f, 0.0f, 35.0f);
-  const glm::vec3 side(35.0f * std::sin(angle), 0.0f, 35.0f * std::cos(angle));
-  r3()->beginFrame(cam, env, size());
-  r3()->drawPrimitive(Primitive::Sphere, at(ahead, 1.0f), kRed, unlit);
-  r3()->drawPrimitive(Primitive::Sphere, at(side, 1.0f), kRed, unlit);
-  r3()->endFrame();
-  const PixelImage image = finish();
-  const float aspect = static_cast<float>(kWidth) / kHeight;
-  auto pixel = [&](glm::vec3 world) {
-    const glm::vec4 clip = cam.viewProjection(aspect) * glm::vec4(world, 1.0f);
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return rgba(image, static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight));
-  };
-  // The nearest point of each ball is 34.5 m away: 51% of its colour is left.
-  const glm::ivec4 expected = bytes(glm::mix(env.fog.colour, kRed, (60.0f - 34.5f) / 50.0f));
-  EXPECT_TRUE(near(pixel(ahead), expected, 3)) << glm::to_string(pixel(ahead));
-  EXPECT_TRUE(near(pixel(side), expected, 3)) << glm::to_string(pixel(side));
+  const glm::mat4 floor = glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 200.0f}), {400.0f, 1.0f, 400.0f});
+  const PixelImage image = drawOne(cam, env, Primitive::Plane, floor, kRed, unlit);
+  const float tanHalf = std::tan(glm::radians(30.0f));
+  for (float depth : {5.0f, 20.0f, 35.0f, 50.0f, 90.0f}) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    // The row where the floor is `depth` ahead: 1.5 m below the view axis.
+    const int row = static_cast<int>(kHeight * 0.5f + (1.5f / depth) / tanHalf * kHeight * 0.5f);
+    const float keep = std::clamp((env.fog.end - depth) / (env.fog.end - env.fog.start), 0.0f, 1.0f);
+    const glm::ivec4 expected = bytes(glm::mix(env.fog.colour, kRed, keep));
+    EXPECT_TRUE(near(rgba(image, kWidth / 2, row), expected, 4)) << glm::to_string(rgba(image, kWidth / 2, row));
+    EXPECT_TRUE(near(rgba(image, kWidth / 10, row), expected, 4)) << glm::to_string(rgba(image, kWidth / 10, row));
+  }
 }
 
-TEST_F(Frame3D, SmallFarRoundShapesUseTheCoarseMeshAndStillFillTheirOutline) {
+TEST_F(Frame3D, AVeilOverTheViewGivesWhatBlendingItOverTheFrameGives) {
+  // Sky, lit and textured boxes (the red one too bright for the window where
+  // the light falls full on it), a see-through box, fog, a cable and snow:
+  // drawn with a veil, each pixel is the veil's colour over the same frame
+  // drawn without it.
+  Texture ripples(makeRipplePattern(64, {0, 40, 100, 255}, {120, 200, 255, 255}));
+  const Colour veil{0.1f, 0.0f, 0.2f, 0.6f};
+  auto frame = [&](Colour v) {
+    Environment env = plainEnvironment();
+    env.fog.enabled = true;
+    env.fog.colour = {0.6f, 0.6f, 0.5f, 1.0f};
+    env.fog.start = 6.0f;
+    env.fog.end = 20.0f;
+    env.veil = v;
+    r3()->beginFrame(Camera{}, env, size());
+    r3()->drawPrimitive(Primitive::Box, at({-1.5f, 0, 5}), kRed);
+    r3()->drawPrimitive(Primitive::Box, at({1.5f, 0, 12}, 2.0f), Colour(1.0f), Surface{&ripples, {2, 2}, {0, 0}, true});
+    r3()->drawPrimitive(Primitive::Box, at({0, -1.0f, 4}), {0, 1, 0, 0.5f});
+    const glm::vec3 cable[] = {{-3, 0.8f, 5}, {3, 0.8f, 5}};
+    r3()->drawLine(cable, 0.3f, {0, 0, 0, 1});
+    const glm::vec4 snow[] = {{0, 1.2f, 5, 0.6f}};
+    r3()->drawParticles(snow, {1, 1, 1, 1});
+    r3()->endFrame();
+    return finish();
+  };
+  const PixelImage plain = frame(Colour(0.0f));
+  const PixelImage veiled = frame(veil);
+  int worst = 0;
+  for (int y = 0; y < kHeight; y += 3) {
+    for (int x = 0; x < kWidth; x += 3) {
+      const glm::vec3 under = glm::vec3(rgba(plain, x, y)) / 255.0f;
+      const glm::ivec4 expected = bytes(Colour(glm::mix(under, glm::vec3(veil), veil.a), 1.0f));
+      const glm::ivec4 got = rgba(veiled, x, y);
+      for (int i = 0; i < 3; ++i) {
+        worst = std::max(worst, std::abs(got[i] - expected[i]));
+      }
+    }
+  }
+  EXPECT_LE(worst, 2);
+}
+
+TEST_F(Frame3D, SmallerRoundShapesUseCoarserMeshesAndStillFillTheirOutline) {
   Surface unlit;
   unlit.lit = false;
   struct Case {
     float distance;
+    float pixels;  // the ball's radius on screen
+    bool medium;
     bool coarse;
   };
-  for (Case c : {Case{3.0f, false}, Case{40.0f, true}}) {
-    SCOPED_TRACE("distance " + std::to_string(c.distance));
-    // A ball whose radius covers the same 8 pixels on screen at any distance.
+  for (Case c : {Case{10.0f, 80.0f, false, false}, Case{10.0f, 40.0f, true, false}, Case{40.0f, 16.0f, false, true}}) {
+    SCOPED_TRACE("distance " + std::to_string(c.distance) + ", radius " + std::to_string(c.pixels) + " px");
     Camera cam;
     cam.verticalFovDegrees = 60.0f;
     const float pixelsPerMetre = (kHeight * 0.5f) / (c.distance * std::tan(glm::radians(30.0f)));
-    const float radius = (c.distance < 10.0f ? 40.0f : 8.0f) / pixelsPerMetre;
+    const float radius = c.pixels / pixelsPerMetre;
     r3()->beginFrame(cam, plainEnvironment(), size());
     r3()->drawPrimitive(Primitive::Sphere, at({0, 0, c.distance}, 2.0f * radius), kRed, unlit);
     r3()->endFrame();
+    EXPECT_EQ(r3()->stats().medium, c.medium ? 1 : 0);
     EXPECT_EQ(r3()->stats().coarse, c.coarse ? 1 : 0);
     int red = 0;
     const glm::vec2 centre = redCentre(finish(), &red);

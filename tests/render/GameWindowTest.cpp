@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,20 @@ GameRun runGame(const std::string& name, const std::string& script, const std::s
 }
 
 Box onScreen(float x, float y, float w, float h) { return kScreen.box(x, y, w, h); }
+
+// One line "frame median X ms, p95 Y ms; baseline median Z ms; ratio R" with
+// R = X / Z (the figures as printed, to their rounding).
+void expectOneBenchLine(const std::string& output) {
+  const std::regex line(R"(frame median ([0-9.]+) ms, p95 ([0-9.]+) ms; baseline median ([0-9.]+) ms; ratio ([0-9.]+)\n)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(output, m, line)) << output;
+  const double median = std::stod(m[1]), p95 = std::stod(m[2]), baseline = std::stod(m[3]), ratio = std::stod(m[4]);
+  EXPECT_GT(median, 0.0);
+  EXPECT_GE(p95, median);
+  EXPECT_GT(baseline, 0.0);
+  EXPECT_NEAR(ratio, median / baseline, 0.05 * ratio + 0.01);
+  EXPECT_EQ(output.find("frame median", static_cast<std::size_t>(m.position(0)) + 1), std::string::npos) << output;
+}
 
 // Where a world point of the test card lands in the 640x360 window, from the
 // card's own camera (position, pitch, field of view) and nothing of the game's drawing.
@@ -90,6 +105,34 @@ TEST(GameWindow, TestCardDrawsSkyGroundShapesFogAndInterface) {
   EXPECT_GT(shareOf(image, onScreen(876, 596, 16, 16), closeTo(bytes({0.15f, 0.55f, 0.22f, 1.0f}), 4)), 0.9);
   EXPECT_GT(shareOf(image, onScreen(1176, 36, 40, 40), [](glm::ivec4 c) { return c.r > 190 && c.g > 120 && c.b < 90; }),
             0.9);
+}
+
+TEST(GameWindow, ARenderScaleDrawsTheViewSmallerAndTheInterfaceAsSharp) {
+  const std::string script = "frames 3\nscreenshot card.png\n";
+  GameRun full = runGame("scale-full", script, "--start-scene RenderTest");
+  GameRun half = runGame("scale-half", script, "--start-scene RenderTest --render-scale 0.5");
+  ASSERT_EQ(full.status, 0) << full.output;
+  ASSERT_EQ(half.status, 0) << half.output;
+  EXPECT_NE(half.output.find("3D view drawn at 50% of the window's size"), std::string::npos) << half.output;
+  const PixelImage a = full.shot("card.png");
+  const PixelImage b = half.shot("card.png");
+  ASSERT_EQ(b.width, a.width);
+  ASSERT_EQ(b.height, a.height);
+  // The opaque "Press me" button with its label, pixel for pixel.
+  int different = 0;
+  for (int y = static_cast<int>(600 * kScale); y < static_cast<int>(688 * kScale); ++y) {
+    for (int x = static_cast<int>(40 * kScale); x < static_cast<int>(300 * kScale); ++x) {
+      different += rgba(a, x, y) != rgba(b, x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(different, 0);
+  // The same view, scaled up: the red box where it was, its edges softer.
+  auto red = [](glm::ivec4 c) { return c.r > 140 && c.g < 50 && c.b < 50; };
+  EXPECT_GT(shareOf(b, around(cardPixel({0.0f, 0.5f, 1.5f}), 6), red), 0.95);
+  int changed = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) changed += rgba(a, x, y) != rgba(b, x, y) ? 1 : 0;
+  EXPECT_GT(changed, kW * kH / 100);
 }
 
 TEST(GameWindow, PointerClickAtAButtonsScreenPositionPressesIt) {
@@ -167,8 +210,19 @@ TEST(GameWindow, FramesScreenshotAndBenchOptions) {
 
   GameRun bench = runGame("bench", "", "--bench-frames 5 --start-scene RenderTest");
   EXPECT_EQ(bench.status, 0) << bench.output;
-  EXPECT_NE(bench.output.find("Frame time over 5 frames at 640x360"), std::string::npos) << bench.output;
-  EXPECT_NE(bench.output.find("95th percentile"), std::string::npos) << bench.output;
+  expectOneBenchLine(bench.output);
+
+  // With a script the frames measured are those after its last line, and
+  // the screenshot is still the last frame drawn.
+  GameRun scripted = runGame("bench-script", "frames 2\nexpect-scene RenderTest\n",
+                             "--start-scene RenderTest --bench-frames 5 --screenshot shot.png");
+  EXPECT_EQ(scripted.status, 0) << scripted.output;
+  expectOneBenchLine(scripted.output);
+  EXPECT_GT(shareOf(scripted.shot("shot.png"), onScreen(0, 0, 1280, 720), differsFrom({0, 0, 0, 255}, 8)), 0.5);
+  // A script that fails measures nothing.
+  GameRun failed = runGame("bench-fail", "expect-scene Nowhere\n", "--start-scene RenderTest --bench-frames 5");
+  EXPECT_EQ(failed.status, 1) << failed.output;
+  EXPECT_EQ(failed.output.find("frame median"), std::string::npos) << failed.output;
 }
 
 TEST(GameWindow, NoSoundDeviceIsOneLogLineAndNothingElse) {

@@ -87,6 +87,10 @@ TEST(CountersDisplay, ShowsBalancesWithinOneFrameAndSkipsEmptyLabels) {
   EXPECT_EQ(coinsOnly->text, "-40");
   EXPECT_EQ(textAt(g, "Canvas/Counters/Medkits/Value"), "3");
   EXPECT_EQ(textAt(g, "Canvas/Counters/Grenades/Value"), "2");  // the menu's first-run grant
+  // A label written over by something else shows the balance again in the next frame.
+  coinsOnly->text = "?";
+  g.step();
+  EXPECT_EQ(coinsOnly->text, "-40");
 }
 
 TEST(Balances, SumsStopAtThe32BitLimitsWhateverTheDelta) {

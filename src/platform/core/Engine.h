@@ -123,11 +123,18 @@ class Engine {
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    findObjectsOfType(out, includeInactive);
+    return out;
+  }
+  // The same into `out` (cleared first), for callers that keep a vector
+  // from frame to frame rather than allocate one each time.
+  template <class T>
+  void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     for (const Scene* s : {&persistent_, static_cast<const Scene*>(active_.get())}) {
       if (!s) continue;
       for (const auto& r : s->roots()) r->getAllInChildren<T>(out, includeInactive);
     }
-    return out;
   }
   void forEachRoot(const std::function<void(GameObject&)>& fn) const;
 

@@ -15,8 +15,15 @@ ImmediateGui& ImmediateGui::of(Engine& engine) {
   return *gui;
 }
 
-void ImmediateGui::label(const ui::Rect& rect, std::string text, int fontSize, ui::Color color, ui::TextAlign align) {
-  labels_.push_back(GuiLabel{rect, std::move(text), fontSize, color, align});
+void ImmediateGui::label(const ui::Rect& rect, std::string_view text, int fontSize, ui::Color color,
+                         ui::TextAlign align) {
+  if (count_ == labels_.size()) labels_.emplace_back();
+  GuiLabel& l = labels_[count_++];
+  l.rect = rect;
+  l.text.assign(text);
+  l.fontSize = fontSize;
+  l.color = color;
+  l.align = align;
 }
 
 }  // namespace eng

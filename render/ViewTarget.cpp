@@ -1,0 +1,111 @@
+#include "render/ViewTarget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "render/Gl.h"
+
+namespace render {
+
+namespace {
+
+// A quad over the whole window as a strip of four corners made from the
+// vertex number, with the texture's corners on the window's.
+constexpr const char* kVs = R"(
+out vec2 vUv;
+void main() {
+  vUv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFs = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() { fragColour = vec4(texture(uTexture, vUv).rgb, 1.0); }
+)";
+
+}  // namespace
+
+ViewTarget::ViewTarget(LogFn log) : log_(std::move(log)), shader_(kVs, kFs) {
+  if (!shader_.valid()) {
+    failed_ = true;
+    if (log_) log_("The 3D view is drawn at full size: " + shader_.error());
+  }
+  uTexture_ = shader_.uniform("uTexture");
+  glGenVertexArrays(1, &vao_);
+}
+
+ViewTarget::~ViewTarget() {
+  release();
+  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+}
+
+void ViewTarget::release() {
+  if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+  if (colour_ != 0) glDeleteTextures(1, &colour_);
+  if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);
+  framebuffer_ = colour_ = depth_ = 0;
+  size_ = {};
+}
+
+Size ViewTarget::begin(Size window, float scale) {
+  window_ = window;
+  scale = std::isfinite(scale) ? std::min(scale, 1.0f) : 1.0f;
+  const Size want{std::max(1, static_cast<int>(std::lround(window.width * scale))),
+                  std::max(1, static_cast<int>(std::lround(window.height * scale)))};
+  scaled_ = !failed_ && window.width > 0 && window.height > 0 &&
+            (want.width < window.width || want.height < window.height);
+  if (!scaled_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return window;
+  }
+  if (want != size_) {
+    release();
+    glGenTextures(1, &colour_);
+    glBindTexture(GL_TEXTURE_2D, colour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, want.width, want.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, want.width, want.height);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      if (log_) log_("The 3D view is drawn at full size: its framebuffer could not be made");
+      release();
+      failed_ = true;
+      scaled_ = false;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return window;
+    }
+    size_ = want;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  return size_;
+}
+
+void ViewTarget::finish() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!scaled_) return;
+  glViewport(0, 0, window_.width, window_.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  shader_.use();
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(0);
+}
+
+}  // namespace render

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "render/ShaderProgram.h"
+#include "render/Types.h"
+
+namespace render {
+
+// Where the 3D view is drawn: below full scale, into a texture of its own at
+// that share of the window's size, which finish() then scales up over the
+// whole window (bilinear) in one pass; at full scale, straight into the
+// window, with nothing to scale. The interface is drawn afterwards at the
+// window's own resolution, so it stays sharp whatever the scale. Needs a
+// current OpenGL 3.3 context for its whole life.
+class ViewTarget {
+ public:
+  explicit ViewTarget(LogFn log = {});
+  ~ViewTarget();
+  ViewTarget(const ViewTarget&) = delete;
+  ViewTarget& operator=(const ViewTarget&) = delete;
+
+  // Binds the framebuffer the view is to be drawn into this frame and gives
+  // its size. `scale` is the share of the window's width and height, up to
+  // 1 (the view is never smaller than a pixel).
+  Size begin(Size window, float scale);
+  // Puts the view drawn since begin() on the window; binds the window's
+  // framebuffer.
+  void finish();
+
+  // Whether this frame's view goes through the texture (known after begin).
+  bool scaled() const { return scaled_; }
+
+ private:
+  void release();
+
+  LogFn log_;
+  ShaderProgram shader_;
+  int uTexture_ = -1;
+  unsigned vao_ = 0;
+  unsigned framebuffer_ = 0;
+  unsigned colour_ = 0;
+  unsigned depth_ = 0;
+  Size size_;
+  Size window_;
+  bool scaled_ = false;
+  bool failed_ = false;
+};
+
+// The render scale when none is set: full size, on a GPU and on a software
+// renderer alike. A software renderer pays for every pixel it shades, but
+// on llvmpipe the pass that scales the view up costs more than a smaller
+// view saves in this game's scenes (at 1280 x 720 a frame at scale 0.5 takes
+// about twice as long as at full size; see docs/benchmarks.md), so full size
+// is also what keeps its frame goal.
+inline constexpr float kDefaultRenderScale = 1.0f;
+
+}  // namespace render
