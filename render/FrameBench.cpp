@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "render/Gl.h"
 #include "render/Window.h"
@@ -38,7 +39,11 @@ double processCpuMs() {
 
 }  // namespace
 
-FrameBench::FrameBench(Window& window) : window_(window), shader_(kVs, kFs) {
+FrameBench::FrameBench(Window& window)
+    : FrameBench([&window] { return window.drawableSize(); }, [&window] { window.swap(); }) {}
+
+FrameBench::FrameBench(std::function<Size()> size, std::function<void()> present)
+    : size_(std::move(size)), present_(std::move(present)), shader_(kVs, kFs) {
   glGenVertexArrays(1, &vao_);
 }
 
@@ -48,7 +53,7 @@ double FrameBench::timeGameFrame(const std::function<void()>& frame) {
   const double cpu = processCpuMs();
   const auto start = std::chrono::steady_clock::now();
   frame();
-  glFinish();
+  waitForGpu();
   const double ms = since(start);
   game_.push_back(ms);
   gameCpu_.push_back(processCpuMs() - cpu);
@@ -58,7 +63,7 @@ double FrameBench::timeGameFrame(const std::function<void()>& frame) {
 double FrameBench::timeBaselineFrame() {
   const double cpu = processCpuMs();
   const auto start = std::chrono::steady_clock::now();
-  const Size size = window_.drawableSize();
+  const Size size = size_();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.width, size.height);
   glDisable(GL_SCISSOR_TEST);
@@ -71,8 +76,8 @@ double FrameBench::timeBaselineFrame() {
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
-  window_.swap();
-  glFinish();
+  present_();
+  waitForGpu();
   const double ms = since(start);
   baseline_.push_back(ms);
   baselineCpu_.push_back(processCpuMs() - cpu);

@@ -6,8 +6,8 @@
 // framebuffer objects only, and shaders that GLSL ES 3.0 accepts once their
 // first lines say so (flat varyings, texture(), gl_VertexID, no implicit
 // conversions). What differs is the header of the entry points, the first
-// lines of every shader (kGlslHeader), and glClearDepth, which ES takes as a
-// float.
+// lines of every shader (kGlslHeader), glClearDepth, which ES takes as a
+// float, and how to wait for the drawing (waitForGpu).
 //
 // On the desktop the system's GL dispatch library exports every core
 // function, so the prototypes are used directly and no loader is needed;
@@ -32,6 +32,17 @@ inline constexpr std::string_view kGlslHeader = "#version 300 es\nprecision high
 #else
 inline constexpr std::string_view kGlslHeader = "#version 330 core\n";
 #endif
+
+// Returns once everything drawn so far is drawn. A browser's glFinish only
+// sends the drawing on its way; reading a pixel back waits for it.
+inline void waitForGpu() {
+#ifdef __EMSCRIPTEN__
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
+  glFinish();
+#endif
+}
 
 }  // namespace render
 

@@ -229,7 +229,7 @@ void WindowGame::detach() {
   if (audio_) audio_->clear();
 }
 
-void WindowGame::waitForGpu() const { glFinish(); }
+void WindowGame::waitForGpu() const { render::waitForGpu(); }
 
 bool WindowGame::quitRequested() const {
   return window_->quitRequested() || (game_ && game_->device().quitRequested());

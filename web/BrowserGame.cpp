@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "platform/input/VirtualInput.h"
@@ -20,6 +21,7 @@
 #include "platform/shooter/WeaponInventory.h"
 #include "platform/ui/ImmediateGui.h"
 #include "platform/ui/Widgets.h"
+#include "render/FrameBench.h"
 #include "render/Gl.h"
 #include "render/SceneView.h"
 #include "runner/Arguments.h"
@@ -299,7 +301,6 @@ void BrowserGame::detach() {
   holdMouse(false);
 }
 
-void BrowserGame::waitForGpu() const { glFinish(); }
 
 // --- the frame -------------------------------------------------------------------------------
 
@@ -562,18 +563,18 @@ EM_JS(void, commando_install_probe, (), {
   Module.probe = {scene: () => UTF8ToString(_commando_probe_scene()), rect: rect, text: text, player: player};
 });
 
-// The median and 95th percentile of the frame times (ms).
-void printFrameTimes(std::vector<double> times, render::Size size) {
-  std::sort(times.begin(), times.end());
-  auto at = [&](double share) {
-    if (times.empty()) return 0.0;
-    const double index = share * static_cast<double>(times.size() - 1);
-    const auto lo = static_cast<std::size_t>(index);
-    const std::size_t hi = std::min(lo + 1, times.size() - 1);
-    return times[lo] + (times[hi] - times[lo]) * (index - static_cast<double>(lo));
-  };
-  std::printf("Frame time over %zu frames at %dx%d (WebGL 2): median %.2f ms, 95th percentile %.2f ms\n",
-              times.size(), size.width, size.height, at(0.5), at(0.95));
+// Times `frames` frames of `game` (stepped on the fixed step and drawn; the
+// browser shows them itself), each followed by a baseline frame.
+render::FrameBench::Summary benchFrames(BrowserGame& page, runner::Game& game, std::uint64_t frames) {
+  render::FrameBench bench([&page] { return page.screen().framebuffer(); }, [] {});
+  for (std::uint64_t n = 0; n < frames; ++n) {
+    bench.timeGameFrame([&] {
+      game.step(runner::kDefaultStep);
+      page.finishFrame();
+    });
+    bench.timeBaselineFrame();
+  }
+  return bench.summary();
 }
 
 // The player's game, once started: one frame per animation frame of the page.
@@ -622,8 +623,13 @@ int runBrowserGame(const runner::Options& options, const std::optional<std::stri
         },
         std::cout);
     scripts.setAfterFrame([&](runner::Game&) { page->finishFrame(); });
+    std::optional<render::FrameBench::Summary> bench;
+    if (options.benchFrames) {
+      scripts.setAfterLastLine([&](runner::Game& game) { bench = benchFrames(*page, game, *options.benchFrames); });
+    }
     const int status = scripts.run(*script);
     page->detach();
+    if (bench) std::printf("%s\n", render::FrameBench::line(*bench).c_str());
     commando_game_shown();
     return status;
   }
@@ -632,15 +638,9 @@ int runBrowserGame(const runner::Options& options, const std::optional<std::stri
   player->page->attach(*player->game);
   player->game->boot();
   if (options.benchFrames) {
-    std::vector<double> times;
-    for (std::uint64_t n = 0; n < *options.benchFrames + kBenchWarmUpFrames; ++n) {
-      const double start = emscripten_get_now();
-      player->game->step(runner::kDefaultStep);
-      player->page->finishFrame();
-      player->page->waitForGpu();
-      if (n >= kBenchWarmUpFrames) times.push_back(emscripten_get_now() - start);
-    }
-    printFrameTimes(times, player->page->screen().framebuffer());
+    benchFrames(*player->page, *player->game, kBenchWarmUpFrames);
+    const render::FrameBench::Summary bench = benchFrames(*player->page, *player->game, *options.benchFrames);
+    std::printf("%s\n", render::FrameBench::line(bench).c_str());
   }
   emscripten_set_main_loop_arg(&playerFrame, player, 0, EM_TRUE);
   return 0;

@@ -45,8 +45,6 @@ class BrowserGame {
   void detach();
   // Call after every game.step().
   void finishFrame();
-  // Waits until the browser has drawn everything asked for so far.
-  void waitForGpu() const;
 
   render::GameScreen& screen() { return *screen_; }
   eng::DesktopSettings& settings() { return settings_; }

@@ -2,7 +2,9 @@
 // scripts as the desktop's (tests/scenarios), each through the page's
 // ?script= option on a save of its own, and the campaign bot, whose every
 // line must be the desktop build's when one is there to compare with
-// (COMMANDO_NATIVE, the desktop's executable).
+// (COMMANDO_NATIVE, the desktop's executable); the busiest mission's frame
+// time in the page, measured and reported (tests/web/bench.js compares it
+// with the desktop window's).
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -53,6 +55,21 @@ describe('scripts in the page', () => {
     const broken = await runScript(browser, origin, 'script=/tests/web/unknown-command.script&headless&save=:memory:');
     assert.equal(broken.status, 2);
     assert.match(broken.output.at(-1), /^script:2: unknown command 'dance'$/);
+  });
+
+  it('the busiest mission plays in the page, and its frame time is measured and reported', {timeout: 120000},
+      async (t) => {
+    const frames = 120;
+    const result = await runScript(browser, origin,
+        `script=/tests/web/busiest-fight.script&seed=1&save=:memory:&bench-frames=${frames}`);
+    assert.equal(result.status, 0, result.output.slice(-4).join('\n'));
+    assert.deepEqual(result.errors, []);
+    const line = result.output.at(-1);
+    const figures = line.match(/^frame median ([\d.]+) ms, p95 ([\d.]+) ms; baseline median ([\d.]+) ms; ratio ([\d.]+)$/);
+    assert.ok(figures, `no frame times in "${line}"`);
+    const [median, p95, baseline] = figures.slice(1, 4).map(Number);
+    assert.ok(median > 0 && p95 >= median && baseline > 0, line);
+    t.diagnostic(`mission 16's fight in the page, 1280 x 720, ${frames} frames: ${line}`);
   });
 
   it('the bot plays the whole campaign, from the first mission on, as the desktop build does', {timeout: 120000},
