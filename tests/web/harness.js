@@ -77,6 +77,9 @@ async function openPage(browser, url, {width = 1280, height = 720, touch = false
   await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch});
   page.record = record;
   page.cdp = client;
+  // The page in front, as the player's is: a browser holds back the
+  // animation frames of one it thinks is behind another, and the game with them.
+  await page.bringToFront();
   if (url) await page.goto(url);
   return page;
 }

@@ -110,14 +110,21 @@ describe('the page', () => {
       await look.move(640 + 8 * i, 260);
       await h.sleep(30);
     }
-    await h.sleep(500);
+    // Held until the player has walked and fired, or 10 s have passed (the
+    // game moves in game time, which a slow machine's long frames hold back).
+    await h.until(async () => {
+      const now = await h.probe.player(page);
+      return now.z - before.z > 1 && now.shots > before.shots;
+    }, 10000, 'the fingers walking and firing').catch(() => {});
     const during = await h.probe.player(page);
     await picture(page, 'web-mission-play.png');
     await walk.end();
     await look.end();
     await fire.end();
-    await h.sleep(300);
-    const after = await h.probe.player(page);
+    const after = await h.until(async () => {
+      const now = await h.probe.player(page);
+      return now.vertical === 0 ? now : null;
+    }, 5000, 'the stick let go').catch(() => h.probe.player(page));
     assert.ok(during.vertical > 0.9, `the stick pushed forward reads ${during.vertical}`);
     assert.ok(during.z - before.z > 1, `the player walked from z ${before.z} to ${during.z}`);
     assert.ok(during.forward[0] > before.forward[0] + 0.05, 'the view turned right with the second finger');
@@ -127,26 +134,29 @@ describe('the page', () => {
     await page.close();
   });
 
-  it('the mouse and the keys play on a desktop browser; a hidden page pauses the mission', {timeout: 90000},
+  it('the mouse and the keys play on a desktop browser; a hidden page pauses the mission', {timeout: 120000},
       async () => {
         const page = await missionInPlay(browser, origin, 'keys', {width: 1280, height: 720});
+        // Each held until it shows or 10 s have passed: the game moves in
+        // game time, which a slow machine's long frames hold back.
         const before = await h.probe.player(page);
         await page.keyboard.down('KeyW');
-        await h.sleep(600);
+        const walked = await h.until(async () => {
+          const now = await h.probe.player(page);
+          return now.z - before.z > 1 ? now : null;
+        }, 10000, `W walking on from z ${before.z}`);
         await page.keyboard.up('KeyW');
-        const walked = await h.probe.player(page);
-        assert.ok(walked.z - before.z > 1, `W walked from z ${before.z} to ${walked.z}`);
         // The left button on the view fires.
         await page.mouse.move(700, 330);
         await page.mouse.down();
-        await h.sleep(500);
+        await h.until(async () => (await h.probe.player(page)).shots > walked.shots, 10000, 'the left button firing');
         await page.mouse.up();
-        assert.ok((await h.probe.player(page)).shots > walked.shots, 'the left button fired');
 
         // Another tab in front: this one is hidden, and its mission pauses.
         // (Once the briefing is typed: the typewriter sets the time going
-        // again at each letter, as the game has it.)
-        await h.until(async () => (await h.probe.rect(page, 'Level_1/IntroCanvas/Briefing')) === null, 30000,
+        // again at each letter, as the game has it. It types in game time,
+        // which a slow machine's long frames hold back.)
+        await h.until(async () => (await h.probe.rect(page, 'Level_1/IntroCanvas/Briefing')) === null, 60000,
             'the briefing typed');
         const other = await browser.chromium.newPage();
         await other.bringToFront();
