@@ -37,6 +37,19 @@ double processCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+// Runs `frame`, waits for the GPU and keeps its wall and CPU times; returns
+// the wall time in ms.
+double timeFrame(const std::function<void()>& frame, std::vector<double>& wall, std::vector<double>& cpu) {
+  const double cpuStart = processCpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  frame();
+  waitForGpu();
+  const double ms = since(start);
+  wall.push_back(ms);
+  cpu.push_back(processCpuMs() - cpuStart);
+  return ms;
+}
+
 }  // namespace
 
 FrameBench::FrameBench(Window& window)
@@ -49,20 +62,13 @@ FrameBench::FrameBench(std::function<Size()> size, std::function<void()> present
 
 FrameBench::~FrameBench() { glDeleteVertexArrays(1, &vao_); }
 
-double FrameBench::timeGameFrame(const std::function<void()>& frame) {
-  const double cpu = processCpuMs();
-  const auto start = std::chrono::steady_clock::now();
-  frame();
-  waitForGpu();
-  const double ms = since(start);
-  game_.push_back(ms);
-  gameCpu_.push_back(processCpuMs() - cpu);
-  return ms;
-}
+double FrameBench::timeGameFrame(const std::function<void()>& frame) { return timeFrame(frame, game_, gameCpu_); }
 
 double FrameBench::timeBaselineFrame() {
-  const double cpu = processCpuMs();
-  const auto start = std::chrono::steady_clock::now();
+  return timeFrame([&] { drawBaselineFrame(); }, baseline_, baselineCpu_);
+}
+
+void FrameBench::drawBaselineFrame() {
   const Size size = size_();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.width, size.height);
@@ -77,11 +83,6 @@ double FrameBench::timeBaselineFrame() {
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
   present_();
-  waitForGpu();
-  const double ms = since(start);
-  baseline_.push_back(ms);
-  baselineCpu_.push_back(processCpuMs() - cpu);
-  return ms;
 }
 
 void FrameBench::clear() {

@@ -54,6 +54,9 @@ class FrameBench {
   static std::string line(const Summary& s);
 
  private:
+  // A clear, one full-screen quad with the trivial shader, presenting.
+  void drawBaselineFrame();
+
   std::function<Size()> size_;
   std::function<void()> present_;
   ShaderProgram shader_;

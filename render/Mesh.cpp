@@ -7,18 +7,42 @@
 
 namespace render {
 
-Mesh::Mesh(const MeshData& data) {
-  if (data.vertices.empty() || data.indices.empty()) return;
+void setVertexColourDefault() { glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f); }
+
+void Mesh::upload(const void* vertices, std::size_t vertexBytes, const std::vector<std::uint32_t>& indices) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-               data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices, GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  indexCount_ = static_cast<int>(indices.size());
+}
+
+Mesh::Mesh(const eng::ModelMesh& model) {
+  if (model.vertices.empty() || model.indices.empty()) return;
+  upload(model.vertices.data(), model.vertices.size() * sizeof(eng::ModelVertex), model.indices);
+  using V = eng::ModelVertex;
+  const auto stride = static_cast<GLsizei>(sizeof(V));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(V, colour)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, bone)));
+  glBindVertexArray(0);
+}
+
+Mesh::Mesh(const MeshData& data) {
+  if (data.vertices.empty() || data.indices.empty()) return;
+  upload(data.vertices.data(), data.vertices.size() * sizeof(MeshVertex), data.indices);
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -27,7 +51,6 @@ Mesh::Mesh(const MeshData& data) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
-  indexCount_ = static_cast<int>(data.indices.size());
 }
 
 Mesh::~Mesh() { release(); }

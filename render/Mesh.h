@@ -1,15 +1,24 @@
 #pragma once
 
+#include "platform/core/Visuals.h"
 #include "render/MeshData.h"
 
 namespace render {
 
 // A mesh uploaded to the GPU: vertex array, vertex buffer and index buffer,
 // owned by one object.
+// The colour attribute of meshes that have none: set once for the context,
+// so that vertex colours multiply into everything drawn without changing it.
+void setVertexColourDefault();
+
 class Mesh {
  public:
   Mesh() = default;
   explicit Mesh(const MeshData& data);
+  // A model's mesh: besides position, normal and uv, a colour per vertex
+  // (attribute 3, RGBA bytes) and the bone it follows (attribute 4). Meshes
+  // without them read the colour white (see kVertexColourDefault).
+  explicit Mesh(const eng::ModelMesh& model);
   ~Mesh();
   Mesh(Mesh&& other) noexcept;
   Mesh& operator=(Mesh&& other) noexcept;
@@ -22,6 +31,7 @@ class Mesh {
 
  private:
   void release();
+  void upload(const void* vertices, std::size_t vertexBytes, const std::vector<std::uint32_t>& indices);
 
   unsigned vao_ = 0;
   unsigned vbo_ = 0;

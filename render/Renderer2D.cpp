@@ -17,6 +17,8 @@
 #include <vector>
 
 #include <glm/common.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "render/Font.h"
@@ -269,6 +271,8 @@ struct Renderer2D::Impl {
   Size framebuffer;
   CanvasTransform canvas;
   std::vector<Rect> clips;
+  // Turns of what is drawn, in framebuffer pixels (columns of a 2D affine map).
+  std::vector<glm::mat3> turns;
   std::vector<Vertex2D> vertices;
   std::vector<Vertex2D> spareVertices;  // where dropVeilQuads and regroup copy to, kept to spare allocations
   std::vector<Group> spareGroups;
@@ -292,7 +296,8 @@ struct Renderer2D::Impl {
   void emit(Quad q) {
     if (!clipQuad(q, clips.back())) return;
     const bool solid = q.solid();
-    if (solid && q.colour.a >= 1.0f && q.covers(framebuffer)) {
+    const bool turned = turns.size() > 1;
+    if (solid && !turned && q.colour.a >= 1.0f && q.covers(framebuffer)) {
       // Nothing recorded so far can show through.
       vertices.clear();
       batches.clear();
@@ -301,7 +306,8 @@ struct Renderer2D::Impl {
       stats.quads = 0;
       hidesBelow = true;
     }
-    if (solid && q.colour.a < 1.0f && q.covers(framebuffer)) veils.push_back(static_cast<int>(vertices.size()));
+    if (solid && !turned && q.colour.a < 1.0f && q.covers(framebuffer))
+      veils.push_back(static_cast<int>(vertices.size()));
     const int variant = variantOf(q.source, q.shaped());
     const unsigned texture = q.source == Source::Colour ? 0u : q.texture;
     const bool blend = !(solid && q.colour.a >= 1.0f);
@@ -309,7 +315,9 @@ struct Renderer2D::Impl {
         batches.back().texture != texture || batches.back().blend != blend) {
       batches.push_back({variant, texture, blend, static_cast<int>(vertices.size()), 0, false, {}});
     }
+    const glm::mat3& turn = turns.back();
     auto v = [&](glm::vec2 p, glm::vec2 uv, glm::vec2 local) {
+      if (turned) p = glm::vec2(turn * glm::vec3(p, 1.0f));
       vertices.push_back({p, uv, q.colour, local, q.shape, static_cast<float>(q.fill), glm::vec3(0.0f), q.rim});
     };
     const glm::vec2 tr(q.p1.x, q.p0.y), bl(q.p0.x, q.p1.y);
@@ -397,12 +405,20 @@ struct Renderer2D::Impl {
     std::vector<Group>& groups = spareGroups;
     std::size_t used = 0;
     const std::size_t firstQuadBatch = !batches.empty() && batches.front().clear ? 1 : 0;
+    // A quad's box: its corners' least and greatest (a turned quad's first
+    // and third corners are not those).
+    auto box = [&](int q) {
+      glm::vec2 lo = vertices[static_cast<std::size_t>(q)].pos, hi = lo;
+      for (int i = 1; i < kQuadVertices; ++i) {
+        lo = glm::min(lo, vertices[static_cast<std::size_t>(q + i)].pos);
+        hi = glm::max(hi, vertices[static_cast<std::size_t>(q + i)].pos);
+      }
+      return std::pair{lo, hi};
+    };
     auto overlaps = [&](int a, int b) {
-      const Vertex2D& a0 = vertices[static_cast<std::size_t>(a)];
-      const Vertex2D& a1 = vertices[static_cast<std::size_t>(a) + 2];
-      const Vertex2D& b0 = vertices[static_cast<std::size_t>(b)];
-      const Vertex2D& b1 = vertices[static_cast<std::size_t>(b) + 2];
-      return a0.pos.x < b1.pos.x && b0.pos.x < a1.pos.x && a0.pos.y < b1.pos.y && b0.pos.y < a1.pos.y;
+      const auto [a0, a1] = box(a);
+      const auto [b0, b1] = box(b);
+      return a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
     };
     auto sameKind = [&](const Batch& x, const Batch& y) {
       return x.variant == y.variant && x.texture == y.texture && x.blend == y.blend;
@@ -556,6 +572,7 @@ void Renderer2D::begin(Size framebuffer, CanvasScaling scaling) {
   m.framebuffer = framebuffer;
   m.canvas = CanvasTransform(framebuffer, scaling);
   m.clips.assign(1, Rect{0.0f, 0.0f, static_cast<float>(framebuffer.width), static_cast<float>(framebuffer.height)});
+  m.turns.assign(1, glm::mat3(1.0f));
   m.vertices.clear();
   m.batches.clear();
   m.fullAtlases.clear();
@@ -697,6 +714,23 @@ void Renderer2D::pushClip(const Rect& rect) {
 void Renderer2D::popClip() {
   Impl& m = *impl_;
   if (m.clips.size() > 1) m.clips.pop_back();
+}
+
+void Renderer2D::pushTurn(glm::vec2 pivot, float degrees) {
+  Impl& m = *impl_;
+  // Turning anticlockwise on a screen whose Y runs down.
+  const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+  const glm::vec2 p = m.canvas.toPixels(pivot);
+  glm::mat3 turn(1.0f);
+  turn[0] = glm::vec3(c, -s, 0.0f);
+  turn[1] = glm::vec3(s, c, 0.0f);
+  turn[2] = glm::vec3(p - glm::vec2(c * p.x + s * p.y, -s * p.x + c * p.y), 1.0f);
+  m.turns.push_back(m.turns.back() * turn);
+}
+
+void Renderer2D::popTurn() {
+  Impl& m = *impl_;
+  if (m.turns.size() > 1) m.turns.pop_back();
 }
 
 bool Renderer2D::hidesWhatIsBelow() const { return impl_->hidesBelow; }

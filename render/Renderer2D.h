@@ -88,6 +88,12 @@ class Renderer2D {
   void pushClip(const Rect& rect);
   void popClip();
 
+  // Everything drawn until the matching popTurn is turned by `degrees`
+  // (anticlockwise on screen) about `pivot` (reference-canvas units), and
+  // then by the turns already in force. Clipping applies before turning.
+  void pushTurn(glm::vec2 pivot, float degrees);
+  void popTurn();
+
   // An opaque solid quad over the whole framebuffer (or a clear) was
   // recorded: nothing before it is drawn, and a 3D view under the UI need
   // not be either.

@@ -59,10 +59,18 @@ vec3 fogged(vec3 colour, float keep) { return mix(uFogColour, colour, clamp(keep
 #endif
 )";
 
+// Models bring a colour per vertex (white for meshes without, see
+// setVertexColourDefault); a skinned one (SKINNED) gives each vertex in the
+// frame of one bone of its skeleton.
 const std::string kMeshVs = std::string(kFogVertexGlsl) + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+#ifdef SKINNED
+layout(location = 4) in float aBone;
+uniform mat4 uBones[16];
+#endif
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
@@ -81,13 +89,21 @@ uniform vec2 uUvOffset;
 out vec2 vUv;
 #endif
 void main() {
+#ifdef SKINNED
+  mat4 bone = uBones[int(aBone + 0.5)];
+  vec4 local = bone * vec4(aPos, 1.0);
+  vec3 normal = mat3(bone) * aNormal;
+#else
+  vec4 local = vec4(aPos, 1.0);
+  vec3 normal = aNormal;
+#endif
   vec3 light = vec3(1.0);
   if (uLit != 0) {
-    float diffuse = max(dot(normalize(uNormalMatrix * aNormal), -uLightDir), 0.0);
+    float diffuse = max(dot(normalize(uNormalMatrix * normal), -uLightDir), 0.0);
     light = uAmbient + uLightColour * diffuse;
   }
-  vColour = vec4(uColour.rgb * light, uColour.a);
-  vec4 world = uModel * vec4(aPos, 1.0);
+  vColour = vec4(uColour.rgb * aColour.rgb * light, uColour.a * aColour.a);
+  vec4 world = uModel * local;
 #ifdef FOG
   vFog = fogKeep(world);
 #endif
@@ -198,15 +214,39 @@ void main() {
 }
 )";
 
-// The mesh shader's variants besides fog: textured or not, veiled or not.
-enum MeshKind { kPlain = 0, kTextured = 1, kVeiled = 2, kMeshKinds = 4 };
+// The mesh shader's variants besides fog: textured or not, veiled or not,
+// skinned or not.
+enum MeshKind { kPlain = 0, kTextured = 1, kVeiled = 2, kSkinned = 4, kMeshKinds = 8 };
 
 std::string definesOf(bool fog, int kind = kPlain) {
   std::string defines = fog ? "#define FOG\n" : "";
   if (kind & kTextured) defines += "#define TEXTURED\n";
   if (kind & kVeiled) defines += "#define VEILED\n";
+  if (kind & kSkinned) defines += "#define SKINNED\n";
   return defines;
 }
+
+// The sky: a dome round the camera shading from the horizon's colour (and
+// below it) to the zenith's, drawn before everything else.
+constexpr const char* kSkyVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform float uRadius;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec3 vColour;
+void main() {
+  vColour = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, aPos.y));
+  gl_Position = uViewProj * vec4(uCameraPos + aPos * uRadius, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = R"(
+in vec3 vColour;
+out vec4 fragColour;
+void main() { fragColour = vec4(vColour, 1.0); }
+)";
 
 struct FogUniforms {
   int plane = -1;
@@ -222,10 +262,11 @@ struct FogUniforms {
 struct MeshProgram {
   ShaderProgram program;
   int model = -1, viewProj = -1, normalMatrix = -1, uvScale = -1, uvOffset = -1, colour = -1, lit = -1,
-      texture = -1, lightDir = -1, lightColour = -1, ambient = -1, veil = -1;
+      texture = -1, lightDir = -1, lightColour = -1, ambient = -1, veil = -1, bones = -1;
   FogUniforms fog;
 
   MeshProgram(bool fogged, int kind) : program(kMeshVs, kMeshFs, definesOf(fogged, kind)) {
+    bones = program.uniform("uBones");
     model = program.uniform("uModel");
     viewProj = program.uniform("uViewProj");
     normalMatrix = program.uniform("uNormalMatrix");
@@ -267,6 +308,12 @@ struct ParticleProgram {
   }
 };
 
+struct SkyProgram {
+  ShaderProgram program{kSkyVs, kSkyFs, ""};
+  int viewProj = program.uniform("uViewProj"), cameraPos = program.uniform("uCameraPos"),
+      radius = program.uniform("uRadius"), horizon = program.uniform("uHorizon"), zenith = program.uniform("uZenith");
+};
+
 // A colour with the veil laid over it.
 Colour veiled(Colour c, Colour veil) { return Colour(glm::mix(glm::vec3(c), glm::vec3(veil), veil.a), c.a); }
 
@@ -279,7 +326,10 @@ struct MeshDraw {
   Surface surface;
   float distance;  // from the camera to the centre
   float farthest;  // from the camera to the far side of the bounding sphere
+  int bones = -1;  // a skinned mesh's first bone in the frame's list of bones
 };
+
+constexpr int kBonesPerMesh = 16;
 
 // Round shapes are drawn with fewer facets the smaller their round part is
 // on screen (its radius, in framebuffer pixels): software rendering pays for
@@ -335,8 +385,12 @@ struct Renderer3D::Impl {
   // By [fog][kind]: most meshes need no texture coordinates, and most
   // scenes no fog.
   std::array<std::array<MeshProgram, kMeshKinds>, 2> meshPrograms{
-      {{MeshProgram(false, 0), MeshProgram(false, 1), MeshProgram(false, 2), MeshProgram(false, 3)},
-       {MeshProgram(true, 0), MeshProgram(true, 1), MeshProgram(true, 2), MeshProgram(true, 3)}}};
+      {{MeshProgram(false, 0), MeshProgram(false, 1), MeshProgram(false, 2), MeshProgram(false, 3),
+        MeshProgram(false, 4), MeshProgram(false, 5), MeshProgram(false, 6), MeshProgram(false, 7)},
+       {MeshProgram(true, 0), MeshProgram(true, 1), MeshProgram(true, 2), MeshProgram(true, 3), MeshProgram(true, 4),
+        MeshProgram(true, 5), MeshProgram(true, 6), MeshProgram(true, 7)}}};
+  SkyProgram skyProgram;
+  Mesh skyDome;
   std::array<LineProgram, 2> linePrograms{LineProgram(false), LineProgram(true)};
   std::array<ParticleProgram, 2> particlePrograms{ParticleProgram(false), ParticleProgram(true)};
   const MeshProgram* meshProgram = nullptr;  // in use while meshes are drawn
@@ -361,6 +415,8 @@ struct Renderer3D::Impl {
   std::vector<MeshDraw> transparent;
   std::vector<glm::vec4> particles;
   std::vector<ParticleBatch> particleBatches;
+  std::vector<glm::vec4> shadows;  // on the ground: centre and diameter
+  std::vector<glm::mat4> bones;    // of this frame's skinned meshes
   std::vector<LineVertex> lineVertices;
   std::vector<std::array<glm::vec3, 2>> lineEdges;  // scratch, kept to spare allocations
   FrameStats3D stats;
@@ -373,6 +429,7 @@ struct Renderer3D::Impl {
     std::vector<const ShaderProgram*> all;
     for (int f = 0; f < 2; ++f) {
       for (const MeshProgram& mp : meshPrograms[f]) all.push_back(&mp.program);
+      if (f == 0) all.push_back(&skyProgram.program);
       all.push_back(&linePrograms[f].program);
       all.push_back(&particlePrograms[f].program);
     }
@@ -401,8 +458,11 @@ struct Renderer3D::Impl {
     meshProgram = nullptr;
     for (const MeshDraw& d : draws) {
       const bool textured = d.surface.texture != nullptr && d.surface.texture->valid();
-      useMeshProgram(meshPrograms[fog][(textured ? kTextured : 0) | (veil().a > 0.0f ? kVeiled : 0)]);
+      useMeshProgram(meshPrograms[fog][(textured ? kTextured : 0) | (veil().a > 0.0f ? kVeiled : 0) |
+                                       (d.bones >= 0 ? kSkinned : 0)]);
       const MeshProgram& mp = *meshProgram;
+      if (d.bones >= 0)
+        glUniformMatrix4fv(mp.bones, kBonesPerMesh, GL_FALSE, glm::value_ptr(bones[static_cast<std::size_t>(d.bones)]));
       glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(d.model));
       glUniformMatrix3fv(mp.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix(d.model)));
       glUniform4fv(mp.colour, 1, glm::value_ptr(d.colour));
@@ -449,6 +509,71 @@ struct Renderer3D::Impl {
     ++stats.drawCalls;
   }
 
+  // Soft round shadows: the particles' dots laid flat on the ground.
+  void flushShadows() {
+    if (shadows.empty()) return;
+    const ParticleProgram& pp = particlePrograms[fog];
+    pp.program.use();
+    glUniformMatrix4fv(pp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(pp.right, 1.0f, 0.0f, 0.0f);
+    glUniform3f(pp.up, 0.0f, 0.0f, 1.0f);
+    setFog(pp.fog, true);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(glm::vec4)), shadows.data(),
+                 GL_STREAM_DRAW);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+    glUniform4fv(pp.colour, 1, glm::value_ptr(veiled(Colour(0.0f, 0.0f, 0.0f, 0.38f), veil())));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
+    ++stats.drawCalls;
+  }
+
+  void drawSky() {
+    if (environment.zenith.a <= 0.0f || !skyDome.valid()) return;
+    const SkyProgram& sp = skyProgram;
+    sp.program.use();
+    glUniformMatrix4fv(sp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(sp.cameraPos, 1, glm::value_ptr(camera.position));
+    glUniform1f(sp.radius, camera.farZ() * 0.9f);
+    glUniform3fv(sp.horizon, 1, glm::value_ptr(glm::vec3(veiled(environment.sky, veil()))));
+    glUniform3fv(sp.zenith, 1, glm::value_ptr(glm::vec3(veiled(environment.zenith, veil()))));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    skyDome.bindAndDraw();
+    ++stats.drawCalls;
+    if (environment.sun.a > 0.0f) {
+      // The sun: a glow and its disc, far off where the light comes from, with no fog.
+      glm::vec3 toSun = -environment.light.direction;
+      toSun = glm::dot(toSun, toSun) > 1e-12f ? glm::normalize(toSun) : glm::vec3(0, 1, 0);
+      const float far = camera.farZ() * 0.8f;
+      const glm::vec3 at = camera.position + toSun * far;
+      const std::array<glm::vec4, 2> discs{glm::vec4(at, far * 0.16f), glm::vec4(at, far * 0.05f)};
+      const ParticleProgram& pp = particlePrograms[0];
+      pp.program.use();
+      glUniformMatrix4fv(pp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniform3fv(pp.right, 1, glm::value_ptr(camera.right()));
+      glUniform3fv(pp.up, 1, glm::value_ptr(camera.up()));
+      glBindVertexArray(particleVao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, sizeof(discs), discs.data(), GL_STREAM_DRAW);
+      glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      for (std::size_t i = 0; i < discs.size(); ++i) {
+        const Colour c = veiled(Colour(glm::vec3(environment.sun), i == 0 ? 0.22f : 1.0f), veil());
+        glUniform4fv(pp.colour, 1, glm::value_ptr(c));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), reinterpret_cast<void*>(sizeof(glm::vec4)));
+      }
+      glDisable(GL_BLEND);
+      stats.drawCalls += 2;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+  }
+
   void flushParticles() {
     if (particles.empty()) return;
     const ParticleProgram& pp = particlePrograms[fog];
@@ -482,6 +607,9 @@ Renderer3D::Renderer3D(LogFn log) : impl_(std::make_unique<Impl>()) {
     m.ready = m.ready && p->valid();
   }
 
+  setVertexColourDefault();
+  // The sky's dome: a sphere round the camera, seen from inside.
+  m.skyDome = Mesh(makeSphere(1.0f, 16, 10));
   m.primitives[static_cast<int>(Primitive::Box)] = Mesh(makeBox());
   m.primitives[static_cast<int>(Primitive::Sphere)] = Mesh(makeSphere());
   m.primitives[static_cast<int>(Primitive::Capsule)] = Mesh(makeCapsule());
@@ -546,6 +674,8 @@ void Renderer3D::beginFrame(const Camera& camera, const Environment& environment
   m.transparent.clear();
   m.particles.clear();
   m.particleBatches.clear();
+  m.shadows.clear();
+  m.bones.clear();
   m.lineVertices.clear();
   float aspect = viewport.height > 0 ? static_cast<float>(viewport.width) / viewport.height : 1.0f;
   m.viewProj = camera.viewProjection(aspect);
@@ -559,8 +689,27 @@ void Renderer3D::beginFrame(const Camera& camera, const Environment& environment
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer3D::drawMesh(const Mesh& mesh, const glm::mat4& model, Colour colour, const Surface& surface) {
-  queueMesh(mesh, model, colour, surface, 0.0f);
+void Renderer3D::drawMesh(const Mesh& mesh, const glm::mat4& model, Colour colour, const Surface& surface,
+                          float radius) {
+  queueMesh(mesh, model, colour, surface, radius);
+}
+
+void Renderer3D::drawSkinned(const Mesh& mesh, const glm::mat4& model, std::span<const glm::mat4> bones, Colour colour,
+                             float radius) {
+  Impl& m = *impl_;
+  if (!m.inFrame || !mesh.valid()) return;
+  const auto first = static_cast<int>(m.bones.size());
+  for (int i = 0; i < kBonesPerMesh; ++i)
+    m.bones.push_back(i < static_cast<int>(bones.size()) ? bones[static_cast<std::size_t>(i)] : glm::mat4(1.0f));
+  queueMesh(mesh, model, colour, {}, radius);
+  std::vector<MeshDraw>& queue = colour.a < 1.0f ? m.transparent : m.opaque;
+  queue.back().bones = first;
+}
+
+void Renderer3D::drawShadow(glm::vec3 centre, float radius) {
+  Impl& m = *impl_;
+  if (!m.inFrame || radius <= 0.0f) return;
+  m.shadows.emplace_back(centre, radius * 2.0f);
 }
 
 void Renderer3D::queueMesh(const Mesh& mesh, const glm::mat4& model, Colour colour, const Surface& surface,
@@ -647,6 +796,7 @@ void Renderer3D::endFrame() {
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  m.drawSky();
   // Near to far by the far side of each body, so what stands in front hides
   // the pixels behind it before they are shaded, and the ground and long
   // walls (whose far side is far away) come last.
@@ -657,6 +807,9 @@ void Renderer3D::endFrame() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  m.flushShadows();
+  glDepthMask(GL_TRUE);
   m.flushLines();
 
   glEnable(GL_CULL_FACE);

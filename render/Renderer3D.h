@@ -33,6 +33,11 @@ struct Fog {
 // Everything about a frame's 3D look that is not an object.
 struct Environment {
   Colour sky{0.45f, 0.62f, 0.85f, 1.0f};
+  // Overhead, the sky shades to this colour (a plain sky while its alpha is
+  // 0), with a sun of this colour where the light comes from (none while its
+  // alpha is 0).
+  Colour zenith{0.0f};
+  Colour sun{0.0f};
   DirectionalLight light;
   glm::vec3 ambient{0.35f};
   Fog fog;
@@ -61,8 +66,8 @@ struct FrameStats3D {
   int drawCalls = 0;
 };
 
-// Draws one 3D view per frame: opaque meshes (near to far, so that hidden
-// pixels are not shaded), then lines, then see-through meshes from far to
+// Draws one 3D view per frame: the sky's dome, opaque meshes (near to far,
+// so that hidden pixels are not shaded), the shadows on the ground, then lines, then see-through meshes from far to
 // near, then particles. Round primitives that are small on screen are drawn
 // with coarser meshes. Calls between beginFrame and endFrame only queue
 // work; meshes and textures they name must live until endFrame. Needs a
@@ -82,7 +87,15 @@ class Renderer3D {
 
   // Clears the viewport (the whole framebuffer of the given size) to the sky colour.
   void beginFrame(const Camera& camera, const Environment& environment, Size viewport);
-  void drawMesh(const Mesh& mesh, const glm::mat4& model, Colour colour, const Surface& surface = {});
+  // `radius`: of a sphere round the mesh's origin that holds it, for the
+  // order in which opaque meshes are drawn.
+  void drawMesh(const Mesh& mesh, const glm::mat4& model, Colour colour, const Surface& surface = {},
+                float radius = 0.0f);
+  // A skinned mesh (see eng::ModelVertex) under its bones' matrices (up to 16).
+  void drawSkinned(const Mesh& mesh, const glm::mat4& model, std::span<const glm::mat4> bones, Colour colour,
+                   float radius);
+  // A soft round shadow lying on the ground at `centre`.
+  void drawShadow(glm::vec3 centre, float radius);
   void drawPrimitive(Primitive shape, const glm::mat4& model, Colour colour, const Surface& surface = {});
   // Round camera-facing dots; each entry is a centre (xyz) and a diameter (w) in world units.
   void drawParticles(std::span<const glm::vec4> centresAndSizes, Colour colour);

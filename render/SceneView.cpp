@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -72,6 +73,10 @@ std::optional<PixelImage> makePattern(std::string_view name) {
     return noisePattern(64, {0.28f, 0.28f, 0.30f}, {0.44f, 0.44f, 0.46f}, 53);
   }
   if (name == "wood") return noisePattern(64, {0.36f, 0.22f, 0.10f}, {0.58f, 0.40f, 0.22f}, 67);
+  // Ground patterns for coloured ground: light, so that the ground's own
+  // colours show through them.
+  if (name == "mud") return noisePattern(64, {0.78f, 0.74f, 0.7f}, {1.0f, 0.98f, 0.95f}, 71);
+  if (name == "gravel") return noisePattern(64, {0.74f, 0.74f, 0.74f}, {1.0f, 1.0f, 1.0f}, 79);
   return std::nullopt;
 }
 
@@ -131,7 +136,7 @@ glm::vec3 flakePosition(const eng::ParticleEmitter& e, int index, double time) {
     const double fallen = unit(i * 3u + 3u) * area.y + time * e.fallSpeed;
     y = area.y * 0.5f - static_cast<float>(std::fmod(fallen, static_cast<double>(area.y)));
   }
-  const float sway = 0.3f * std::sin(static_cast<float>(time) * 0.8f + static_cast<float>(index));
+  const float sway = e.sway * std::sin(static_cast<float>(time) * 0.8f + static_cast<float>(index));
   return {x + sway, y, z};
 }
 
@@ -161,6 +166,9 @@ Camera SceneView::viewFrom(const eng::Camera& camera) {
 Environment SceneView::environmentOf(const eng::RenderSettings& s) {
   Environment env;
   env.sky = s.skyColor;
+  env.zenith = s.zenith;
+  env.sun = s.sunColor;
+  env.light.direction = s.light;
   env.fog.enabled = s.fog;
   env.fog.colour = s.fogColor;
   env.fog.start = s.fogStart;
@@ -220,6 +228,8 @@ void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport, C
     ++stats_.shapes;
   }
 
+  drawModels(engine, renderer, frustum);
+
   const double time = engine.time().time;
   engine.findObjectsOfType(emitters_);
   for (eng::ParticleEmitter* emitter : emitters_) {
@@ -227,11 +237,24 @@ void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport, C
     const glm::vec3 centre = emitter->transform().position();
     const float radius = glm::length(emitter->area) * 0.5f;
     if (!frustum.intersectsSphere(centre, radius)) continue;
-    flakes_.clear();
-    for (int i = 0; i < emitter->count; ++i) {
-      flakes_.emplace_back(centre + flakePosition(*emitter, i, time), emitter->size);
+    // Smoke swells and thins as it rises: drawn in bands by height, each of
+    // its own size and strength.
+    const bool banded = emitter->thinning || emitter->growth != 1.0f;
+    const int bands = banded ? 4 : 1;
+    for (int band = 0; band < bands; ++band) {
+      flakes_.clear();
+      const float share = (static_cast<float>(band) + 0.5f) / static_cast<float>(bands);
+      for (int i = 0; i < emitter->count; ++i) {
+        const glm::vec3 p = flakePosition(*emitter, i, time);
+        const float up = emitter->area.y > 0 ? std::clamp(p.y / emitter->area.y + 0.5f, 0.0f, 0.999f) : 0.0f;
+        if (banded && static_cast<int>(up * static_cast<float>(bands)) != band) continue;
+        const float size = emitter->size * (1.0f + (emitter->growth - 1.0f) * (banded ? share : 0.0f));
+        flakes_.emplace_back(centre + p, size);
+      }
+      Colour colour = emitter->color;
+      if (emitter->thinning) colour.a *= 1.0f - share * 0.85f;
+      renderer.drawParticles(flakes_, colour);
     }
-    renderer.drawParticles(flakes_, emitter->color);
     stats_.particles += emitter->count;
   }
 
@@ -242,6 +265,66 @@ void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport, C
     ++stats_.lines;
   }
   renderer.endFrame();
+}
+
+const Mesh& SceneView::gpuMesh(const eng::ModelRef& model) {
+  auto it = meshes_.find(model.get());
+  if (it != meshes_.end() && it->second.model.lock() == model) return it->second.mesh;
+  if (it != meshes_.end()) meshes_.erase(it);  // a model gone, another made where it was
+  // New models come when a level starts: let go of those no longer shown.
+  std::erase_if(meshes_, [](const auto& entry) { return entry.second.model.expired(); });
+  return meshes_.emplace(model.get(), Uploaded{model, Mesh(*model)}).first->second.mesh;
+}
+
+void SceneView::drawModels(eng::Engine& engine, Renderer3D& renderer, const Frustum& frustum) {
+  engine.findObjectsOfType(models_);
+  for (eng::MeshShape* shape : models_) {
+    if (!shape->isActiveAndEnabled() || !shape->mesh || shape->mesh->vertices.empty()) continue;
+    const glm::mat4 world = shape->transform().worldMatrix();
+    const glm::vec3 middle = (shape->mesh->low + shape->mesh->high) * 0.5f;
+    const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                  glm::length(glm::vec3(world[2]))});
+    const glm::vec3 centre(world * glm::vec4(middle, 1.0f));
+    const float radius = glm::length(shape->mesh->high - middle) * scale;
+    if (!frustum.intersectsSphere(centre, radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    Surface surface;
+    if (!shape->texture.empty()) {
+      surface.texture = pattern(shape->texture);
+      surface.uvOffset = shape->textureOffset;
+    }
+    renderer.drawMesh(gpuMesh(shape->mesh), world, shape->tint, surface, radius + glm::length(centre - glm::vec3(world[3])));
+    if (shape->shadowRadius > 0.0f) {
+      const glm::vec3 at(world[3]);
+      renderer.drawShadow({at.x, 0.04f, at.z}, shape->shadowRadius);
+    }
+    ++stats_.models;
+  }
+
+  engine.findObjectsOfType(figures_);
+  for (eng::Figure* figure : figures_) {
+    if (!figure->isActiveAndEnabled() || !figure->mesh) continue;
+    const glm::vec3 at = figure->transform().position();
+    constexpr float kReach = 1.4f;  // a body and its weapon round its middle, in any pose
+    if (!frustum.intersectsSphere(at + glm::vec3(0, 0.9f, 0), kReach)) {
+      ++stats_.culled;
+      continue;
+    }
+    figure->worldBones(bones_);
+    // Drawn from where it stands (the draw order goes by that), its bones from there.
+    const glm::mat4 place = glm::translate(glm::mat4(1.0f), at);
+    const glm::mat4 back = glm::translate(glm::mat4(1.0f), -at);
+    for (glm::mat4& b : bones_) b = back * b;
+    renderer.drawSkinned(gpuMesh(figure->mesh), place, bones_, figure->tint, kReach);
+    if (figure->shadowRadius > 0.0f) {
+      // Under the hips, wherever the body lies.
+      const glm::vec3 hips = at + glm::vec3(bones_[static_cast<std::size_t>(eng::boneIndex(eng::Bone::Hips))][3]);
+      renderer.drawShadow({hips.x, at.y + 0.04f, hips.z}, figure->shadowRadius);
+    }
+    ++stats_.figures;
+  }
 }
 
 }  // namespace render

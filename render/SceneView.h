@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Visuals.h"
+#include "platform/shooter/Figure.h"
 #include "render/Renderer3D.h"
 
 namespace render {
@@ -45,6 +47,8 @@ glm::vec3 flakePosition(const eng::ParticleEmitter& emitter, int index, double t
 struct SceneViewStats {
   bool camera = false;
   int shapes = 0;
+  int models = 0;   // MeshShapes drawn
+  int figures = 0;
   int culled = 0;
   int particles = 0;
   int lines = 0;
@@ -52,7 +56,8 @@ struct SceneViewStats {
 
 // Draws the active 3D scene from the scene graph: every active Shape (its
 // world matrix, colour and pattern, with the pattern's offset scrolling),
-// falling particles and lines, through the enabled camera with the highest
+// every model (MeshShape) and person (Figure, posed by its skeleton) with
+// their shadows, falling particles and lines, through the enabled camera with the highest
 // depth, under the scene's sky colour and distance fog. With no camera the
 // frame is only cleared to the sky colour.
 class SceneView {
@@ -77,14 +82,28 @@ class SceneView {
   // names the window does not know, which are logged once each.
   const Texture* pattern(const std::string& name);
 
+  // The GPU mesh of a model, uploaded the first time it is drawn; meshes of
+  // models that are gone are let go as new ones come.
+  const Mesh& gpuMesh(const eng::ModelRef& model);
+  void drawModels(eng::Engine& engine, Renderer3D& renderer, const Frustum& frustum);
+
+  struct Uploaded {
+    std::weak_ptr<const eng::ModelMesh> model;
+    Mesh mesh;
+  };
+  std::map<const eng::ModelMesh*, Uploaded> meshes_;
+  // Kept from frame to frame, so that drawing allocates nothing.
+  std::vector<eng::Shape*> shapes_;
+  std::vector<eng::MeshShape*> models_;
+  std::vector<eng::Figure*> figures_;
+  std::vector<eng::ParticleEmitter*> emitters_;
+  std::vector<eng::LineRenderer*> lines_;
+  eng::BoneMatrices bones_{};
+
   LogFn log_;
   std::map<std::string, Texture, std::less<>> patterns_;
   std::set<std::string, std::less<>> unknownPatterns_;
   std::vector<glm::vec4> flakes_;
-  // What the scene holds this frame, in vectors kept from frame to frame.
-  std::vector<eng::Shape*> shapes_;
-  std::vector<eng::ParticleEmitter*> emitters_;
-  std::vector<eng::LineRenderer*> lines_;
   SceneViewStats stats_;
 };
 

@@ -194,16 +194,43 @@ Shader gear() {
   };
 }
 
+// The reward wheel: one segment per prize, segment n centred n fifths of a
+// turn anticlockwise from the top (where the wheel's labels lie), each in
+// its prize's colour, with a rim, spokes between segments and a hub.
 Shader wheel() {
   return [](vec2 p) {
     const vec2 d = p - vec2(0.5f);
     const float r = glm::length(d);
-    if (r > 0.46f) return kNone;
-    if (r > 0.42f || r < 0.05f) return kWhite;
-    const float turn = std::atan2(d.y, d.x) / (2.0f * std::numbers::pi_v<float>) + 0.5f;
-    static constexpr std::array<vec4, 4> slices{vec4(0.90f, 0.25f, 0.25f, 1), vec4(0.98f, 0.78f, 0.18f, 1),
-                                                vec4(0.25f, 0.65f, 0.30f, 1), vec4(0.25f, 0.45f, 0.90f, 1)};
-    return slices[static_cast<std::size_t>(turn * 8.0f) % slices.size()];
+    if (r > 0.47f) return kNone;
+    if (r > 0.43f) return vec4(0.22f, 0.16f, 0.08f, 1.0f);
+    if (r > 0.41f) return kGold;
+    if (r < 0.07f) return r < 0.045f ? kGold : vec4(0.22f, 0.16f, 0.08f, 1.0f);
+    // Anticlockwise from the top on a picture whose Y runs down.
+    const float turns = std::atan2(-d.x, -d.y) / (2.0f * std::numbers::pi_v<float>) + 1.0f;
+    const float segment = turns * 5.0f + 0.5f;
+    const float edge = std::abs(segment - std::round(segment));
+    if (edge * r * 2.0f * std::numbers::pi_v<float> / 5.0f < 0.006f) return vec4(0.22f, 0.16f, 0.08f, 1.0f);
+    static constexpr std::array<vec4, 5> prizes{vec4(0.25f, 0.52f, 0.88f, 1), vec4(0.96f, 0.76f, 0.2f, 1),
+                                                vec4(0.9f, 0.48f, 0.16f, 1), vec4(0.86f, 0.24f, 0.22f, 1),
+                                                vec4(0.36f, 0.56f, 0.26f, 1)};
+    const vec4 c = prizes[static_cast<std::size_t>(segment) % prizes.size()];
+    // Each segment lighter towards the rim.
+    return glm::mix(c * vec4(0.82f, 0.82f, 0.82f, 1.0f), c, std::clamp(r / 0.41f, 0.0f, 1.0f));
+  };
+}
+
+// Rays round a bright middle: a burst.
+Shader burst() {
+  return [](vec2 p) {
+    const vec2 d = p - vec2(0.5f);
+    const float r = glm::length(d);
+    const float a = std::atan2(d.y, d.x);
+    const float ray = 0.5f + 0.5f * std::cos(a * 12.0f);
+    const float reach = 0.2f + 0.28f * ray * ray * ray;
+    // Hollow in the middle, where the prize's icon shows through.
+    if (r > reach || r < 0.17f) return kNone;
+    const float glow = 1.0f - r / reach;
+    return vec4(1.0f, 0.95f - 0.25f * (1.0f - glow), 0.55f, std::clamp(glow * 1.6f, 0.0f, 1.0f));
   };
 }
 
@@ -245,6 +272,58 @@ Shader badge(vec4 colour) {
   };
 }
 
+// A screen with a play mark: watch a video.
+Shader video() {
+  return [](vec2 p) {
+    if (!inBox(p, {0.1f, 0.2f}, {0.9f, 0.78f})) return inBox(p, {0.35f, 0.8f}, {0.65f, 0.86f}) ? kWhite : kNone;
+    if (inPolygon(p, {{0.42f, 0.32f}, {0.66f, 0.49f}, {0.42f, 0.66f}})) return kWhite;
+    return inBox(p, {0.15f, 0.25f}, {0.85f, 0.73f}) ? vec4(0.2f, 0.45f, 0.85f, 1.0f) : kWhite;
+  };
+}
+
+// Head and shoulders: the player's profile.
+Shader bust() {
+  return [](vec2 p) {
+    if (inCircle(p, {0.5f, 0.34f}, 0.17f)) return kWhite;
+    const vec2 d = (p - vec2(0.5f, 0.92f)) / vec2(0.36f, 0.38f);
+    return glm::dot(d, d) <= 1.0f && p.y <= 0.9f ? kWhite : kNone;
+  };
+}
+
+// A shield: privacy.
+Shader shield() {
+  return [](vec2 p) {
+    const std::vector<vec2> outline{{0.5f, 0.08f}, {0.84f, 0.2f}, {0.8f, 0.55f}, {0.5f, 0.92f}, {0.2f, 0.55f}, {0.16f, 0.2f}};
+    if (!inPolygon(p, outline)) return kNone;
+    return distanceToSegment(p, {0.34f, 0.5f}, {0.46f, 0.62f}) < 0.05f ||
+                   distanceToSegment(p, {0.46f, 0.62f}, {0.68f, 0.36f}) < 0.05f
+               ? vec4(0.2f, 0.55f, 0.3f, 1.0f)
+               : kWhite;
+  };
+}
+
+// Four tiles: more games.
+Shader tiles() {
+  return [](vec2 p) {
+    for (float x : {0.14f, 0.54f})
+      for (float y : {0.14f, 0.54f})
+        if (inBox(p, {x, y}, {x + 0.32f, y + 0.32f})) return kWhite;
+    return kNone;
+  };
+}
+
+// Two people: follow us.
+Shader people() {
+  return [](vec2 p) {
+    for (float x : {0.34f, 0.66f}) {
+      if (inCircle(p, {x, 0.36f}, 0.13f)) return kWhite;
+      const vec2 d = (p - vec2(x, 0.86f)) / vec2(0.22f, 0.3f);
+      if (glm::dot(d, d) <= 1.0f && p.y <= 0.84f) return kWhite;
+    }
+    return kNone;
+  };
+}
+
 Shader shapeFor(std::string_view name) {
   std::string lower(name);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -269,8 +348,49 @@ Shader shapeFor(std::string_view name) {
   if (has({"pause"})) return pauseBars();
   if (has({"settings", "gear"})) return gear();
   if (has({"wheel", "spin"})) return wheel();
+  if (has({"burst", "sparkle"})) return burst();
   if (has({"flag"})) return flag();
+  if (has({"video", "advert"})) return video();
+  if (has({"profile", "player"})) return bust();
+  if (has({"privacy", "shield"})) return shield();
+  if (has({"games", "tiles"})) return tiles();
+  if (has({"follow", "people"})) return people();
   return badge(hueColour(std::hash<std::string>{}(lower)));
+}
+
+// The drawn style every icon shares: a dark outline round its shape (the
+// utility pictures, the whole-square fills and frames, go without).
+bool outlined(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* plain : {"fill", "solid", "blank", "frame", "border", "burst", "sparkle"})
+    if (lower.find(plain) != std::string::npos) return false;
+  return true;
+}
+
+void addOutline(PixelImage& image) {
+  const int reach = std::max(1, image.width / 28);
+  const PixelImage shape = image;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (shape.at(x, y).a >= 250) continue;
+      int nearest = 0;
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height || dx * dx + dy * dy > reach * reach) continue;
+          nearest = std::max(nearest, static_cast<int>(shape.at(sx, sy).a));
+        }
+      if (nearest == 0) continue;
+      // The outline under what the shape already covers of this pixel.
+      const glm::u8vec4 own = shape.at(x, y);
+      const float a = static_cast<float>(own.a) / 255.0f;
+      const glm::vec3 dark(18.0f, 22.0f, 18.0f);
+      const glm::vec3 rgb = glm::mix(dark, glm::vec3(own), a);
+      image.set(x, y, {static_cast<std::uint8_t>(rgb.r), static_cast<std::uint8_t>(rgb.g),
+                       static_cast<std::uint8_t>(rgb.b), static_cast<std::uint8_t>(std::max<int>(own.a, nearest))});
+    }
+  }
 }
 
 }  // namespace
@@ -297,6 +417,7 @@ PixelImage makeSpriteIcon(std::string_view name, int size) {
                  static_cast<std::uint8_t>(std::lround(rgb.b * 255)), static_cast<std::uint8_t>(std::lround(a * 255))});
     }
   }
+  if (outlined(name)) addOutline(image);
   return image;
 }
 

@@ -61,6 +61,16 @@ const Texture* UiView::sprite(const std::string& name) {
   return &sprites_.emplace(name, Texture(makeSpriteIcon(name, 64))).first->second;
 }
 
+const Texture* UiView::picture(const std::shared_ptr<const eng::ui::Picture>& p) {
+  auto it = pictures_.find(p.get());
+  if (it != pictures_.end() && it->second.picture.lock() == p) return &it->second.texture;
+  // A picture gone and another made where it was: the old texture goes.
+  if (it != pictures_.end()) pictures_.erase(it);
+  PixelImage image(p->width, p->height);
+  image.rgba = p->rgba;
+  return &pictures_.emplace(p.get(), PictureTexture{p, Texture(image)}).first->second.texture;
+}
+
 void UiView::draw(const eng::Engine& engine, const eng::ui::PointerInput* pointers, Renderer2D& renderer,
                   double seconds) {
   stats_ = {};
@@ -91,7 +101,32 @@ void UiView::draw(const eng::Engine& engine, const eng::ui::PointerInput* pointe
   }
 }
 
+// The turns of an object and its ancestors on the canvas (each about its
+// own pivot), outermost first; true when any is turned.
+bool UiView::turnsOf(const eng::GameObject& o) {
+  turns_.clear();
+  for (const eng::GameObject* at = &o; at; at = at->parent()) {
+    const auto* ui = at->get<eng::ui::UiRect>();
+    if (!ui) break;
+    const float degrees = at->transform().localEulerAngles().z;
+    if (std::abs(degrees) < 1e-3f) continue;
+    const eng::ui::Rect r = ui->rect();
+    turns_.push_back({glm::vec2(r.x + r.w * ui->pivot.x, r.y + r.h * ui->pivot.y), degrees});
+  }
+  return !turns_.empty();
+}
+
 void UiView::drawObject(eng::GameObject& o, Renderer2D& r) {
+  // Turned objects (the wheel and what lies on it) are drawn turned.
+  const bool turned = turnsOf(o);
+  if (turned)
+    for (auto it = turns_.rbegin(); it != turns_.rend(); ++it) r.pushTurn(it->pivot, it->degrees);
+  drawContent(o, r);
+  if (turned)
+    for (std::size_t i = 0; i < turns_.size(); ++i) r.popTurn();
+}
+
+void UiView::drawContent(eng::GameObject& o, Renderer2D& r) {
   const Rect rect = toRect(o.get<eng::ui::UiRect>()->rect());
   if (const auto* modal = o.get<eng::ui::Modal>(); modal && modal->enabled() && modal->shade.a > 0.0f) {
     // Over the whole window, also where it reaches past the reference canvas.
@@ -106,7 +141,10 @@ void UiView::drawObject(eng::GameObject& o, Renderer2D& r) {
       if (colour.a <= 0.0f) continue;
       if (const auto* image = dynamic_cast<const eng::ui::Image*>(g)) {
         const Texture* texture = nullptr;
-        if (image->sprite && !image->sprite->name.empty()) {
+        if (image->sprite && image->sprite->picture) {
+          texture = picture(image->sprite->picture);
+          colour *= image->sprite->tint;
+        } else if (image->sprite && !image->sprite->name.empty()) {
           texture = sprite(image->sprite->name);
           colour *= image->sprite->tint;
         }

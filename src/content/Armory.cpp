@@ -28,14 +28,16 @@ WeaponIcon readIcon(const Value& v) {
 WeaponModel readModel(const Value& v) {
   return v.asObject([](Fields& f) {
     WeaponModel m;
-    m.length = static_cast<float>(f.number("length", FloatRange{0.1, 3}));
+    m.frame = oneOf(f, "frame", {"rifle", "carbine", "smg", "shotgun", "mg", "sniper", "pistol"});
+    m.length = static_cast<float>(f.number("length", FloatRange{0.1, 2.5}));
     m.bulk = static_cast<float>(f.number("bulk", FloatRange{0.02, 0.5}));
-    const std::vector<Value> color = f.array("color", SizeRange{3, 3});
-    for (std::size_t i = 0; i < 3; ++i) m.color[i] = static_cast<float>(color[i].asNumber(FloatRange{0, 1}));
-    const std::string stock = f.string("stock");
-    if (stock != "wood" && stock != "metal")
-      f.required("stock").fail("expected \"wood\" or \"metal\", found " + inQuotes(stock));
-    m.woodStock = stock == "wood";
+    m.metal = readRgb(f.required("metal"));
+    m.furniture = readRgb(f.required("furniture"));
+    m.magazine = oneOf(f, "magazine", {"curved", "straight", "box", "drum", "none"}, "straight");
+    m.butt = oneOf(f, "butt", {"fixed", "skeleton", "none"}, "fixed");
+    m.sight = oneOf(f, "sight", {"iron", "dot", "scope"}, "iron");
+    m.bipod = f.optionalBoolean("bipod").value_or(false);
+    m.muzzleBrake = f.optionalBoolean("muzzleBrake").value_or(false);
     return m;
   });
 }
@@ -122,6 +124,12 @@ void checkRatings(const std::vector<Weapon>& weapons, const std::vector<Value>& 
 }
 
 }  // namespace
+
+const WeaponModel* Armory::find(const std::string& name) const {
+  for (const Weapon& w : weapons)
+    if (w.name == name) return &w.model;
+  return swapPartner.name == name ? &swapPartner.model : nullptr;
+}
 
 Armory readArmory(const Value& root) {
   return root.asObject([](Fields& f) {

@@ -28,14 +28,22 @@ struct WeaponFigures {
   float recoil = 1;
 };
 
-// How a weapon looks: its length and bulk on the armory's stage (metres),
-// the colour of its metal (also the gun in the player's hands) and whether
-// its stock is wood.
+// How a weapon looks, as the parameters of its model (models/WeaponModel.h),
+// which is the gun in the player's hands, on the armory's stage, in the
+// soldiers' hands and on its icons: how it is put together, its length
+// (butt to muzzle) and bulk in metres, the colours of its metal and of its
+// stock, grips and handguard (wood or polymer), and its fittings.
 struct WeaponModel {
+  std::string frame = "rifle";     // "rifle", "carbine", "smg", "shotgun", "mg", "sniper" or "pistol"
   float length = 1;
   float bulk = 0.15f;
-  std::array<float, 3> color{0.3f, 0.3f, 0.3f};
-  bool woodStock = false;
+  std::array<float, 3> metal{0.3f, 0.3f, 0.32f};
+  std::array<float, 3> furniture{0.2f, 0.2f, 0.2f};
+  std::string magazine = "straight";  // "curved", "straight", "box", "drum" or "none"
+  std::string butt = "fixed";         // "fixed", "skeleton" or "none"
+  std::string sight = "iron";         // "iron", "dot" or "scope"
+  bool bipod = false;
+  bool muzzleBrake = false;
 };
 
 // The four ratings of the armory, in the order its rows show them; each
@@ -80,11 +88,16 @@ struct Armory {
 
   static constexpr std::size_t kFewestWeapons = 6;
   static constexpr std::size_t kMostWeapons = 11;
+
+  // The look of the weapon of that name (an armory weapon or the swap
+  // partner); null for a name the table does not hold.
+  const WeaponModel* find(const std::string& name) const;
 };
 
 // Reads weapons.json: {"weapons": [{"id", "name", "shotSound", "price", "ratings": [4],
-// "icon": {"sprite", "width", "height"}, "model": {"length", "bulk", "color":
-// [3], "stock": "wood"|"metal"}, "damage", "fireInterval", "range", "recoil"},
+// "icon": {"sprite", "width", "height"}, "model": {"frame", "length", "bulk",
+// "metal": [3], "furniture": [3], and optionally "magazine", "butt", "sight", "bipod",
+// "muzzleBrake"}, "damage", "fireInterval", "range", "recoil"},
 // ...], "swapPartner": {"name", "shotSound", "model", "damage", ...}, "sniperRifle": <id of
 // an armory weapon>, "firstRunGrant": {"grenades", "medkits"}}.
 Armory readArmory(const Value& root);

@@ -6,6 +6,7 @@
 #include "content/Briefings.h"
 #include "content/Error.h"
 #include "content/Links.h"
+#include "content/Looks.h"
 #include "content/Menu.h"
 #include "content/Missions.h"
 #include "content/Sounds.h"
@@ -27,6 +28,7 @@ struct GameContent {
   Briefings briefings = {};
   Sounds sounds = {};
   Music music = {};
+  Looks looks = {};
 };
 
 // The footstep sound of a terrain: "Step.Snow" for "snow".

@@ -21,7 +21,9 @@ std::array<float, N> readVector(const Value& v, FloatRange range) {
 
 float number(Fields& f, std::string_view key, FloatRange range) { return static_cast<float>(f.number(key, range)); }
 
-ArenaBlock readBlock(const Value& v) {
+}  // namespace
+
+ArenaBlock readArenaBlock(const Value& v) {
   return v.asObject([](Fields& f) {
     ArenaBlock b;
     b.kind = f.string("kind");
@@ -33,6 +35,8 @@ ArenaBlock readBlock(const Value& v) {
     return b;
   });
 }
+
+namespace {
 
 EnemyPlacement readPlacement(const Value& v) {
   return v.asObject([](Fields& f) {
@@ -66,7 +70,7 @@ Mission readMission(const Value& v) {
       if (std::find(kTerrains.begin(), kTerrains.end(), m.terrain) == kTerrains.end())
         terrain.fail("expected \"snow\", \"grass\", \"mud\", \"gravel\" or \"concrete\", found " + inQuotes(m.terrain));
     });
-    m.blocks = f.arrayOf("blocks", SizeRange{0, 200}, readBlock);
+    m.blocks = f.arrayOf("blocks", SizeRange{0, 200}, readArenaBlock);
     m.enemyPlacements = f.arrayOf("enemyPlacements", SizeRange{1, 100}, readPlacement);
     if (f.optional("difficulty")) {
       f.object("difficulty", [&](Fields& d) {

@@ -100,5 +100,7 @@ struct Missions {
 };
 
 Missions readMissions(const Value& root);
+// One block: {"kind", "at": [3], "size": [3], "yaw"}.
+ArenaBlock readArenaBlock(const Value& v);
 
 }  // namespace content

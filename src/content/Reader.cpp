@@ -200,6 +200,24 @@ Error::Error(std::string file, std::string path, std::string problem)
       path_(std::move(path)),
       problem_(std::move(problem)) {}
 
+std::array<float, 3> readRgb(const Value& v) {
+  const std::vector<Value> parts = v.asArray(SizeRange{3, 3});
+  constexpr FloatRange kUnit{0.0, 1.0};
+  return {static_cast<float>(parts[0].asNumber(kUnit)), static_cast<float>(parts[1].asNumber(kUnit)),
+          static_cast<float>(parts[2].asNumber(kUnit))};
+}
+
+std::string oneOf(Fields& f, std::string_view key, std::initializer_list<const char*> words,
+                  std::optional<std::string> fallback) {
+  const std::optional<std::string> word = fallback ? f.optionalString(key) : std::optional(f.string(key));
+  if (!word) return *fallback;
+  for (const char* w : words)
+    if (*word == w) return *word;
+  std::string list;
+  for (const char* w : words) list += (list.empty() ? "" : ", ") + inQuotes(w);
+  f.required(key).fail("expected one of " + list + ", found " + inQuotes(*word));
+}
+
 std::string inQuotes(std::string_view text) {
   constexpr std::size_t kLongest = 80;
   std::string out = "\"";

@@ -23,7 +23,9 @@
 
 #include "content/Error.h"
 
+#include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -178,6 +180,14 @@ class Document {
   std::unique_ptr<std::string> file_;
   std::unique_ptr<Json> json_;
 };
+
+// A colour as three numbers from 0 to 1.
+std::array<float, 3> readRgb(const Value& v);
+
+// A word out of a fixed set; anything else is an error that lists the set.
+// With a fallback the key may be left out.
+std::string oneOf(Fields& f, std::string_view key, std::initializer_list<const char*> words,
+                  std::optional<std::string> fallback = std::nullopt);
 
 // Opens dir/name and returns read(root value).
 template <class Read>

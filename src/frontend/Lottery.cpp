@@ -32,7 +32,8 @@ void Lottery::awake() { startingFactor_ = roationFactor; }
 void Lottery::update() {
   if (!Spin_now) return;
   if (eng::GameObject* board = RoationBoard.get()) {
-    const float degrees = roationFactor * -kDegreesPerFactor * static_cast<float>(engine().time().deltaTime);
+    const float degrees =
+        roationFactor * -kDegreesPerFactor * speedUp_ * static_cast<float>(engine().time().deltaTime);
     board->transform().rotateLocal({0.0f, 0.0f, 1.0f}, degrees);
   }
 }
@@ -46,10 +47,34 @@ double Lottery::spinSeconds(float startFactor) {
   return kStepSeconds * std::ceil(std::max(0.0f, startFactor) / kSlowdown);
 }
 
-std::vector<double> Lottery::edgeTimes(float startFactor, float degreesApart) {
+double Lottery::stepsDegrees(float startFactor) {
+  double degrees = 0.0;
+  for (float factor = startFactor; factor > 0.0f; factor -= kSlowdown) degrees += factor * kDegreesPerFactor * kStepSeconds;
+  return degrees;
+}
+
+float Lottery::extraTurn(float startFactor, int from, int segment) {
+  // Turning backwards by steps + extra takes segment `from` (at the top) to
+  // the top again when (segment - from) * 72 - steps - extra is a whole turn.
+  const double wanted = static_cast<double>(segment - from) * kSegmentDegrees - stepsDegrees(startFactor);
+  double extra = std::fmod(wanted, 360.0);
+  if (extra < 0.0) extra += 360.0;
+  return static_cast<float>(extra);
+}
+
+int Lottery::segmentShown() const {
+  const eng::GameObject* board = RoationBoard.get();
+  if (!board) return 0;
+  // Segment n sits at n * 72 degrees; turned by z, it is at the top when n * 72 + z is a whole turn.
+  const float z = board->transform().localEulerAngles().z;
+  const int n = static_cast<int>(std::lround(-z / kSegmentDegrees));
+  return ((n % kPrizes) + kPrizes) % kPrizes;
+}
+
+std::vector<double> Lottery::edgeTimes(float startFactor, float degreesApart, float first) {
   std::vector<double> times;
   if (degreesApart <= 0) return times;
-  double turned = 0.0, next = degreesApart, t = 0.0;
+  double turned = 0.0, next = first > 0.0f ? first : degreesApart, t = 0.0;
   for (float factor = startFactor; factor > 0.0f; factor -= kSlowdown, t += kStepSeconds) {
     const double speed = factor * kDegreesPerFactor;
     const double end = turned + speed * kStepSeconds;
@@ -79,9 +104,17 @@ void Lottery::Spin() {
   show(PopupParticle, false);
   // Every spin starts from the configured speed, so every spin turns and pays.
   roationFactor = startingFactor_;
+  prize_ = drawLotteryPrize(engine().random());
+  const int from = segmentShown();
+  const double steps = stepsDegrees(startingFactor_);
+  speedUp_ = steps > 0 ? static_cast<float>((steps + extraTurn(startingFactor_, from, prize_)) / steps) : 1.0f;
   setControlsUsable(false);
   startSequence(Rotate());
-  if (eng::AudioSource* sound = object().get<eng::AudioSource>()) sound->play();
+  if (eng::AudioSource* sound = object().get<eng::AudioSource>()) {
+    const int distance = ((prize_ - from) % kPrizes + kPrizes) % kPrizes;
+    if (static_cast<std::size_t>(distance) < spinSounds.size()) sound->clip = spinSounds[static_cast<std::size_t>(distance)];
+    sound->play();
+  }
 }
 
 eng::Sequence Lottery::Rotate() {
@@ -94,9 +127,12 @@ eng::Sequence Lottery::Rotate() {
     if (roationFactor <= 0.0f) {
       roationFactor = 0.0f;
       Spin_now = false;
+      // At rest on the prize's segment, whatever the frames made of the turn.
+      if (eng::GameObject* board = RoationBoard.get())
+        board->transform().setLocalEulerAngles({0.0f, 0.0f, -kSegmentDegrees * static_cast<float>(prize_)});
       show(PopupParticle, true);
       Prefs(*this).transaction([&] {
-        ApplyPrize(drawLotteryPrize(engine().random()));
+        ApplyPrize(prize_);
         save::set(Prefs(*this), save::kLotterySpinning, 0);
       });
       setControlsUsable(true);

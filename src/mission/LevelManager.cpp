@@ -32,11 +32,6 @@ void LevelManager::start() {
     log("LevelNumber " + std::to_string(levelNumber) + " is not a mission; playing mission " + std::to_string(nearest));
     levelNumber = nearest;
   }
-  if (levelNumber >= kGreenSkyFrom) {
-    engine().renderSettings().skyName = GreenSky.name;
-    engine().renderSettings().skyColor = GreenSky.color;
-    if (eng::GameObject* snow = SnowParticle.get()) snow->setActive(false);
-  }
   Level* templ = _Levels[static_cast<std::size_t>(levelNumber)].get();
   if (!templ) {
     log("Level template " + std::to_string(levelNumber) + " is missing");

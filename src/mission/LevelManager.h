@@ -1,10 +1,11 @@
 // The mission scene's manager: at the start it reads the chosen mission,
-// adjusts the sky and the snow, hands the scene's player, camera, minimap,
-// controls and weapons to that mission's level template and makes the live
-// level from it. When the level reports the mission complete it hides the
-// controls and, a second later, shows the complete screen (and, after an
-// even-numbered mission, the rating dialog). When the player dies before the
-// mission is complete it shows the failed screen.
+// hands the scene's player, camera, minimap, controls and weapons to that
+// mission's level template and makes the live level from it (whose own
+// atmosphere gives the scene its sky, fog and air). When the level reports
+// the mission complete it hides the controls and, a second later, shows the
+// complete screen (and, after an even-numbered mission, the rating dialog).
+// When the player dies before the mission is complete it shows the failed
+// screen.
 #pragma once
 
 #include <string>
@@ -24,12 +25,6 @@ namespace game {
 
 class Level;
 
-// A sky the scene can switch to: its name and colour for the renderer.
-struct SkyMaterial {
-  std::string name;
-  glm::vec4 color{1.0f};
-};
-
 class LevelManager : public eng::Behaviour<LevelManager> {
  public:
   eng::Ref<eng::RadarMap> _RadarMap;
@@ -45,11 +40,6 @@ class LevelManager : public eng::Behaviour<LevelManager> {
   eng::Ref<eng::GameObject> FpsCanvasControls;
   std::vector<eng::Ref<Level>> _Levels;
   int levelNumber = 0;
-  SkyMaterial GreenSky;
-  eng::Ref<eng::GameObject> SnowParticle;
-
-  // Missions from this number on have the green sky and no snow.
-  static constexpr int kGreenSkyFrom = 5;
 
   void start() override;
   void LevelComplete(int numberOfkills);

@@ -4,7 +4,7 @@
 
 namespace game {
 
-// Scrolls the water's texture layers with game time; the offsets grow
+// Scrolls the water's texture layers (of a shape or a model) with game time; the offsets grow
 // without bound (texture coordinates wrap in the drawing).
 class UVScroller_water : public eng::Behaviour<UVScroller_water> {
  public:

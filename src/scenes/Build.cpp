@@ -15,6 +15,13 @@ UiRect& place(GameObject& o, Rect r) {
   return *rect;
 }
 
+UiRect& pivotAtMiddle(GameObject& o) {
+  UiRect& rect = *o.get<UiRect>();
+  rect.position += (glm::vec2(0.5f) - rect.pivot) * rect.size;
+  rect.pivot = {0.5f, 0.5f};
+  return rect;
+}
+
 GameObject& canvas(Engine& engine, const std::string& name, int sortOrder) {
   GameObject& o = engine.create(name);
   o.add<Canvas>().sortOrder = sortOrder;

@@ -48,6 +48,9 @@ eng::ui::Text& label(eng::GameObject& parent, const std::string& name, const std
 eng::ui::Button& button(eng::GameObject& parent, const std::string& name, const std::string& text, Rect r,
                         Color color = kButtonGreen, float fontSize = 26.0f);
 eng::ui::UiRect& place(eng::GameObject& o, Rect r);
+// The same rectangle with its pivot in its middle: what turns (the wheel),
+// turns about there, and what is resized stays centred.
+eng::ui::UiRect& pivotAtMiddle(eng::GameObject& o);
 // The on-screen stick ("Horizontal" and "Vertical") at the bottom left, with its knob.
 eng::TouchJoystick& joystick(eng::GameObject& parent, Color color);
 

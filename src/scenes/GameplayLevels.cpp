@@ -1,6 +1,6 @@
 // The level templates of the mission scene, one per mission, from the
-// missions content: the arena (ground, bounds, buildings, walls, cover) with
-// its arena map, the start point and the enemies with their body parts and
+// missions content: the arena dressed as its place (see GameplayArena.cpp)
+// with its arena map and its atmosphere, the start point and the enemies with their body parts and
 // their fighting (kind and mission difficulty), in squads of those that
 // stand near one another, each enemy's death wired to its level.
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "platform/shooter/ArenaMap.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/Figure.h"
 #include "platform/shooter/HitZone.h"
 #include "scenes/GameplayParts.h"
 
@@ -25,51 +26,6 @@ namespace {
 glm::vec3 vec(const content::Vec3& v) { return {v[0], v[1], v[2]}; }
 
 glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
-glm::vec4 blockColor(const std::string& kind) {
-  if (kind == "building") return {0.56f, 0.53f, 0.49f, 1};
-  if (kind == "wall") return {0.5f, 0.5f, 0.54f, 1};
-  if (kind == "tower") return {0.42f, 0.4f, 0.38f, 1};
-  return {0.45f, 0.34f, 0.2f, 1};  // cover: crates
-}
-
-glm::vec4 uniformColor(const std::string& kind) {
-  if (kind == "heavy") return {0.25f, 0.26f, 0.3f, 1};
-  if (kind == "sniper") return {0.42f, 0.4f, 0.3f, 1};
-  return {0.3f, 0.36f, 0.24f, 1};
-}
-
-// A solid box whose object scale is its size, so the shape and the collider agree.
-eng::GameObject& solid(eng::Engine& engine, eng::GameObject& parent, const std::string& name, glm::vec3 centre,
-                       glm::vec3 size, float yawDegrees, glm::vec4 color) {
-  eng::GameObject& o = engine.create(name, &parent);
-  o.transform().localPosition = centre;
-  o.transform().localRotation = yaw(yawDegrees);
-  o.transform().localScale = size;
-  o.add<eng::Shape>().color = color;
-  o.add<eng::BoxCollider>();
-  return o;
-}
-
-eng::ArenaMap& buildArena(eng::Engine& engine, eng::GameObject& level, const content::Mission& m) {
-  eng::GameObject& arena = engine.create("Arena", &level);
-  const float w = m.arenaSize[0], d = m.arenaSize[1];
-  const glm::vec4 ground(m.ground[0], m.ground[1], m.ground[2], m.ground[3]);
-  solid(engine, arena, "Ground", {0, -0.5f, 0}, {w, 1, d}, 0, ground);
-  const glm::vec4 edge{0.4f, 0.4f, 0.42f, 1};
-  solid(engine, arena, "NorthBound", {0, 1.5f, d / 2 + 0.5f}, {w + 2, 3, 1}, 0, edge);
-  solid(engine, arena, "SouthBound", {0, 1.5f, -d / 2 - 0.5f}, {w + 2, 3, 1}, 0, edge);
-  solid(engine, arena, "EastBound", {w / 2 + 0.5f, 1.5f, 0}, {1, 3, d}, 0, edge);
-  solid(engine, arena, "WestBound", {-w / 2 - 0.5f, 1.5f, 0}, {1, 3, d}, 0, edge);
-  int n = 0;
-  for (const content::ArenaBlock& b : m.blocks) {
-    const glm::vec3 size = vec(b.size);
-    std::string name = b.kind + "_" + std::to_string(++n);
-    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    solid(engine, arena, name, vec(b.at) + glm::vec3(0, size.y / 2, 0), size, b.yaw, blockColor(b.kind));
-  }
-  return arena.add<eng::ArenaMap>();
-}
 
 // Enemies within `radius` of one another, and so on from each, are one squad.
 void formSquads(const std::vector<eng::EnemyAI*>& enemies, float radius) {
@@ -118,7 +74,7 @@ eng::EnemyAI& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::Game
   blip.setEnabled(false);  // shown with the controls
   level.enemiesRadarBlips.emplace_back(&blip);
 
-  addBodyParts(e, kind, health, uniformColor(p.kind), ctx.clips.sound("Hit.Head"));
+  addBodyParts(e, kind, health, ctx.models().soldier(p.kind), ctx.clips.sound("Hit.Head"));
   return ai;
 }
 
@@ -153,21 +109,18 @@ eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind
 }
 
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
-                  glm::vec4 uniform, const eng::ClipRef& headShot) {
+                  const models::SoldierModel& body, const eng::ClipRef& headShot) {
+  addFigure(enemy, body);
   for (const content::BodyPart& z : kind.zones) {
     eng::GameObject& part = enemy.engine().create(z.part, &enemy);
     part.setTag("Flesh");
     part.setLayer(eng::layers::Enemy);
     part.transform().localPosition = {z.at[0], z.at[1], z.at[2]};
-    eng::Shape& shape = part.add<eng::Shape>();
-    shape.color = z.head ? glm::vec4(0.86f, 0.7f, 0.56f, 1) : uniform;
-    // The unit shapes scaled to the part, with colliders of the unit size.
+    // Colliders of the unit shapes, scaled to the part.
     if (z.height > 0) {
-      shape.kind = eng::ShapeKind::Capsule;
       part.transform().localScale = {2 * z.radius, z.height / 2, 2 * z.radius};
       part.add<eng::CapsuleCollider>();
     } else {
-      shape.kind = eng::ShapeKind::Sphere;
       part.transform().localScale = glm::vec3(2 * z.radius);
       part.add<eng::SphereCollider>();
     }
@@ -177,6 +130,13 @@ void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::E
     zone.owner = eng::Ref<eng::EnemyHealth>(health);
     if (z.head) zone.headShotSound = headShot;
   }
+}
+
+eng::Figure& addFigure(eng::GameObject& o, const models::SoldierModel& body) {
+  eng::Figure& figure = o.add<eng::Figure>();
+  figure.mesh = body.mesh;
+  figure.build = body.build;
+  return figure;
 }
 
 game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
@@ -194,7 +154,15 @@ game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, en
   root.add<eng::AudioSource>();
   root.add<game::LevelStarter>();
 
-  eng::ArenaMap& arena = buildArena(engine, root, m);
+  ArenaSpec spec;
+  spec.size = {m.arenaSize[0], m.arenaSize[1]};
+  spec.terrain = &ctx.content.looks.terrain(m.terrain);
+  spec.place = &ctx.content.looks.place(number == 0 ? 1 : number);
+  spec.blocks = m.blocks;
+  spec.viewDistance = m.viewDistance;
+  spec.light = skyLight(*spec.terrain);
+  eng::ArenaMap& arena = buildArena(engine, ctx, root, spec).add<eng::ArenaMap>();
+  addAtmosphere(root, *spec.terrain, spec.size);
   eng::GameObject& start = engine.create("StartPoint", &root);
   start.transform().localPosition = vec(m.start);
   start.transform().localRotation = yaw(m.startYaw);

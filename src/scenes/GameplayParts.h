@@ -11,6 +11,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/shooter/Figure.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "scenes/Scenes.h"
 
@@ -53,15 +54,37 @@ inline constexpr double kLevelMusicSeconds = 900.0;
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
-// An enemy's body parts from its kind: shapes, colliders and hit zones that
-// pass damage to `health`; head parts carry `headShot` (may be empty).
+// An enemy's body from its kind: its figure (the soldier's model, posed by
+// what it does) and the colliders and hit zones of its parts that pass
+// damage to `health`; head parts carry `headShot` (may be empty).
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
-                  glm::vec4 uniform, const eng::ClipRef& headShot);
+                  const models::SoldierModel& body, const eng::ClipRef& headShot);
+// A person's figure on `o`, of that model.
+eng::Figure& addFigure(eng::GameObject& o, const models::SoldierModel& body);
 // An enemy's fighting from its kind and its mission's difficulty: its hit
 // points, fall and cries (on its EnemyHealth, which it must have) and its
 // EnemyAI with its shot, miss and grenade sounds.
 eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind, const content::Difficulty& difficulty,
                           const SceneContext& ctx);
+// What an arena is made of: its field's size, its terrain and place, its
+// blocks, how far its view reaches, and whether bounds close it in.
+struct ArenaSpec {
+  glm::vec2 size{60.0f};
+  const content::Terrain* terrain = nullptr;
+  const content::Place* place = nullptr;
+  std::vector<content::ArenaBlock> blocks;
+  float viewDistance = 120.0f;
+  glm::vec3 light{0.3f, -1.0f, 0.45f};  // the sun's, for the shadows
+  bool bounds = true;
+};
+// The arena "Arena" under `parent` (see GameplayArena.cpp).
+eng::GameObject& buildArena(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent,
+                            const ArenaSpec& spec);
+// The way the terrain's sunlight travels.
+glm::vec3 skyLight(const content::Terrain& terrain);
+// The terrain's sky, sun and fog on `level` (an Atmosphere, made the scene's
+// when the level starts) and what drifts in its air.
+void addAtmosphere(eng::GameObject& level, const content::Terrain& terrain, glm::vec2 arena);
 // The template of level `number` (0 to 16) under `parent`, from mission `mission`.
 game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
                                 const content::Mission& mission);

@@ -18,8 +18,8 @@ namespace scenes::gameplay {
 
 namespace {
 
-// A weapon of the weapon table as the inventory carries it, coloured as its
-// model, with its own shot.
+// A weapon of the weapon table as the inventory carries it: its model in
+// the player's hands, its own shot.
 template <class TableWeapon>
 eng::Weapon carried(const SceneContext& ctx, const TableWeapon& w) {
   const content::WeaponFigures& f = w.figures;
@@ -28,7 +28,7 @@ eng::Weapon carried(const SceneContext& ctx, const TableWeapon& w) {
                      f.fireInterval,
                      f.range,
                      f.recoil,
-                     {w.model.color[0], w.model.color[1], w.model.color[2], 1},
+                     ctx.models().heldWeapon(w.name),
                      ctx.clips.takes(w.shotSound)};
 }
 
@@ -71,9 +71,12 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   game::ChangeWeapons& swap = hands.add<game::ChangeWeapons>();
   swap._WeaponInventory = eng::Ref<eng::WeaponInventory>(inventory);
   eng::GameObject& model = engine.create("WeaponModel", &hands);
-  model.transform().localPosition = {0.22f, -0.22f, 0.55f};
-  model.transform().localScale = {0.07f, 0.1f, 0.5f};
-  eng::Shape& gun = model.add<eng::Shape>();
+  // The grip low on the right, the muzzle along the view, a little smaller
+  // than life so that it leaves the view open.
+  model.transform().localPosition = {0.21f, -0.2f, 0.3f};
+  model.transform().localScale = glm::vec3(0.6f);
+  model.transform().setLocalEulerAngles({1.0f, -4.0f, 0.0f});
+  eng::MeshShape& gun = model.add<eng::MeshShape>();
 
   // Slot 1 the swap partner, armory weapon n at slot n + 2, slot 13 the sniper rifle.
   const content::Armory& table = ctx.content.armory;
@@ -85,7 +88,7 @@ void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig) {
   inventory.input = eng::Ref<eng::InputState>(input);
   inventory.owner = eng::Ref<eng::ShooterPlayer>(shooter);
   inventory.look = eng::Ref<eng::LookControl>(&look);
-  inventory.model = eng::Ref<eng::Shape>(gun);
+  inventory.model = eng::Ref<eng::MeshShape>(gun);
   inventory.sound = eng::Ref<eng::AudioSource>(sound);
   inventory.drawSound = ctx.clips.sound("Weapon.Reload");
   inventory.emptySound = ctx.clips.sound("Weapon.Empty");

@@ -15,27 +15,11 @@ namespace scenes {
 
 using namespace gameplay;
 
-namespace {
-
-// The scene's own sky and snow, used by missions 1 to 4.
-constexpr glm::vec4 kWinterSky{0.72f, 0.78f, 0.86f, 1.0f};
-constexpr glm::vec4 kGreenSky{0.55f, 0.78f, 0.55f, 1.0f};
-
-}  // namespace
-
 void buildGameplay(eng::Engine& engine, const SceneContext& ctx) {
   // Started directly (tests, --start-scene), the scene still has its advert
   // manager and its texts in the player's language.
   addAdvertManager(engine, ctx);
   addLocalization(engine, ctx);
-  eng::RenderSettings& sky = engine.renderSettings();
-  sky.skyName = "winter";
-  sky.skyColor = kWinterSky;
-  sky.fog = true;
-  sky.fogColor = {0.8f, 0.83f, 0.88f, 1.0f};
-  sky.fogStart = 40.0f;
-  sky.fogEnd = 160.0f;
-
   Rig rig;
   eng::GameObject& managerObject = engine.create("LevelManager");
   game::LevelManager& manager = managerObject.add<game::LevelManager>();
@@ -46,12 +30,6 @@ void buildGameplay(eng::Engine& engine, const SceneContext& ctx) {
   eng::Camera& introCamera = intro.add<eng::Camera>();
   introCamera.depth = -1;
   introCamera.farClip = 400;
-
-  eng::GameObject& snow = engine.create("Snow");
-  snow.transform().localPosition = {0, 10, 0};
-  eng::ParticleEmitter& flakes = snow.add<eng::ParticleEmitter>();
-  flakes.area = {140, 24, 140};
-  flakes.count = 1500;
 
   buildPlayer(engine, ctx, rig);
   buildScreens(engine, ctx, rig);
@@ -88,8 +66,6 @@ void buildGameplay(eng::Engine& engine, const SceneContext& ctx) {
   rig.shooter->onDeath.add(manager, "PlayerDied");
   for (eng::TouchButton* b : rig.buttons) manager.UIButton_Handlers.emplace_back(b);
   manager.FpsCanvasControls = eng::Ref<eng::GameObject>(rig.fpsCanvas);
-  manager.GreenSky = game::SkyMaterial{"green", kGreenSky};
-  manager.SnowParticle = eng::Ref<eng::GameObject>(snow);
 }
 
 }  // namespace scenes

@@ -19,6 +19,7 @@
 #include "state/SaveKeys.h"
 #include "platform/shooter/EnemyHealth.h"
 #include "scenes/Build.h"
+#include "scenes/GameplayParts.h"
 #include "scenes/MainBuild.h"
 
 namespace scenes {
@@ -133,12 +134,19 @@ eng::GameObject& overlay(Intro& in, const std::string& name, glm::vec4 color) {
   return o;
 }
 
-eng::GameObject& figure(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec4 uniform) {
-  eng::GameObject& o = parent.engine().create(name, &parent);
+eng::GameObject& model(Intro& in, eng::GameObject& parent, const std::string& name, glm::vec3 at,
+                       const std::string& key, const std::function<void(models::MeshBuilder&)>& build) {
+  eng::GameObject& o = in.engine.create(name, &parent);
   o.transform().localPosition = at;
-  prop(o, "Body", {0, 0.85f, 0}, {0.55f, 0.85f, 0.55f}, uniform, eng::ShapeKind::Capsule);
-  prop(o, "Head", {0, 1.72f, 0}, glm::vec3(0.32f), {0.86f, 0.7f, 0.56f, 1}, eng::ShapeKind::Sphere);
+  o.add<eng::MeshShape>().mesh = in.ctx.models().made(key, build);
   return o;
+}
+
+eng::Figure& figure(Intro& in, eng::GameObject& parent, const std::string& name, glm::vec3 at,
+                    const std::string& look) {
+  eng::GameObject& o = in.engine.create(name, &parent);
+  o.transform().localPosition = at;
+  return gameplay::addFigure(o, in.ctx.models().soldier(look));
 }
 
 eng::GameObject& introTimeline(Intro& in, double seconds, std::vector<eng::AnimationTrack> tracks) {

@@ -13,6 +13,7 @@
 //   Destination/Goal                       the goal marker and its trigger (layouts 2, 3, 9)
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -23,8 +24,10 @@
 #include "mission/Autofire.h"
 #include "mission/Level.h"
 #include "mission/LevelScript.h"
+#include "models/MeshBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/Animator.h"
+#include "platform/shooter/Figure.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -75,8 +78,13 @@ eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec
 eng::GameObject& viewCamera(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 euler);
 // A full-screen overlay on the intro canvas, hidden until a script shows it.
 eng::GameObject& overlay(Intro& in, const std::string& name, glm::vec4 color);
-// A standing figure (body and head), its feet at `at`.
-eng::GameObject& figure(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec4 uniform);
+// A model of the scene's library, made by `build` the first time `key` is
+// asked for, on an object of its own.
+eng::GameObject& model(Intro& in, eng::GameObject& parent, const std::string& name, glm::vec3 at,
+                       const std::string& key, const std::function<void(models::MeshBuilder&)>& build);
+// A person of the look of that name (looks.json), its feet at `at`.
+eng::Figure& figure(Intro& in, eng::GameObject& parent, const std::string& name, glm::vec3 at,
+                    const std::string& look);
 // The intro's timeline: an animation of `seconds` under the level whose end
 // tells the level script the cut-scene is over; `tracks` move its descendants.
 eng::GameObject& introTimeline(Intro& in, double seconds, std::vector<eng::AnimationTrack> tracks = {});

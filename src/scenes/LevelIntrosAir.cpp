@@ -20,6 +20,7 @@
 #include "platform/shooter/ExplosiveFuse.h"
 #include "platform/shooter/HitZone.h"
 #include "scenes/Build.h"
+#include "models/Vehicles.h"
 #include "scenes/LevelIntros.h"
 #include "scenes/MainBuild.h"
 
@@ -39,9 +40,12 @@ constexpr float kFreeFallSpeed = 6.0f;  // slow enough never to skip the opening
 eng::GameObject& helicopterBody(Intro& in, eng::GameObject& parent) {
   eng::GameObject& heli = in.engine.create("Helicopter", &parent);
   heli.setActive(false);
-  prop(heli, "Cabin", {0, 0, 0}, {2.4f, 1.8f, 4.6f}, kOlive);
-  prop(heli, "TailBoom", {0, 0.3f, -4.2f}, {0.5f, 0.5f, 4.2f}, kOlive);
-  eng::GameObject& rotor = prop(heli, "Rotor", {0, 1.2f, 0}, {10.0f, 0.08f, 0.4f}, {0.15f, 0.15f, 0.15f, 1});
+  const models::Rgb olive{kOlive.r, kOlive.g, kOlive.b};
+  model(in, heli, "Body", {0, 0, 0}, "helicopter", [&](models::MeshBuilder& b) { models::addHelicopter(b, olive); });
+  // Its two pilots in the cockpit.
+  for (float side : {-0.45f, 0.45f}) figure(in, heli, "Pilot", {side, -0.55f, 1.55f}, "pilot").sit = 1.0f;
+  eng::GameObject& rotor =
+      model(in, heli, "Rotor", {0, 1.3f, 0}, "rotor", [](models::MeshBuilder& b) { models::addRotor(b, 10.0f); });
   rotor.add<eng::AutoMover>().angularVelocity = {0, 900, 0};
   heli.addWith<eng::AudioSource>([&](eng::AudioSource& s) {
     s.clip = in.ctx.clips.sound("Vehicle.Rotor");
@@ -86,12 +90,15 @@ game::ChopperPlaneController& addAirdrop(Intro& in, eng::GameObject& heli) {
   rig.transform().localPosition = {0, -1.5f, 0};
   rig.setActive(false);
 
-  eng::GameObject& falling = figure(rig, "PlayerJumping", {0, 0, 0}, kOlive);
+  eng::Figure& diver = figure(in, rig, "PlayerJumping", {0, 0, 0}, "player");
+  diver.prone = 1.0f;  // belly down in the air
+  eng::GameObject& falling = diver.object();
   falling.add<eng::AutoMover>().velocity = {0, -kFreeFallSpeed, 0};
   viewCamera(falling, "FallCamera", {0, 5, -6}, {35, 0, 0});
-  eng::GameObject& canopy = figure(rig, "PlayerWithParachute", {0, 0, 0}, kOlive);
+  eng::GameObject& canopy = figure(in, rig, "PlayerWithParachute", {0, 0, 0}, "player").object();
   canopy.setActive(false);
-  prop(canopy, "Canopy", {0, 4.2f, 0}, {5.0f, 0.8f, 3.0f}, {0.25f, 0.4f, 0.2f, 1}, eng::ShapeKind::Sphere);
+  model(in, canopy, "Canopy", {0, 0, 0}, "canopy",
+        [](models::MeshBuilder& b) { models::addCanopy(b, 5.5f, {0.3f, 0.42f, 0.24f}, {0.62f, 0.56f, 0.4f}); });
   canopy.addWith<game::ParachuteController>([&](game::ParachuteController& p) {
     p.ControlPlayer = true;
     p.SteeringControls = canopyControls(in);
@@ -100,7 +107,7 @@ game::ChopperPlaneController& addAirdrop(Intro& in, eng::GameObject& heli) {
   // The landing is measured 3 units up; the landed model stands on the ground below.
   eng::GameObject& landed = in.engine.create("PlayerFallOnGround", &rig);
   landed.setActive(false);
-  figure(landed, "Crouched", {0, -3.0f, 0}, kOlive).transform().localScale = {1, 0.7f, 1};
+  figure(in, landed, "Crouched", {0, -3.0f, 0}, "player").crouch = 1.0f;
   viewCamera(landed, "LandedCamera", {0, 0, -7}, {10, 0, 0});
   landed.addWith<game::DestroyObject>([&](game::DestroyObject& d) {
     d.destroySelf = true;
@@ -193,8 +200,9 @@ void buildAirRaid(Intro& in) {
     // the name and tag that the aim indicator and the auto-fire look for.
     plane.add<eng::BoxCollider>().size = {8.0f, 1.1f, 6.5f};
     plane.add<eng::HitZone>().owner = health;
-    prop(plane, "Fuselage", {0, 0, 0}, {1.3f, 1.1f, 6.5f}, kSteel);
-    prop(plane, "Wings", {0, 0, 0.4f}, {8.0f, 0.25f, 1.8f}, kSteel);
+    model(in, plane, "Body", {0, 0, 0}, "fighter", [](models::MeshBuilder& b) {
+      models::addFighter(b, {kSteel.r, kSteel.g, kSteel.b}, {0.75f, 0.15f, 0.12f});
+    });
     if (!first) first = &plane;
   }
 
@@ -214,18 +222,21 @@ void buildAirRaid(Intro& in) {
   // Three missiles from the battery in the west corner strike the fuel depot in the east corner.
   eng::GameObject& battery = in.engine.create("MissileBattery", &in.level);
   battery.transform().localPosition = {-30, 0, s.z + 5};
-  prop(battery, "Launcher", {0, 0.6f, 0}, {3, 1.2f, 2}, kOlive);
+  model(in, battery, "Launcher", {0, 0, 0}, "launcher",
+        [](models::MeshBuilder& b) { models::addLauncher(b, {kOlive.r, kOlive.g, kOlive.b}); });
   eng::GameObject& depot = in.engine.create("FuelDepot", &in.level);
   depot.transform().localPosition = {30, 0, s.z + 5};
   for (int i = 0; i < 3; ++i) {
-    eng::GameObject& tank = prop(depot, "MissileEnd", {0, 1.5f, 4.0f * static_cast<float>(i - 1)}, {2.4f, 1.5f, 2.4f},
-                                 {0.6f, 0.55f, 0.35f, 1}, eng::ShapeKind::Cylinder);
+    // A fuel tank filling its unit box, scaled with its collider.
+    eng::GameObject& tank = model(in, depot, "MissileEnd", {0, 0.75f, 4.0f * static_cast<float>(i - 1)}, "fueltank",
+                                  [](models::MeshBuilder& b) { models::addFuelTank(b); });
+    tank.transform().localScale = {2.4f, 1.5f, 2.4f};
     tank.add<eng::BoxCollider>();
 
     eng::GameObject& missile = in.engine.create("Missile_" + std::to_string(i + 1), &battery);
     missile.transform().localPosition = {0, 1.6f, static_cast<float>(i - 1) * 0.6f};
     missile.transform().setLocalEulerAngles({-50, 90, 0});
-    prop(missile, "Body", {0, 0, 0}, {0.3f, 0.3f, 1.8f}, {0.85f, 0.85f, 0.8f, 1}, eng::ShapeKind::Cylinder);
+    model(in, missile, "Body", {0, 0, 0}, "missile", [](models::MeshBuilder& b) { models::addMissile(b); });
     eng::GameObject& trail = in.engine.create("Trail", &missile);
     trail.setActive(false);
     trail.transform().localPosition = {0, 0, -1.2f};

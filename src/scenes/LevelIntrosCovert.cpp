@@ -18,6 +18,7 @@
 #include "platform/kits/Tween.h"
 #include "platform/physics/Collider.h"
 #include "scenes/Build.h"
+#include "models/Props.h"
 #include "scenes/LevelIntros.h"
 #include "scenes/MainBuild.h"
 
@@ -25,8 +26,6 @@ namespace scenes::intros {
 
 namespace {
 
-constexpr glm::vec4 kOlive{0.32f, 0.36f, 0.24f, 1};
-constexpr glm::vec4 kDark{0.18f, 0.18f, 0.2f, 1};
 constexpr glm::vec4 kConcrete{0.55f, 0.55f, 0.52f, 1};
 
 eng::AnimationClip scaleClip(double length, glm::vec3 from, glm::vec3 to, bool loop = false) {
@@ -56,6 +55,11 @@ void buildLakeWatch(Intro& in) {
   spy.add<eng::AutoMover>().angularVelocity = {0, 4, 0};  // a slow pan
   eng::GameObject& nightVision = spyPicture(in, "ImageEffects", {0.1f, 0.6f, 0.2f, 0.25f}, "mission.nightVision");
 
+  // Its muddy shore and reeds, then the water.
+  const content::Terrain& ground = in.ctx.content.looks.terrain(in.mission.terrain);
+  const models::Rgb bank = glm::mix(models::rgb(ground.ground), models::Rgb(0.3f, 0.26f, 0.18f), 0.6f);
+  model(in, in.level, "Shore", {s.x - 20, 0.0f, s.z + 6}, "shore-" + in.mission.terrain,
+        [&](models::MeshBuilder& b) { models::addShore(b, {18, 12}, bank, models::rgb(ground.foliage)); });
   eng::GameObject& lake = prop(in.level, "Lake", {s.x - 20, 0.03f, s.z + 6}, {18, 1, 12}, {0.2f, 0.35f, 0.55f, 0.9f},
                                eng::ShapeKind::Plane);
   lake.get<eng::Shape>()->texture = "water";
@@ -73,7 +77,9 @@ void buildSniperCamp(Intro& in) {
   // The comrade sits by the fire; standing up ends the intro. He goes by the
   // name the stand-up trigger looks for.
   const glm::vec3 seat = freeSpot(in, {{3, 0, 4}, {-3, 0, 4}, {3, 0, 1}, {-3, 0, 1}, {6, 0, 2}}, {0, 0, 8});
-  eng::GameObject& comrade = figure(in.level, "Player", seat, kOlive);
+  eng::Figure& seated = figure(in, in.level, "Player", seat, "player");
+  seated.squashMeans = eng::Figure::Squash::Sit;
+  eng::GameObject& comrade = seated.object();
   comrade.setActive(false);
   comrade.addWith<eng::CapsuleCollider>([](eng::CapsuleCollider& c) {
     c.center = {0, 0.9f, 0};
@@ -85,11 +91,31 @@ void buildSniperCamp(Intro& in) {
   poseAnimator(comrade, "Sit", "Stand", "Sit", false, std::move(standUp),
                scaleClip(1.0, {1, 0.62f, 1}, {1, 0.62f, 1}, true));
   comrade.add<game::ObjectController>();
-  prop(in.level, "Campfire", seat + glm::vec3(0, 0.2f, 1.6f), {0.8f, 0.4f, 0.8f}, {0.9f, 0.4f, 0.1f, 1},
-       eng::ShapeKind::Cylinder);
+  eng::GameObject& fire = model(in, in.level, "Campfire", seat + glm::vec3(0, 0, 1.6f), "campfire",
+                                [](models::MeshBuilder& b) { models::addCampfire(b); });
+  fire.addWith<eng::ParticleEmitter>([](eng::ParticleEmitter& p) {
+    p.count = 40;
+    p.area = {0.6f, 7.0f, 0.6f};
+    p.fallSpeed = -0.9f;
+    p.size = 0.35f;
+    p.growth = 4.0f;
+    p.thinning = true;
+    p.sway = 0.6f;
+    p.color = {0.55f, 0.55f, 0.55f, 0.45f};
+  });
+  eng::GameObject& embers = in.engine.create("Embers", &fire);
+  embers.transform().localPosition = {0, 0.9f, 0};
+  embers.addWith<eng::ParticleEmitter>([](eng::ParticleEmitter& p) {
+    p.count = 14;
+    p.area = {0.5f, 1.6f, 0.5f};
+    p.fallSpeed = -1.4f;
+    p.size = 0.05f;
+    p.sway = 0.15f;
+    p.color = {1.0f, 0.6f, 0.2f, 0.95f};
+  });
 
   // The officer walks up to him; his hand's trigger stands him up.
-  eng::GameObject& officer = figure(in.level, "Officer", seat + glm::vec3(0, 0, 8), kDark);
+  eng::GameObject& officer = figure(in, in.level, "Officer", seat + glm::vec3(0, 0, 8), "commander").object();
   eng::GameObject& spot = in.engine.create("OfficerSpot", &in.level);
   spot.transform().localPosition = seat + glm::vec3(0, 0, 1.2f);
   officer.add<eng::NavAgent>().speed = 1.5f;
@@ -117,9 +143,20 @@ void buildBridgeCharge(Intro& in) {
       freeSpot(in, {{-2, 0, 1}, {2, 0, 1}, {-6, 0, 1}, {6, 0, 1}, {-10, 0, 1}, {10, 0, 1}}, {0, 0, kWalk});
   eng::GameObject& bridge = in.engine.create("Bridge", &in.level);
   bridge.transform().localPosition = from + glm::vec3(0, 0, kWalk + 5);
-  prop(bridge, "Deck", {0, 3.2f, 0}, {6, 0.5f, 14}, kConcrete);
-  prop(bridge, "PillarNorth", {0, 1.5f, 4}, {1.2f, 3, 1.2f}, kConcrete);
-  prop(bridge, "PillarSouth", {0, 1.5f, -4}, {1.2f, 3, 1.2f}, kConcrete);
+  // A deck on two pillars with railings, over the river of the place;
+  // solid where it is drawn.
+  models::Solids parts;
+  model(in, bridge, "Span", {0, 0, 0}, "bridge", [&](models::MeshBuilder& b) {
+    models::addBridge(b, 14.0f, 6.0f, 3.45f, 8.0f, {kConcrete.r, kConcrete.g, kConcrete.b});
+  });
+  models::MeshBuilder measure;
+  parts = models::addBridge(measure, 14.0f, 6.0f, 3.45f, 8.0f, {kConcrete.r, kConcrete.g, kConcrete.b});
+  int part = 0;
+  for (const models::Solid& s : parts) {
+    eng::GameObject& o = in.engine.create("Solid_" + std::to_string(++part), &bridge);
+    o.transform().localPosition = s.centre;
+    o.addWith<eng::BoxCollider>([&](eng::BoxCollider& c) { c.size = s.size; });
+  }
   eng::GameObject& chargePoint = in.engine.create("ChargePoint", &bridge);
   chargePoint.transform().localPosition = {0, 0, -5};
 
@@ -131,7 +168,7 @@ void buildBridgeCharge(Intro& in) {
   // The expert walks to the pillar, paying out the detonator wire from the plunger.
   eng::GameObject& plunger =
       prop(in.level, "Plunger", from + glm::vec3(0, 0.3f, -1), {0.5f, 0.6f, 0.4f}, {0.8f, 0.6f, 0.1f, 1});
-  eng::GameObject& expert = figure(in.level, "DemolitionExpert", from, kDark);
+  eng::GameObject& expert = figure(in, in.level, "DemolitionExpert", from, "expert").object();
   expert.setActive(false);
   expert.add<eng::NavAgent>().speed = 2.5f;
   expert.add<game::MoveDestination>().Target = chargePoint;

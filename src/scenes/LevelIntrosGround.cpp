@@ -11,6 +11,7 @@
 #include "platform/kits/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "scenes/Build.h"
+#include "models/Props.h"
 #include "scenes/LevelIntros.h"
 #include "scenes/MainBuild.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr glm::vec4 kOlive{0.32f, 0.36f, 0.24f, 1};
 constexpr glm::vec4 kCivilian{0.2f, 0.2f, 0.24f, 1};
-constexpr glm::vec4 kTan{0.62f, 0.52f, 0.36f, 1};
 constexpr float kAgentSpeed = 3.0f;
 
 eng::AnimationClip clip(double length, std::vector<eng::AnimationTrack> tracks, bool loop = false) {
@@ -53,7 +53,7 @@ AgentRun agentRun(Intro& in) {
   // gate of his own; both where the arena leaves them room.
   const glm::vec3 runFrom = freeSpot(in, {{3, 0, -4}, {-3, 0, -4}, {3, 0, 0}, {-3, 0, 0}}, {0, 0, 9});
   const glm::vec3 runTo = runFrom + glm::vec3(0, 0, 9);
-  eng::GameObject& character = figure(in.level, "IntroCharacter", runFrom, kOlive);
+  eng::GameObject& character = figure(in, in.level, "IntroCharacter", runFrom, "player").object();
   character.setActive(false);
   character.addWith<eng::AudioSource>([&](eng::AudioSource& a) {
     a.clip = runningSteps(in);
@@ -87,7 +87,7 @@ AgentRun agentRun(Intro& in) {
   spot.transform().localPosition = {0, 0, 1.5f};
 
   // The name is what the trigger looks for.
-  eng::GameObject& agent = figure(in.level, "Agent", agentFrom, kCivilian);
+  eng::GameObject& agent = figure(in, in.level, "Agent", agentFrom, "agent").object();
   agent.add<eng::NavAgent>().speed = kAgentSpeed;
   agent.add<game::MoveDestination>().Target = spot;
   agent.add<eng::Rigidbody>();
@@ -125,7 +125,9 @@ void buildAgentGate(Intro& in) {
   // The goal, and a companion who sits by it until the fifth enemy is down.
   const glm::vec3 s = in.start;
   eng::GameObject& goal = destination(in, {s.x, 0, s.z + 8});
-  eng::GameObject& companion = figure(in.level, "Companion", {s.x + 2.5f, 0, s.z + 8}, kTan);
+  eng::Figure& sitting = figure(in, in.level, "Companion", {s.x + 2.5f, 0, s.z + 8}, "comrade");
+  sitting.squashMeans = eng::Figure::Squash::Sit;
+  eng::GameObject& companion = sitting.object();
   eng::Animator& pose = poseAnimator(companion, "Sit", "Stand", "Sit", false,
                                      clip(0.8, {{"", eng::AnimatedProperty::Scale, {{0, {1, 0.62f, 1}}, {0.8, {1, 1, 1}}}}}),
                                      clip(1.0, {{"", eng::AnimatedProperty::Scale, {{0, {1, 0.62f, 1}}}}}, true));
@@ -177,8 +179,8 @@ void buildTruckRide(Intro& in) {
   truck.transform().localPosition = {-38, 0, road};
   truck.transform().setLocalEulerAngles({0, 90, 0});
   eng::GameObject& body = in.engine.create("Body", &truck);
-  prop(body, "Cab", {0, 1.4f, 2.2f}, {2.3f, 1.8f, 1.6f}, kOlive);
-  prop(body, "Bed", {0, 1.1f, -1.0f}, {2.4f, 0.9f, 4.2f}, kOlive);
+  model(in, body, "Truck", {0, 0, 0}, "truck-without-wheels",
+        [](models::MeshBuilder& b) { models::addTruck(b, {kOlive.r, kOlive.g, kOlive.b}, false, false); });
   eng::AutoMover& drive = truck.add<eng::AutoMover>();
   drive.velocity = {0, 0, 3};
   drive.setEnabled(false);
@@ -203,7 +205,9 @@ void buildTruckRide(Intro& in) {
   bounce.states.push_back(
       clip(0.5, {{"Body", eng::AnimatedProperty::Position, {{0, {0, 0, 0}}, {0.25, {0, 0.05f, 0}}, {0.5, {0, 0, 0}}}}},
            true));
-  eng::GameObject& passenger = figure(truck, "Passenger", {0, 1.55f, -1.5f}, kTan);
+  eng::Figure& rider = figure(in, truck, "Passenger", {0, 0.87f, -1.5f}, "comrade");
+  rider.sit = 1.0f;
+  eng::GameObject& passenger = rider.object();
 
   eng::GameObject& barrier = in.engine.create("Barrier", &in.level);
   barrier.transform().localPosition = {-20, 0, road - 3};

@@ -8,28 +8,20 @@
 
 namespace scenes {
 
-using eng::ShapeKind;
 using eng::ui::TextAlign;
 
 namespace {
 
-// The weapon's model from its record in the weapon table: its length and
-// bulk, its metal's colour (the gun in the player's hands has it too) and a
-// wooden or metal stock.
-void buildWeaponModel(eng::GameObject& model, const content::WeaponModel& m) {
-  const float length = m.length;
-  const float bulk = m.bulk;
-  const glm::vec4 metal{m.color[0], m.color[1], m.color[2], 1.0f};
-  const glm::vec4 wood{0.40f, 0.26f, 0.14f, 1.0f};
+// The weapon's model from the weapon table, centred on the stage and turned
+// side on, a little larger than life.
+void buildWeaponModel(eng::GameObject& model, const SceneContext& ctx, const content::Weapon& w) {
+  constexpr float kStageScale = 1.15f;
+  const eng::ModelRef& mesh = ctx.models().weapon(w.name);
+  const glm::vec3 centre = (mesh->low + mesh->high) * 0.5f;
   model.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
-  body(model, "Receiver", ShapeKind::Box, {0, 0, 0}, {bulk * 1.4f, bulk * 1.6f, length * 0.45f}, metal);
-  body(model, "Barrel", ShapeKind::Cylinder, {0, bulk * 0.3f, length * 0.45f}, {0.05f, length * 0.25f, 0.05f}, metal)
-      .transform()
-      .setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  body(model, "Stock", ShapeKind::Box, {0, -bulk * 0.2f, -length * 0.38f}, {bulk, bulk * 1.8f, length * 0.3f},
-       m.woodStock ? wood : metal);
-  body(model, "Magazine", ShapeKind::Box, {0, -bulk * 1.4f, length * 0.05f}, {bulk * 0.8f, bulk * 2.0f, 0.1f}, metal);
-  body(model, "Grip", ShapeKind::Box, {0, -bulk * 1.2f, -length * 0.12f}, {bulk * 0.7f, bulk * 1.6f, 0.08f}, metal);
+  model.transform().localScale = glm::vec3(kStageScale);
+  model.transform().localPosition = model.transform().localRotation.get() * (-centre * kStageScale);
+  model.add<eng::MeshShape>().mesh = mesh;
 }
 
 eng::ui::Image& ratingBar(eng::GameObject& row, const std::string& name, Rect r) {
@@ -59,7 +51,7 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
   for (std::size_t i = 0; i < weapons.size(); ++i) {
     const content::Weapon& w = weapons[i];
     eng::GameObject& model = stage.engine().create("Weapon" + std::to_string(i), &stage);
-    buildWeaponModel(model, w.model);
+    buildWeaponModel(model, ctx, w);
     model.setActive(false);
     armory.Models.emplace_back(model);
     game::WeaponsSelection::Weapons record;

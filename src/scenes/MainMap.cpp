@@ -13,11 +13,18 @@ namespace {
 
 constexpr int kMissionColumns = 8;
 
-// Mission `number`'s button: child 0 its frame, 1 its flag, 2 the unlocked
-// decoration, 3 the number label, 4 the lock. Built locked, with its number.
-eng::ui::Button& missionButton(eng::GameObject& levels, int number, Rect r) {
-  eng::ui::Button& b = button(levels, std::to_string(number), "", r, {0.22f, 0.30f, 0.22f, 1.0f});
+// Mission `number`'s button, on a picture of the mission's place: child 0
+// its frame, 1 its flag, 2 the unlocked decoration, 3 the number label, 4 the
+// lock. Built locked, with its number.
+eng::ui::Button& missionButton(eng::GameObject& levels, const SceneContext& ctx, int number, Rect r) {
+  eng::ui::Button& b = button(levels, std::to_string(number), "", r, kTextWhite);
   eng::GameObject& o = b.object();
+  if (auto* image = o.get<eng::ui::Image>()) {
+    auto sprite = std::make_shared<eng::ui::Sprite>();
+    sprite->pixelSize = {r.w, r.h};
+    sprite->picture = ctx.models().placeMap(number, static_cast<int>(r.w));
+    image->sprite = sprite;
+  }
   picture(o, "Frame", "mission_frame", {0, 0, r.w, r.h}, {0.35f, 0.45f, 0.35f, 1.0f});
   picture(o, "Flag", "mission_flag", {8, 8, 28, 28}, {0.9f, 0.2f, 0.2f, 1.0f});
   picture(o, "Unlocked", "mission_open", {r.w - 36, 8, 28, 28}, kTextGold).object().setActive(false);
@@ -42,7 +49,7 @@ void buildMissionMap(MainScreens& s, const SceneContext& ctx) {
   for (int k = 0; k < count; ++k) {
     const Rect r{cell * static_cast<float>(k % kMissionColumns), cell * static_cast<float>(k / kMissionColumns),
                  size, size};
-    missionButton(levels, k + 1, r).onClick.add(missions, "ButtonClicked", k + 1);
+    missionButton(levels, ctx, k + 1, r).onClick.add(missions, "ButtonClicked", k + 1);
   }
   missions.Levels = levels;
   // Until the first mission is won, its button says where to start.
@@ -88,6 +95,8 @@ void buildBriefing(MainScreens& s, const SceneContext& ctx) {
     auto sprite = std::make_shared<eng::ui::Sprite>();
     sprite->name = w.icon.sprite;
     sprite->pixelSize = {static_cast<float>(w.icon.width), static_cast<float>(w.icon.height)};
+    // Drawn from the weapon's own model, a little finer than its place on the panel.
+    sprite->picture = ctx.models().weaponIcon(w.name, w.icon.width * 3 / 2, w.icon.height * 3 / 2);
     briefing.WeaponIcons.push_back(sprite);
   }
   for (const content::Mission& m : ctx.content.missions.list) briefing.Levels.push_back({m.enemies});

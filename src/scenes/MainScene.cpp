@@ -18,6 +18,7 @@
 #include "frontend/PlayerStats.h"
 #include "frontend/SettingsPanel.h"
 #include "frontend/SoundsManager.h"
+#include "scenes/GameplayParts.h"
 #include "scenes/MainScreens.h"
 #include "scenes/MenuParts.h"
 #include "state/MyCoinUI.h"
@@ -25,7 +26,6 @@
 
 namespace scenes {
 
-using eng::ShapeKind;
 using eng::ui::TextAlign;
 
 namespace {
@@ -50,41 +50,33 @@ void addMenuCamera(eng::Engine& engine) {
   camera.farClip = 100.0f;
 }
 
-// What the menu camera sees behind the player and the weapon stage: a dark
-// green sky (the menu's colour) over a ground that the fog fades into it, so
-// the models stand somewhere instead of floating in front of a flat picture.
-void addMenuBackdrop(eng::Engine& engine) {
-  eng::RenderSettings& view = engine.renderSettings();
-  view.skyColor = kMenuSky;
-  view.fog = true;
-  view.fogColor = kMenuSky;
-  view.fogStart = 6.0f;
-  view.fogEnd = 28.0f;
-  eng::GameObject& ground = engine.create("MenuGround");
-  ground.transform().localPosition = {0.0f, -0.9f, 20.0f};
-  ground.transform().localScale = {80.0f, 1.0f, 50.0f};
-  eng::Shape& floor = ground.add<eng::Shape>();
-  floor.kind = ShapeKind::Plane;
-  floor.color = {0.22f, 0.27f, 0.19f, 1.0f};
+// What the menu camera sees behind the player and the weapon stage: the
+// small place of the content's menu, dressed as the missions' places are,
+// under its terrain's sky and fog, so that the menu looks like the game.
+void addMenuBackdrop(eng::Engine& engine, const SceneContext& ctx) {
+  const content::MenuPlace& menu = ctx.content.looks.menu;
+  eng::GameObject& place = engine.create("MenuPlace");
+  place.transform().localPosition = {menu.at[0], -0.9f, menu.at[1]};
+  gameplay::ArenaSpec spec;
+  spec.size = {menu.size[0], menu.size[1]};
+  spec.terrain = &ctx.content.looks.terrain(menu.terrain);
+  spec.place = &menu.place;
+  spec.blocks = menu.blocks;
+  spec.viewDistance = 100.0f;
+  // The sun behind the camera's left shoulder, on the soldier's face.
+  spec.light = {0.45f, -0.65f, 0.6f};
+  spec.bounds = false;
+  gameplay::buildArena(engine, ctx, place, spec);
+  gameplay::addAtmosphere(place, *spec.terrain, spec.size);
+  place.get<eng::Atmosphere>()->settings.light = spec.light;
+  engine.renderSettings().light = spec.light;
 }
 
-// A soldier standing left of the menu's buttons. Capsules are two units
-// tall before scaling, so a Y scale of 0.4 makes a torso 0.8 m high.
-void buildPlayerModel(eng::GameObject& player) {
-  const glm::vec4 uniform{0.28f, 0.34f, 0.22f, 1.0f};
-  const glm::vec4 skin{0.85f, 0.68f, 0.55f, 1.0f};
-  const glm::vec4 dark{0.12f, 0.12f, 0.12f, 1.0f};
+// A soldier standing left of the menu's buttons, the player's own look, at ease.
+void buildPlayerModel(eng::GameObject& player, const SceneContext& ctx) {
   player.transform().localPosition = {-1.4f, -0.9f, 5.0f};
   player.transform().setLocalEulerAngles({0.0f, 200.0f, 0.0f});
-  body(player, "Legs", ShapeKind::Box, {0.0f, 0.45f, 0.0f}, {0.45f, 0.9f, 0.3f}, uniform);
-  body(player, "Torso", ShapeKind::Capsule, {0.0f, 1.3f, 0.0f}, {0.55f, 0.4f, 0.35f}, uniform);
-  body(player, "Head", ShapeKind::Sphere, {0.0f, 1.85f, 0.0f}, {0.28f, 0.3f, 0.28f}, skin);
-  body(player, "Helmet", ShapeKind::Sphere, {0.0f, 1.95f, 0.0f}, {0.32f, 0.18f, 0.32f}, uniform);
-  body(player, "LeftArm", ShapeKind::Capsule, {-0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform);
-  body(player, "RightArm", ShapeKind::Capsule, {0.38f, 1.2f, 0.05f}, {0.16f, 0.33f, 0.16f}, uniform);
-  body(player, "Rifle", ShapeKind::Box, {0.1f, 1.15f, 0.3f}, {0.08f, 0.12f, 0.9f}, dark);
-  // A darker round patch of ground where he stands, which leaves with him.
-  body(player, "Shadow", ShapeKind::Cylinder, {0.0f, 0.0f, 0.0f}, {1.6f, 0.01f, 1.6f}, {0.13f, 0.17f, 0.12f, 1.0f});
+  gameplay::addFigure(player, ctx.models().soldier("player"));
 }
 
 }  // namespace
@@ -119,11 +111,13 @@ void buildCounters(eng::GameObject& canvas, const SceneContext& ctx) {
                               {"Energy", "counters.energy"},
                               {"Grenades", "counters.grenades"},
                               {"Medkits", "counters.medkits"}};
+  const char* icons[] = {"counter_coin", "counter_gold", "counter_energy", "counter_grenade", "counter_medkit"};
   eng::ui::Text* values[5];
   for (int i = 0; i < 5; ++i) {
     eng::GameObject& slot = group(bar, counters[i].name, {20.0f + i * 250.0f, 8, 230, 48});
-    textLabel(slot, "Caption", ctx, counters[i].key, {0, 0, 130, 48}, 22, TextAlign::Left);
-    values[i] = &label(slot, "Value", "0", {130, 0, 100, 48}, 26, TextAlign::Left, kTextGold);
+    picture(slot, "Icon", icons[i], {0, 4, 40, 40});
+    textLabel(slot, "Caption", ctx, counters[i].key, {46, 0, 112, 48}, 22, TextAlign::Left);
+    values[i] = &label(slot, "Value", "0", {160, 0, 70, 48}, 26, TextAlign::Left, kTextGold);
   }
   game::MyCoinUI& display = bar.add<game::MyCoinUI>();
   display.coins = values[0];
@@ -133,32 +127,47 @@ void buildCounters(eng::GameObject& canvas, const SceneContext& ctx) {
   display.medikits = values[4];
 }
 
+// An icon at the left end of a menu button, in the icons' drawn style.
+void withIcon(eng::ui::Button& b, const std::string& sprite) {
+  const eng::ui::Rect r = b.object().get<eng::ui::UiRect>()->rect();
+  const float side = std::min(r.h - 26.0f, 48.0f);
+  picture(b.object(), "Icon", sprite, {10, (r.h - side) / 2, side, side}).raycastTarget = false;
+}
+
 void buildMenuPanel(MainScreens& s, const SceneContext& ctx) {
   eng::GameObject& screen = *s.mainScreen;
   game::Menu& menu = *s.menu;
   textLabel(screen, "Title", ctx, "menu.title", {40, 90, 700, 80}, 60, TextAlign::Left, kTextGold);
-  buildPlayerModel(*s.player);
+  buildPlayerModel(*s.player, ctx);
 
   const float x = 880, w = 360, h = 64;
   eng::ui::Button& play = textButton(screen, "Play", ctx, "menu.play", {x, 150, w, 84}, kButtonGreen, 36);
   play.onClick.add(menu, "Play");
+  withIcon(play, "menu_play");
   eng::ui::Button& wheel = textButton(screen, "LuckyWheel", ctx, "menu.lottery", {x, 254, w, h}, kButtonOrange);
   wheel.onClick.add(menu, "ShowLottery");
+  withIcon(wheel, "menu_wheel");
   eng::ui::Button& advert = textButton(screen, "Advert", ctx, "menu.advert", {x, 334, w, h}, kButtonBlue);
   advert.onClick.add(menu, "PlayButtonSound");
   advert.onClick.add(menu, "ShowAd");
+  withIcon(advert, "menu_video");
   eng::ui::Button& profile = textButton(screen, "Profile", ctx, "menu.profile", {x, 414, w, h}, kButtonGrey);
   profile.onClick.add(menu, "PlayButtonSound");
   profile.onClick.addSetActive(*s.profile, true);
+  withIcon(profile, "menu_profile");
   eng::ui::Button& settings = textButton(screen, "Settings", ctx, "menu.settings", {x, 494, w, h}, kButtonGrey);
   settings.onClick.add(menu, "OpenSettingsScreen");
+  withIcon(settings, "menu_settings");
   eng::ui::Button& privacy = textButton(screen, "Privacy", ctx, "menu.privacy", {x, 574, w, h}, kButtonGrey);
   privacy.onClick.add(menu, "OpenPolicyScreen");
+  withIcon(privacy, "menu_privacy");
 
   eng::ui::Button& more = textButton(screen, "MoreGames", ctx, "menu.moreGames", {40, 636, 240, 60}, kButtonBlue, 22);
   more.onClick.add(menu, "OpenUrl", ctx.content.links.moreGames);
+  withIcon(more, "menu_games");
   eng::ui::Button& social = textButton(screen, "Social", ctx, "menu.social", {300, 636, 240, 60}, kButtonBlue, 22);
   social.onClick.add(menu, "OpenUrl", ctx.content.links.socialPage);
+  withIcon(social, "menu_follow");
 }
 
 void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
@@ -267,7 +276,7 @@ void buildMain(eng::Engine& engine, const SceneContext& ctx) {
   MainScreens s;
   s.canvas = &canvas(engine, "Canvas");
   eng::GameObject& root = *s.canvas;
-  addMenuBackdrop(engine);
+  addMenuBackdrop(engine, ctx);
   s.mainScreen = &group(root, "MainScreen", {0, 0, 1280, 720});
   s.menu = &s.mainScreen->add<game::Menu>();
   s.player = &engine.create("Player", s.mainScreen);

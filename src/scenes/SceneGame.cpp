@@ -59,7 +59,7 @@ eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int num
   eng::EnemyAI& ai = gameplay::addFighting(e, kind, content::Difficulty{}, ctx);
   ai.arena = eng::Ref<eng::ArenaMap>(arena);
   ai.tactics = eng::EnemyAI::Tactics::Hold;  // the training yard's guards keep their places
-  gameplay::addBodyParts(e, kind, health, glm::vec4(0.3f, 0.36f, 0.24f, 1), nullptr);
+  gameplay::addBodyParts(e, kind, health, ctx.models().soldier("rifleman"), nullptr);
   return e;
 }
 

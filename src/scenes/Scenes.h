@@ -3,7 +3,10 @@
 // components and the content files.
 #pragma once
 
+#include <memory>
+
 #include "content/GameContent.h"
+#include "models/Library.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 
@@ -16,6 +19,13 @@ struct SceneContext {
   eng::ClipLibrary& clips;
   // Where the build put the spoken briefings (see content::SpokenLine).
   std::string speechDir = {};
+  // The models made from the content's looks, made once and shared by
+  // every scene built from this context.
+  models::Library& models() const {
+    if (!library) library = std::make_shared<models::Library>(content);
+    return *library;
+  }
+  mutable std::shared_ptr<models::Library> library = {};
 };
 
 void registerAll(eng::Engine& engine, const SceneContext& context);

@@ -115,8 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"swap_partner_named_like_an_armory_weapon",
                    [](Json& j) { j["swapPartner"]["name"] = "M4 Carbine"; },
                    "weapons.json: swapPartner: the swap partner \"M4 Carbine\" has the name of an armory weapon"},
-        BrokenCase{"stock_of_paper", [](Json& j) { j["weapons"][2]["model"]["stock"] = "paper"; },
-                   "weapons.json: weapons[2].model.stock: expected \"wood\" or \"metal\", found \"paper\""}),
+        BrokenCase{"butt_of_paper", [](Json& j) { j["weapons"][2]["model"]["butt"] = "paper"; },
+                   "weapons.json: weapons[2].model.butt: expected one of \"fixed\", \"skeleton\", \"none\", "
+                   "found \"paper\""},
+        BrokenCase{"model_without_its_frame", [](Json& j) { j["weapons"][0]["model"].erase("frame"); },
+                   "weapons.json: weapons[0].model: missing field \"frame\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuTuning, WheelSpeedMustBeAMultipleOfTwenty) {

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "MenuGame.h"
 #include "platform/core/Random.h"
@@ -71,20 +73,56 @@ TEST_F(LotteryWheel, AbsentStocksCountFromZero) {
   EXPECT_EQ(menu.store().getInt("wAmmo13", -1), 2);
 }
 
-TEST_F(LotteryWheel, TurnsSixThousandDegreesBackwardsInTenSecondsThenRests) {
+// Each spin turns ten seconds, at least its five steps (1000, 800, 600,
+// 400 and 200 degrees a second for two seconds each: 6000 degrees) and less
+// than a turn more, and comes to rest with the prize it pays under the
+// pointer: spin after spin, whatever segment it started from.
+TEST_F(LotteryWheel, ComesToRestOnThePrizeItPays) {
   eng::GameObject& disc = menu.at("Canvas/MainScreen/Lottery/Wheel");
-  menu.component<eng::ui::Button>("Canvas/MainScreen/Lottery/Spin").press();
-  EXPECT_TRUE(wheel().spinning());
-  menu.frames(599);
-  EXPECT_TRUE(wheel().spinning());
-  menu.frames(1);
-  EXPECT_FALSE(wheel().spinning());
-  // 1000, 800, 600, 400 and 200 degrees a second for two seconds each, backwards:
-  // -6000 degrees leaves the disc at 120 degrees.
-  EXPECT_NEAR(disc.transform().localEulerAngles().z, 120.0f, 0.5f);
-  const float resting = disc.transform().localEulerAngles().z;
-  menu.frames(60);
-  EXPECT_FLOAT_EQ(disc.transform().localEulerAngles().z, resting);
+  const std::pair<const char*, const char*> paid[] = {{"EnergyPopUp", "TotalEnergy"}, {"CashPopUp", "TotalCoins"},
+                                                      {"GoldPopUp", "TotalGold"}, {"MedipackPopUp", "wAmmo13"},
+                                                      {"GrenadesPopUp", "wAmmo12"}};
+  std::set<int> prizes;
+  for (int spin = 0; spin < 6; ++spin) {
+    SCOPED_TRACE(spin);
+    menu.store().setInt("TotalGold", 100);
+    const int from = wheel().segmentShown();
+    float turned = 0.0f, last = disc.transform().localEulerAngles().z;
+    menu.component<eng::ui::Button>("Canvas/MainScreen/Lottery/Spin").press();
+    for (int frame = 0; frame < 599; ++frame) {
+      menu.frames(1);
+      const float now = disc.transform().localEulerAngles().z;
+      turned += std::fmod(last - now + 360.0f, 360.0f);  // backwards, less than a turn a frame
+      last = now;
+      ASSERT_TRUE(wheel().spinning());
+    }
+    menu.frames(1);
+    ASSERT_FALSE(wheel().spinning());
+    const int shown = wheel().segmentShown();
+    EXPECT_TRUE(menu.at(std::string("Canvas/MainScreen/Lottery/") + paid[shown].first).activeSelf()) << shown;
+    EXPECT_NEAR(Lottery::extraTurn(100.0f, from, shown), turned - 6000.0f, 8.0f) << "from " << from;
+    prizes.insert(shown);
+    const float resting = disc.transform().localEulerAngles().z;
+    menu.frames(60);
+    EXPECT_FLOAT_EQ(disc.transform().localEulerAngles().z, resting);
+    for (const auto& p : paid) menu.at(std::string("Canvas/MainScreen/Lottery/") + p.first).setActive(false);
+  }
+  EXPECT_GE(prizes.size(), 2u);  // not one segment every time
+}
+
+TEST(LotteryTurn, TheExtraTurnBringsTheSegmentUnderThePointer) {
+  for (int from = 0; from < Lottery::kPrizes; ++from)
+    for (int to = 0; to < Lottery::kPrizes; ++to) {
+      const float extra = Lottery::extraTurn(100.0f, from, to);
+      EXPECT_GE(extra, 0.0f);
+      EXPECT_LT(extra, 360.0f);
+      // Backwards from `from` at the top by the whole turn: `to` at the top.
+      const double at = std::fmod(static_cast<double>(to - from) * Lottery::kSegmentDegrees -
+                                      Lottery::stepsDegrees(100.0f) - extra + 3600.0,
+                                  360.0);
+      EXPECT_NEAR(std::min(at, 360.0 - at), 0.0, 1e-3) << from << " to " << to;
+    }
+  EXPECT_DOUBLE_EQ(Lottery::stepsDegrees(100.0f), 6000.0);
 }
 
 TEST(LotterySound, TicksComeAtEachSegmentEdgeTheWheelPassesAndSlowWithIt) {
@@ -103,8 +141,10 @@ TEST_F(LotteryWheel, ASpinPlaysTheWheelsTickingWithTheChimeWhenItStops) {
   menu.game().audio().takeStarted();
   menu.component<eng::ui::Button>("Canvas/MainScreen/Lottery/Spin").press();
   const std::vector<std::string> started = menu.game().audio().takeStarted();
-  EXPECT_NE(std::find(started.begin(), started.end(), "Wheel.Spin"), started.end());
-  const eng::ClipRef spin = menu.game().clips().find("Wheel.Spin");
+  const auto spun = std::find_if(started.begin(), started.end(),
+                                 [](const std::string& name) { return name.rfind("Wheel.Spin.", 0) == 0; });
+  ASSERT_NE(spun, started.end());
+  const eng::ClipRef spin = menu.game().clips().find(*spun);
   ASSERT_TRUE(spin);
   EXPECT_NEAR(spin->length, 10.0 + menu.game().clips().sound("Wheel.Prize")->length, 1e-6);
 }

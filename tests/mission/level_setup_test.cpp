@@ -120,13 +120,22 @@ TEST_F(Gameplay, AnEquippedWeaponBeyondTheArmoryKeepsAWeaponInHand) {
   EXPECT_GE(engine().findObjectOfType<eng::WeaponInventory>()->currentSlot(), 1);
 }
 
-TEST_F(Gameplay, SkyAndSnowChangeFromMissionFiveOn) {
-  startMission(4);
-  EXPECT_EQ(engine().renderSettings().skyName, "winter");
-  EXPECT_TRUE(shown("Snow"));
-  startMission(5);
-  EXPECT_EQ(engine().renderSettings().skyName, "green");
-  EXPECT_FALSE(shown("Snow"));
+// The sky, fog and air come from the mission's terrain: snow falls on the
+// snow fields, dust drifts over gravel, the lake's mud has still air.
+TEST_F(Gameplay, EachMissionHasTheSkyFogAndAirOfItsTerrain) {
+  const auto& looks = game->content().looks;
+  for (int mission : {2, 5, 6}) {
+    startMission(mission);
+    const std::string& terrain = game->content().missions.mission(mission).terrain;
+    const content::Terrain& t = looks.terrain(terrain);
+    const eng::RenderSettings& sky = engine().renderSettings();
+    EXPECT_EQ(sky.skyName, t.pattern) << mission;
+    EXPECT_EQ(sky.skyColor, glm::vec4(t.sky.horizon[0], t.sky.horizon[1], t.sky.horizon[2], 1)) << mission;
+    EXPECT_TRUE(sky.fog);
+    EXPECT_FLOAT_EQ(sky.fogEnd, t.fogEnd) << mission;
+    eng::GameObject* air = level().object().find("Air");
+    EXPECT_EQ(air != nullptr, t.air != "none") << mission;
+  }
 }
 
 TEST_F(Gameplay, TheMissionCompletesOnTheKillThatReachesTheTotal) {

@@ -98,7 +98,7 @@ class FightWindowTest : public ::testing::Test {
     const std::string briefing = "Level_" + std::to_string(number) + "/IntroCanvas/Briefing";
     for (int i = 0; i < 60 * 30 && shown(briefing); ++i) frames(1);
     frames(120);
-    if (eng::GameObject* snow = engine().findPath("Snow")) snow->setActive(false);
+    if (eng::GameObject* air = level().object().find("Air")) air->setActive(false);
   }
   void keep(const PixelImage& image, const std::string& name) {
     if (const char* dir = std::getenv("COMBAT_KEEP")) {
@@ -178,8 +178,8 @@ class FightWindowTest : public ::testing::Test {
 };
 
 TEST_F(FightWindowTest, ReadOutsAndButtonsStandOutOnSnowAndOnGrass) {
-  // Mission 1 (its template 0, without an intro) is snow, mission 6 grass.
-  for (const int mission : {0, 6}) {
+  // Mission 1 (its template 0, without an intro) is snow, mission 8 grass.
+  for (const int mission : {0, 8}) {
     play(mission);
     // Looking down at the ground, so that it is what the read-outs are over.
     camera().get<game::SmoothMouseLook>()->setEnabled(false);
@@ -215,7 +215,10 @@ TEST_F(FightWindowTest, AMuzzleFlashIsDrawnInTheFrameOfTheShot) {
   auto flashPixels = [&](const PixelImage& image, glm::vec3 at, int radius) {
     return testing::shareOf(image, testing::around(project(at), radius), flashy) * (2 * radius + 1) * (2 * radius + 1);
   };
-  const glm::vec3 muzzle = gun.transform().position() + gun.transform().forward() * (0.5f * 0.5f);
+  // Its model's muzzle: where its mesh ends along the barrel.
+  const eng::MeshShape& model = *gun.get<eng::MeshShape>();
+  const glm::vec3 muzzle =
+      gun.transform().position() + gun.transform().forward() * (model.mesh->high.z * gun.transform().lossyScale().z);
   EXPECT_LT(flashPixels(frame(), muzzle, 24), 5);
   const int before = weapons.shotsFired();
   eng::VirtualInput::of(engine()).setButton("Fire", true);

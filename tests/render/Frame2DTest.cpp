@@ -41,6 +41,16 @@ InkBox inkBox(const PixelImage& image) {
   return b;
 }
 
+// A 2x2 image from its pixels, top row first.
+PixelImage twoByTwo(glm::u8vec4 topLeft, glm::u8vec4 topRight, glm::u8vec4 bottomLeft, glm::u8vec4 bottomRight) {
+  PixelImage image(2, 2);
+  image.set(0, 0, topLeft);
+  image.set(1, 0, topRight);
+  image.set(0, 1, bottomLeft);
+  image.set(1, 1, bottomRight);
+  return image;
+}
+
 // The window is 640x360, so the 1280x720 canvas maps at half scale.
 class Frame2D : public testing::OffscreenFrame {
  protected:
@@ -176,11 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Frame2D, ImagesKeepTheirTopRowAtTheTopAndClipsNest) {
-  PixelImage checker(2, 2);
-  checker.set(0, 0, {255, 0, 0, 255});
-  checker.set(1, 0, {0, 255, 0, 255});
-  checker.set(0, 1, {0, 0, 255, 255});
-  checker.set(1, 1, {255, 255, 255, 255});
+  const PixelImage checker = twoByTwo({255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255});
   Texture texture(checker);
   begin();
   r2()->drawImage({400, 100, 400, 400}, &texture);  // pixels 200..400 x 50..250
@@ -301,11 +307,7 @@ TEST_F(Frame2D, QuadsThatDoNotOverlapShareDrawsAndOverlapsKeepTheirOrder) {
 }
 
 TEST_F(Frame2D, FadesAreLaidOverWhatIsBelowThemInsteadOfDrawn) {
-  PixelImage checker(2, 2);
-  checker.set(0, 0, {255, 0, 0, 255});
-  checker.set(1, 0, {0, 255, 0, 128});
-  checker.set(0, 1, {0, 0, 255, 255});
-  checker.set(1, 1, {255, 255, 255, 0});
+  const PixelImage checker = twoByTwo({255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 255}, {255, 255, 255, 0});
   Texture texture(checker);
   const Colour first{0.0f, 0.0f, 0.0f, 0.4f};
   const Colour second{0.9f, 0.8f, 0.1f, 0.3f};

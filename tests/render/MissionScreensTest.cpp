@@ -38,14 +38,12 @@ using testing::shareOf;
 
 constexpr testing::Screen kScreen{960, 540};
 
-// As the mission scene sets them: its sky from mission 5 on, its fog, and
-// the colours of its controls.
-const Colour kGreenSky{0.55f, 0.78f, 0.55f, 1.0f};
-const Colour kWinterSky{0.72f, 0.78f, 0.86f, 1.0f};
-const Colour kFog{0.8f, 0.83f, 0.88f, 1.0f};
-constexpr float kFogStart = 40.0f;
-constexpr float kFogEnd = 160.0f;
+// The sky of a place (its terrain's in looks.json) is blue overhead; the
+// fog of mission 7's grass, and the colour of the FIRE button.
+bool skyBlue(glm::ivec4 c) { return c.b > c.r + 20 && c.b > 140; }
+const Colour kGrassFog{0.73f, 0.81f, 0.88f, 1.0f};
 const Colour kFire{0.75f, 0.15f, 0.1f, 0.7f};
+float apart(glm::ivec4 a, glm::vec3 b) { return glm::length(glm::vec3(a) / 255.0f - b); }
 
 Box canvasBox(float x, float y, float w, float h) { return kScreen.box(x, y, w, h); }
 
@@ -75,10 +73,6 @@ std::map<std::string, Seen> seenIn(const std::string& output) {
   }
   return out;
 }
-
-Colour over(Colour under, Colour top) { return Colour(glm::mix(glm::vec3(under), glm::vec3(top), top.a), 1.0f); }
-
-glm::vec3 toColour(glm::ivec4 c) { return glm::vec3(c) / 255.0f; }
 
 bool white(glm::ivec4 c) { return c.r > 215 && c.g > 215 && c.b > 215; }
 bool gold(glm::ivec4 c) { return c.r > 200 && c.g > 150 && c.b < 120; }
@@ -113,9 +107,9 @@ god on
 expect-active ControlCanvas yes
 )";
   for (int n = 1; n <= enemies; ++n) script += "print-screen Level_7/Enemies/Enemy_" + std::to_string(n) + "/Body\n";
-  const int distances[] = {10, 30, 50, 70, 90};
+  const int distances[] = {10, 30, 60, 250};
   // A little to the side of the view's middle, clear of the crosshair.
-  for (int d : distances) script += "print-screen Player 4 0 " + std::to_string(d) + "\n";
+  for (int d : distances) script += "print-screen Player -3 0 " + std::to_string(d) + "\n";
   script += "screenshot play.png\nkill " + std::to_string(enemies) + "\nseconds 1\nscreenshot fallen.png\n";
   GameRun run = testing::runGame("mission-play", script, "--seed 7", kScreen.width, kScreen.height);
   ASSERT_EQ(run.status, 0) << run.output;
@@ -125,32 +119,29 @@ expect-active ControlCanvas yes
   const std::map<std::string, Seen> seen = seenIn(run.output);
 
   // The sky above, the ground below: a blank or upside-down picture fails here.
-  EXPECT_GT(shareOf(play, canvasBox(300, 70, 500, 90), closeTo(bytes(kGreenSky), 2)), 0.99);
+  EXPECT_GT(shareOf(play, canvasBox(300, 70, 500, 90), skyBlue), 0.9);
   // The mission's timer, on one line on its plate at the top.
   EXPECT_GT(shareOf(play, canvasBox(400, 14, 480, 40), gold), 0.05);
 
-  // The ground straight ahead: one colour near by (the light is the same on
-  // all of it), and beyond the fog's start the mission's fog mixed in by
-  // distance.
+  // The ground ahead on the left (clear of the weapon in hand): grass near
+  // by, and what stands far off (the bounds, the land beyond) nearer the
+  // mission's fog in colour.
   std::vector<Seen> ground;
   for (int d : distances) {
-    const auto it = seen.find("Player 4 0 " + std::to_string(d));
+    const auto it = seen.find("Player -3 0 " + std::to_string(d));
     ASSERT_NE(it, seen.end()) << run.output;
     ASSERT_TRUE(it->second.inView) << d;
     ground.push_back(it->second);
   }
   const glm::ivec4 near10 = rgba(play, ground[0].at.x, ground[0].at.y);
-  EXPECT_GT(near10.g, near10.r + 20);
-  EXPECT_GT(near10.g, near10.b + 40);
-  EXPECT_TRUE(near(rgba(play, ground[1].at.x, ground[1].at.y), near10, 2));
-  for (std::size_t i = 2; i < ground.size(); ++i) {
-    const float keep = std::clamp((kFogEnd - ground[i].metres) / (kFogEnd - kFogStart), 0.0f, 1.0f);
-    const glm::ivec4 want = bytes(Colour(glm::mix(glm::vec3(kFog), toColour(near10), keep), 1.0f));
-    EXPECT_TRUE(near(rgba(play, ground[i].at.x, ground[i].at.y), want, 3))
-        << distances[i] << " m: " << glm::to_string(rgba(play, ground[i].at.x, ground[i].at.y)) << " for "
-        << glm::to_string(want);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const glm::ivec4 c = rgba(play, ground[i].at.x, ground[i].at.y);
+    EXPECT_GT(c.g, c.r + 15) << distances[i] << " m: " << glm::to_string(c);
+    EXPECT_GT(c.g, c.b + 30) << distances[i] << " m: " << glm::to_string(c);
   }
-  EXPECT_GT(rgba(play, ground.back().at.x, ground.back().at.y).b, near10.b + 30) << "no fog on the far ground";
+  const glm::ivec4 far = rgba(play, ground.back().at.x, ground.back().at.y);
+  EXPECT_LT(apart(far, glm::vec3(kGrassFog)), apart(near10, glm::vec3(kGrassFog)) * 0.85f)
+      << "no fog on the far land: " << glm::to_string(far);
 
   // Each enemy in view stands where the camera sees it: its body's pixel
   // changes once it has fallen (a second later). One behind a building does not, so most of
@@ -168,11 +159,11 @@ expect-active ControlCanvas yes
   EXPECT_GE(inView, 4);
   EXPECT_GE(drawn * 3, inView * 2) << drawn << " of " << inView << " enemies in view drawn";
 
-  // The controls over the near ground, in their see-through colours.
-  const glm::vec3 groundNear = toColour(near10);
-  const Colour groundColour(groundNear, 1.0f);
-  EXPECT_GT(shareOf(play, canvasBox(1205, 490, 35, 30), closeTo(bytes(over(groundColour, kFire)), 3)), 0.95);
-  EXPECT_GT(shareOf(play, canvasBox(66, 600, 30, 50), closeTo(bytes(over(groundColour, scenes::kTouchControl)), 3)),
+  // The controls over the near ground, see-through: FIRE red, the stick's
+  // base a dark plate with the grass showing through a little.
+  EXPECT_GT(shareOf(play, canvasBox(1205, 490, 35, 30), [](glm::ivec4 c) { return c.r > c.g + 60 && c.r > 120; }), 0.95);
+  EXPECT_GT(shareOf(play, canvasBox(66, 600, 30, 50),
+                    [](glm::ivec4 c) { return std::max({c.r, c.g, c.b}) < 75 && c.g >= c.r; }),
             0.95);
   // The pause button, opaque, at the top right.
   EXPECT_GT(shareOf(play, canvasBox(1204, 20, 14, 56), closeTo(bytes(scenes::kButtonGrey), 2)), 0.99);
@@ -183,7 +174,7 @@ expect-active ControlCanvas yes
   // The minimap: the sky darkened behind it, red enemy blips and the
   // player's green mark in its middle.
   const Box minimap = canvasBox(16, 16, 180, 180);
-  EXPECT_GT(shareOf(play, minimap, closeTo(bytes(over(kGreenSky, {0, 0, 0, 0.35f})), 2)), 0.8);
+  EXPECT_GT(shareOf(play, minimap, [](glm::ivec4 c) { return c.b > c.r + 10 && c.b < 200; }), 0.6);
   EXPECT_GT(shareOf(play, minimap, [](glm::ivec4 c) { return c.r > 200 && c.g < 60 && c.b < 60; }), 0.003);
   EXPECT_GT(shareOf(play, canvasBox(16 + 87, 16 + 87, 6, 6), [](glm::ivec4 c) { return c.g > 200 && c.r < 90; }), 0.9);
   testing::keepScreenshot(run, "play.png", "mission-play.png");
@@ -235,10 +226,11 @@ screenshot complete.png
   testing::keepScreenshot(run, "snow.png", "mission-first-play.png");
   ASSERT_EQ(image.width, kScreen.width);
 
-  // The view behind is darkened: the winter sky at the top left is seen
-  // through the 55% shade (snow flakes aside).
-  const glm::ivec4 shadedSky = bytes(over(kWinterSky, {0, 0, 0, 0.55f}));
-  EXPECT_GT(shareOf(image, canvasBox(220, 40, 100, 120), closeTo(shadedSky, 3)), 0.9);
+  // The view behind is darkened: the snow field's blue sky at the top left
+  // is seen through the 55% shade (snow flakes aside).
+  EXPECT_GT(shareOf(image, canvasBox(220, 40, 100, 120),
+                    [](glm::ivec4 c) { return c.b > c.r + 8 && std::max({c.r, c.g, c.b}) < 125; }),
+            0.9);
   // The frame: the dark panel over the shade, between the score and the buttons.
   const glm::ivec4 frame = bytes(Colour(glm::vec3(scenes::kPanelDark), 1.0f));
   EXPECT_GT(shareOf(image, canvasBox(350, 476, 580, 20), closeTo(frame, 6)), 0.95);
@@ -267,7 +259,8 @@ screenshot complete.png
         << b.name;
     EXPECT_GT(shareOf(image, canvasBox(b.r.x + b.r.w * 0.2f, b.r.y + 16, b.r.w * 0.6f, 32), white), 0.04) << b.name;
   }
-  EXPECT_EQ(shareOf(image, canvasBox(1110, 490, 130, 130), closeTo(bytes(over(kWinterSky, kFire)), 20)), 0.0);
+  // FIRE is gone: nothing red where it stood.
+  EXPECT_EQ(shareOf(image, canvasBox(1110, 490, 130, 130), [](glm::ivec4 c) { return c.r > c.g + 60; }), 0.0);
   testing::keepScreenshot(run, "complete.png", "mission-complete.png");
 }
 

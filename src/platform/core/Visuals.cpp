@@ -2,12 +2,28 @@
 
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace eng {
+
+void ModelMesh::computeBounds() {
+  if (vertices.empty()) {
+    low = high = glm::vec3(0.0f);
+    return;
+  }
+  low = high = vertices.front().position;
+  for (const ModelVertex& v : vertices) {
+    low = glm::min(low, v.position);
+    high = glm::max(high, v.position);
+  }
+}
+
+void Atmosphere::onEnable() { engine().renderSettings() = settings; }
 
 Ray Camera::viewportRay(glm::vec2 viewport) const {
   const Transform& t = transform();

@@ -3,7 +3,10 @@
 // state only; the renderer reads them, game logic sets them.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,47 @@ class Shape : public Behaviour<Shape> {
   void setTextureOffset(const std::string& name, glm::vec2 offset) { textureOffsets[name] = offset; }
 };
 
+// One corner of a model's triangle: flat-shaded models give every face its
+// own corners, so a face has one normal and one colour. `bone` names the
+// bone of a Figure's skeleton whose frame `position` and `normal` are given
+// in (0 for a model that is not skinned); `uv` places a ground pattern.
+struct ModelVertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec2 uv{0.0f};
+  std::array<std::uint8_t, 4> colour{255, 255, 255, 255};
+  float bone = 0.0f;
+};
+
+// Triangles in an object's own frame (or, skinned, in its bones' frames),
+// made once by the builders and shared by every object that shows them.
+struct ModelMesh {
+  std::vector<ModelVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  // A box holding every vertex as given (for a skinned mesh: in the rest
+  // pose), for throwing away what cannot be seen.
+  glm::vec3 low{0.0f};
+  glm::vec3 high{0.0f};
+  void computeBounds();
+};
+
+using ModelRef = std::shared_ptr<const ModelMesh>;
+
+// A visible model, drawn under its object's world matrix with its vertex
+// colours times `tint`. `texture` names a ground pattern laid over it,
+// moved by `textureOffset` (pattern repeats; the water scrolls).
+// `shadowRadius` above 0 lays a soft round shadow of that radius on the
+// ground under the object (things that move; the arena's own shadows are
+// part of its ground).
+class MeshShape : public Behaviour<MeshShape> {
+ public:
+  ModelRef mesh;
+  glm::vec4 tint{1.0f};
+  std::string texture;
+  glm::vec2 textureOffset{0.0f};
+  float shadowRadius = 0.0f;
+};
+
 // A line through world points (a cable).
 class LineRenderer : public Behaviour<LineRenderer> {
  public:
@@ -58,7 +102,10 @@ class LineRenderer : public Behaviour<LineRenderer> {
   }
 };
 
-// Falling particles in a box around the object (snow).
+// Falling particles in a box around the object (snow, dust); with a
+// negative speed they rise (sparks, smoke). Smoke swells and thins as it
+// rises: `growth` is a particle's size at the top of the area over its size
+// at the bottom, and with `thinning` it fades away towards the top.
 class ParticleEmitter : public Behaviour<ParticleEmitter> {
  public:
   int count = 400;
@@ -66,16 +113,34 @@ class ParticleEmitter : public Behaviour<ParticleEmitter> {
   float fallSpeed = 1.5f;
   float size = 0.08f;
   glm::vec4 color{1.0f, 1.0f, 1.0f, 0.9f};
+  float growth = 1.0f;
+  bool thinning = false;
+  float sway = 0.3f;  // metres a flake drifts to and fro
 };
 
 // The scene's sky and distance fog; one per engine, reset by each scene load.
+// The sky shades from `skyColor` at the horizon to `zenith` overhead (the
+// same colour when zenith's alpha is 0), with a sun in `sunColor` where the
+// light comes from (none when its alpha is 0); `light` is the way sunlight
+// travels.
 struct RenderSettings {
   glm::vec4 skyColor{0.55f, 0.70f, 0.90f, 1.0f};
+  glm::vec4 zenith{0.0f};
+  glm::vec4 sunColor{0.0f};
+  glm::vec3 light{0.3f, -1.0f, 0.45f};
   std::string skyName = "default";
   bool fog = false;
   glm::vec4 fogColor{0.7f, 0.72f, 0.75f, 1.0f};
   float fogStart = 20.0f;
   float fogEnd = 120.0f;
+};
+
+// A place's sky, sun and fog: made the scene's own when it is enabled (the
+// level that holds it starts), so that every mission has its own air.
+class Atmosphere : public Behaviour<Atmosphere> {
+ public:
+  RenderSettings settings;
+  void onEnable() override;
 };
 
 }  // namespace eng

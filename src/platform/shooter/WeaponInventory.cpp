@@ -34,7 +34,7 @@ Sequence WeaponInventory::selectWeapon(int slot, bool /*offhandThrow*/, bool /*o
   }
   currentSlot_ = slot;
   ready_ = false;
-  if (Shape* m = model.get()) m->color = weapons[slot].color;
+  if (MeshShape* m = model.get()) m->mesh = weapons[slot].model;
   if (AudioSource* s = sound.get(); s && drawSound) s->playOneShot(drawSound);
   co_await wait(drawTime);
   if (!self || selection_ != mine) co_return;
@@ -79,9 +79,12 @@ bool WeaponInventory::fire() {
 
   Battlefield& field = Battlefield::of(engine());
   // The flash at the muzzle of the weapon in hand; the tracer from there to what the view's ray struck.
-  const Shape* gun = model.get();
+  // The model's frame has its grip at the origin and its muzzle forwards,
+  // where its mesh ends.
+  const MeshShape* gun = model.get();
+  const float reach = gun && gun->mesh ? gun->mesh->high.z : 0.6f;
   const glm::vec3 muzzle = gun ? gun->transform().position() +
-                                     gun->transform().forward() * (0.5f * gun->transform().lossyScale().z + 0.16f)
+                                     gun->transform().forward() * (reach * gun->transform().lossyScale().z)
                                : ray.origin + ray.direction * 0.6f;
   if (FightEffects* effects = field.effects()) {
     const bool flesh = struck && hit.object() && hit.object()->tag() == "Flesh";

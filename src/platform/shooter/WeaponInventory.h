@@ -36,7 +36,7 @@ struct Weapon {
   float fireInterval = 0.25f;  // seconds between shots
   float range = 150.0f;
   float recoil = 1.0f;         // degrees of upward kick per shot
-  glm::vec4 color{0.15f, 0.15f, 0.15f, 1.0f};
+  ModelRef model = {};  // what it looks like in the player's hands
   std::vector<ClipRef> shotSounds = {};  // played in turn, so that fast fire does not repeat one take
   float loudness = 55.0f;      // how far enemies hear it
 };
@@ -56,7 +56,7 @@ class WeaponInventory : public Behaviour<WeaponInventory> {
   Ref<Camera> camera;
   Ref<ShooterPlayer> owner;
   Ref<LookControl> look;
-  Ref<Shape> model;  // the weapon in hand, coloured as its weapon
+  Ref<MeshShape> model;  // the weapon in hand, shown as its weapon's model
   Ref<AudioSource> sound;
   ClipRef drawSound;
   ClipRef emptySound;

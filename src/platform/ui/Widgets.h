@@ -8,6 +8,7 @@
 // reference pixels.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,11 +103,21 @@ class Text : public Behaviour<Text, Graphic> {
   Text(const Text&) = default;
 };
 
-// An image's picture: a name the window maps to a drawing, and its size in pixels.
+// Pixels the game draws itself (a weapon's icon from its model): RGBA8,
+// first row at the top.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// An image's picture: a name the window maps to a drawing (or pixels of its
+// own, drawn instead when set), and its size in pixels.
 struct Sprite {
   std::string name;
   glm::vec2 pixelSize{64.0f, 64.0f};
   Color tint = kWhite;
+  std::shared_ptr<const Picture> picture;
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
 
