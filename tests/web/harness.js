@@ -166,5 +166,41 @@ function savedValues(page, name) {
   }, name);
 }
 
-module.exports = {Browser, startServer, openPage, runScript, scriptOptions, pageDir, root, sleep, until, probe,
+// The mean colour (0..255 per channel) of each block of a grid of `columns`
+// x `rows` over a PNG picture, decoded by the browser in a blank page of its own.
+async function blockColours(browser, png, columns, rows) {
+  const page = await browser.chromium.newPage();
+  try {
+    return await page.evaluate(async (base64, columns, rows) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      [canvas.width, canvas.height] = [image.width, image.height];
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const {data, width, height} = context.getImageData(0, 0, image.width, image.height);
+      const blocks = [];
+      for (let by = 0; by < rows; ++by) {
+        for (let bx = 0; bx < columns; ++bx) {
+          const sum = [0, 0, 0];
+          let n = 0;
+          for (let y = Math.floor(by * height / rows); y < Math.floor((by + 1) * height / rows); ++y) {
+            for (let x = Math.floor(bx * width / columns); x < Math.floor((bx + 1) * width / columns); ++x) {
+              const at = (y * width + x) * 4;
+              for (let c = 0; c < 3; ++c) sum[c] += data[at + c];
+              ++n;
+            }
+          }
+          blocks.push(sum.map((v) => v / n));
+        }
+      }
+      return blocks;
+    }, Buffer.from(png).toString('base64'), columns, rows);
+  } finally {
+    await page.close();
+  }
+}
+
+module.exports = {blockColours, Browser, startServer, openPage, runScript, scriptOptions, pageDir, root, sleep, until, probe,
   sceneShown, middleOf, tap, savedValues};

@@ -4,7 +4,8 @@
 // line must be the desktop build's when one is there to compare with
 // (COMMANDO_NATIVE, the desktop's executable); the busiest mission's frame
 // time in the page, measured and reported (tests/web/bench.js compares it
-// with the desktop window's).
+// with the desktop window's); a mission's frame drawn in the page as the
+// desktop window draws it.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -12,7 +13,7 @@ const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const {after, before, describe, it} = require('node:test');
-const {Browser, startServer, runScript, scriptOptions, root} = require('./harness.js');
+const {Browser, startServer, runScript, scriptOptions, root, openPage, blockColours} = require('./harness.js');
 
 const native = process.env.COMMANDO_NATIVE;
 
@@ -70,6 +71,32 @@ describe('scripts in the page', () => {
     const [median, p95, baseline] = figures.slice(1, 4).map(Number);
     assert.ok(median > 0 && p95 >= median && baseline > 0, line);
     t.diagnostic(`mission 16's fight in the page, 1280 x 720, ${frames} frames: ${line}`);
+  });
+
+  it('a mission looks in the page as it looks in the desktop window', {timeout: 120000}, async (t) => {
+    if (!native) return t.skip('no desktop executable to compare with (COMMANDO_NATIVE)');
+    const script = path.join(root, 'tests', 'web', 'mission-look.script');
+    const picture = path.join(browser.profile, 'desktop-look.png');
+    execFileSync(native, ['--window', '960x540', '--seed', '1', '--save', ':memory:', '--script', script,
+      '--screenshot', picture], {env: {...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy',
+      XDG_STATE_HOME: path.join(browser.profile, 'look-state'), XDG_CONFIG_HOME: path.join(browser.profile, 'look-config')}});
+    const page = await openPage(browser, `${origin}/?script=/tests/web/mission-look.script&seed=1&save=:memory:`,
+        {width: 960, height: 540});
+    await page.waitForFunction(() => window.commandoResult !== undefined, {timeout: 60000, polling: 50});
+    assert.equal(await page.evaluate(() => window.commandoResult.status), 0);
+    // The script's report off the page: the canvas keeps its last frame.
+    await page.evaluate(() => document.getElementById('result').remove());
+    const shown = await page.screenshot();
+    await page.close();
+    // By blocks of 60 x 60 pixels: the two software renderers round a little
+    // differently and the scenery's scattered trees may stand apart, but what
+    // is drawn and its colours are the same.
+    const ours = await blockColours(browser, shown, 16, 9);
+    const theirs = await blockColours(browser, fs.readFileSync(picture), 16, 9);
+    const differences = ours.map((block, i) => Math.max(...block.map((v, c) => Math.abs(v - theirs[i][c]))));
+    const close = differences.filter((d) => d <= 16).length / differences.length;
+    t.diagnostic(`${(close * 100).toFixed(0)}% of the blocks within 16 levels of the desktop's`);
+    assert.ok(close >= 0.8, `only ${(close * 100).toFixed(0)}% of the blocks are as the desktop window draws them`);
   });
 
   it('the bot plays the whole campaign, from the first mission on, as the desktop build does', {timeout: 120000},
