@@ -16,6 +16,12 @@ function(commando_warnings target)
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # A unity build (the test targets in the CI presets) compiles a target's
+  # sources as a few files, where one source's anonymous-namespace type inside
+  # another's class is no fault.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # commando_library(NAME DIR LAYER L DEPS ... [EXCLUDE FILE...]): one static
@@ -34,9 +40,14 @@ function(commando_library name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   foreach(file ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${file})
+    # For the unity-names check: this build leaves it out.
+    set_property(GLOBAL APPEND PROPERTY COMMANDO_EXCLUDED_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${file})
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    if(COMMANDO_UNITY_LIBS)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    endif()
     commando_warnings(${name})
     target_include_directories(${name} PUBLIC ${COMMANDO_SRC_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -227,7 +227,8 @@ std::string definesOf(bool fog, int kind = kPlain) {
 }
 
 // The sky: a dome round the camera shading from the horizon's colour (and
-// below it) to the zenith's, drawn before everything else.
+// below it) to the zenith's, on the far plane and drawn after the opaque
+// meshes, so that only the pixels they left uncovered are shaded.
 constexpr const char* kSkyVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uViewProj;
@@ -238,7 +239,7 @@ uniform vec3 uZenith;
 out vec3 vColour;
 void main() {
   vColour = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, aPos.y));
-  gl_Position = uViewProj * vec4(uCameraPos + aPos * uRadius, 1.0);
+  gl_Position = (uViewProj * vec4(uCameraPos + aPos * uRadius, 1.0)).xyww;
 }
 )";
 
@@ -537,7 +538,9 @@ struct Renderer3D::Impl {
     glUniform1f(sp.radius, camera.farZ() * 0.9f);
     glUniform3fv(sp.horizon, 1, glm::value_ptr(glm::vec3(veiled(environment.sky, veil()))));
     glUniform3fv(sp.zenith, 1, glm::value_ptr(glm::vec3(veiled(environment.zenith, veil()))));
-    glDisable(GL_DEPTH_TEST);
+    // Where nothing was drawn the depth is still the cleared far plane.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     skyDome.bindAndDraw();
@@ -569,7 +572,7 @@ struct Renderer3D::Impl {
       glDisable(GL_BLEND);
       stats.drawCalls += 2;
     }
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
   }
@@ -796,13 +799,13 @@ void Renderer3D::endFrame() {
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  m.drawSky();
   // Near to far by the far side of each body, so what stands in front hides
   // the pixels behind it before they are shaded, and the ground and long
-  // walls (whose far side is far away) come last.
+  // walls (whose far side is far away) come last; then the sky behind all.
   std::sort(m.opaque.begin(), m.opaque.end(),
             [](const MeshDraw& a, const MeshDraw& b) { return a.farthest < b.farthest; });
   m.drawMeshes(m.opaque);
+  m.drawSky();
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

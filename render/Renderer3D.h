@@ -66,8 +66,9 @@ struct FrameStats3D {
   int drawCalls = 0;
 };
 
-// Draws one 3D view per frame: the sky's dome, opaque meshes (near to far,
-// so that hidden pixels are not shaded), the shadows on the ground, then lines, then see-through meshes from far to
+// Draws one 3D view per frame: opaque meshes (near to far, so that hidden
+// pixels are not shaded), the sky's dome where they left the far plane, the
+// shadows on the ground, then lines, then see-through meshes from far to
 // near, then particles. Round primitives that are small on screen are drawn
 // with coarser meshes. Calls between beginFrame and endFrame only queue
 // work; meshes and textures they name must live until endFrame. Needs a

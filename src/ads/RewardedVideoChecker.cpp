@@ -7,25 +7,21 @@
 
 namespace game {
 
-void RewardedVideoChecker::setActive(const eng::Ref<eng::GameObject>& object, bool active) {
-  if (eng::GameObject* o = object.get()) o->setActive(active);
-}
-
 void RewardedVideoChecker::takeButtonAway() {
   rewarded::set(Prefs(*this), save::kRewardedButtonActive, false);
-  setActive(getMoreCoinsButton, false);
+  show(getMoreCoinsButton, false);
 }
 
-void RewardedVideoChecker::start() { setActive(getMoreCoinsButton, false); }
+void RewardedVideoChecker::start() { show(getMoreCoinsButton, false); }
 
 // A payout waits while there is no wallet to pay into (a run started past the
 // boot scene), so the coins are not lost.
 void RewardedVideoChecker::update() {
   eng::SaveStore& prefs = Prefs(*this);
-  if (rewarded::isYes(prefs, save::kRewardedButtonActive)) setActive(getMoreCoinsButton, true);
+  if (rewarded::isYes(prefs, save::kRewardedButtonActive)) show(getMoreCoinsButton, true);
   if (rewarded::isYes(prefs, save::kRewardedFinished) && MyCoinManager::Instance) GiveReward();
   if (rewarded::isYes(prefs, save::kRewardedNotShown)) {
-    setActive(rewardedNotAvailableDlg, true);
+    show(rewardedNotAvailableDlg, true);
     rewarded::set(prefs, save::kRewardedNotShown, false);
     takeButtonAway();
   }
@@ -43,7 +39,7 @@ void RewardedVideoChecker::GiveReward() {
   });
 }
 
-void RewardedVideoChecker::onOk() { setActive(rewardedNotAvailableDlg, false); }
+void RewardedVideoChecker::onOk() { show(rewardedNotAvailableDlg, false); }
 
 void RewardedVideoChecker::ExecuteRewardedCode() {
   if (MyCoinManager* wallet = MyCoinManager::Instance) wallet->AddCoins(kRewardCoins);

@@ -27,7 +27,6 @@ class RewardedVideoChecker : public eng::Behaviour<RewardedVideoChecker> {
   static const eng::MethodTable& methodTable();
 
  private:
-  void setActive(const eng::Ref<eng::GameObject>& object, bool active);
   void takeButtonAway();
 };
 

@@ -92,7 +92,7 @@ constexpr RatedFigure kRatedFigures[4] = {
     {"FireRate", "fire interval", false, &WeaponFigures::fireInterval},
 };
 
-std::string number(float v) {
+std::string figureText(float v) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
   return text;
@@ -115,8 +115,8 @@ void checkRatings(const std::vector<Weapon>& weapons, const std::vector<Value>& 
         elements[b].asObject([&](Fields& f) {
           f.array("ratings", SizeRange{4, 4})[k].fail(
               std::string(r.rating) + " rating " + std::to_string(rb) + " must be " + must + " the " +
-              std::to_string(ra) + " of " + inQuotes(weapons[a].name) + ": its " + r.figure + " " + number(fb) +
-              " is " + because + " " + number(fa));
+              std::to_string(ra) + " of " + inQuotes(weapons[a].name) + ": its " + r.figure + " " + figureText(fb) +
+              " is " + because + " " + figureText(fa));
         });
       }
     }

@@ -1,3 +1,14 @@
+// The reader of the content files, the only code that parses JSON: every
+// value is read as the type and range its field asks for, and every fault
+// is one line naming the file, the field's path and the problem.
+//
+// Index of this file:
+//   [SECTION] Messages: a fault's line, paths of fields, numbers as shown, sizes, misspellings
+//   [SECTION] Parsing: syntax faults and their place, keys written twice
+//   [SECTION] Errors: the exception every fault is, texts quoted in it
+//   [SECTION] Value: one node read as an int, number, bool, text, array or object
+//   [SECTION] Fields: an object's keys, required or optional, misspelt or unknown
+//   [SECTION] Document: a file opened, parsed and handed out as its root value
 #include "content/Reader.h"
 
 #include <nlohmann/json.hpp>
@@ -13,6 +24,8 @@
 #include <system_error>
 
 namespace content {
+
+// [SECTION] Messages ------------------------------------------------------------------------------
 
 namespace {
 
@@ -94,6 +107,8 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   }
   return row[b.size()];
 }
+
+// [SECTION] Parsing -------------------------------------------------------------------------------
 
 // The parser's message without its exception prefix, its position (which is
 // given separately) and the raw text it last read, which may hold any bytes.
@@ -194,6 +209,8 @@ class DuplicateKeyFinder {
 
 }  // namespace
 
+// [SECTION] Errors --------------------------------------------------------------------------------
+
 Error::Error(std::string file, std::string path, std::string problem)
     : std::runtime_error(oneLine(file, path, problem)),
       file_(std::move(file)),
@@ -251,7 +268,7 @@ std::string inQuotes(std::string_view text) {
   return out + "\"";
 }
 
-// --- Value -------------------------------------------------------------------
+// [SECTION] Value ---------------------------------------------------------------------------------
 
 Value::Value(const Json& node, const std::string& file, std::string path)
     : node_(&node), file_(&file), path_(std::move(path)) {}
@@ -345,7 +362,7 @@ std::vector<std::pair<std::string, Value>> Value::asEntries(SizeRange count) con
   return entries;
 }
 
-// --- Fields ------------------------------------------------------------------
+// [SECTION] Fields --------------------------------------------------------------------------------
 
 Fields::Fields(const Value& object) : self_(object) { self_.expectObject(); }
 
@@ -427,7 +444,7 @@ void Fields::rejectUnknown() const {
   }
 }
 
-// --- Document ----------------------------------------------------------------
+// [SECTION] Document ------------------------------------------------------------------------------
 
 Document::Document(std::string file, std::unique_ptr<Json> json)
     : file_(std::make_unique<std::string>(std::move(file))), json_(std::move(json)) {}

@@ -10,10 +10,6 @@ namespace {
 // non-zero value, so that a new save gets the reward.
 constexpr int kNotYetGiven = 3000;
 
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->setActive(on);
-}
-
 }  // namespace
 
 void AchivementController::onEnable() {

@@ -3,15 +3,15 @@
 namespace game {
 
 void ActiveCp::onEnable() {
-  if (auto* o = WeaponModels.get()) o->setActive(false);
-  if (auto* o = Player.get()) o->setActive(false);
+  show(WeaponModels, false);
+  show(Player, false);
 }
 
 void ActiveCp::onDisable() {
   if (auto* screen = WeaponsScreen.get(); screen && screen->activeInHierarchy())
-    if (auto* o = WeaponModels.get()) o->setActive(true);
+    show(WeaponModels, true);
   if (auto* screen = MainScreen.get(); screen && screen->activeInHierarchy())
-    if (auto* o = Player.get()) o->setActive(true);
+    show(Player, true);
 }
 
 }  // namespace game

@@ -14,14 +14,6 @@
 
 namespace game {
 
-namespace {
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->setActive(on);
-}
-
-}  // namespace
-
 int drawLotteryPrize(eng::Random& random) {
   const int r = static_cast<int>(std::ceil(random.range(0.0f, 4.0f)));
   return r < 0 ? 0 : (r > 4 ? 4 : r);

@@ -8,14 +8,6 @@
 
 namespace game {
 
-namespace {
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->setActive(on);
-}
-
-}  // namespace
-
 void Menu::start() {
   EquipeExplosives();
   Lottery::PayUnfinishedSpin(*this);

@@ -7,10 +7,6 @@ namespace game {
 
 namespace {
 
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->setActive(on);
-}
-
 eng::ui::Text* starLabel(const eng::GameObject& star) {
   for (const auto& child : star.children())
     if (auto* t = child->get<eng::ui::Text>()) return t;

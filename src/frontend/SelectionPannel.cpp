@@ -35,8 +35,8 @@ void SelectionPannel::EnemiesToKillText() {
 
 void SelectionPannel::OpenWeapons() {
   save::set(Prefs(*this), save::kBriefingOpen, 1);
-  if (auto* o = WeaponsScreen.get()) o->setActive(true);
-  if (auto* o = WeaponsModels.get()) o->setActive(true);
+  show(WeaponsScreen, true);
+  show(WeaponsModels, true);
   object().setActive(false);
 }
 
@@ -48,7 +48,7 @@ void SelectionPannel::Play() {
       if (e <= kRefillAtOrBelow) wallet->SetEnergy(kRefilledEnergy);
     });
   }
-  if (auto* o = EnergyLoss.get()) o->setActive(true);
+  show(EnergyLoss, true);
   // The loading wait: a delayed call rather than a timed sequence, because
   // a sequence stops when the panel is hidden (its Armory or Back button
   // within the second) and the energy would be paid for no mission. A
@@ -58,7 +58,7 @@ void SelectionPannel::Play() {
 }
 
 void SelectionPannel::LoadingWait() {
-  if (auto* o = LoadingScreen.get()) o->setActive(true);
+  show(LoadingScreen, true);
   showInterstitialAd();
 }
 

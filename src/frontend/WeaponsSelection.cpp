@@ -13,10 +13,6 @@ namespace game {
 
 namespace {
 
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->setActive(on);
-}
-
 template <class W>
 void showWidget(const eng::Ref<W>& w, bool on) {
   if (W* widget = w.get()) widget->object().setActive(on);

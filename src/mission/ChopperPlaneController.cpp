@@ -5,12 +5,6 @@
 
 namespace game {
 
-namespace {
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->setActive(on);
-}
-}  // namespace
-
 void ChopperPlaneController::start() {
   show(MotionBlurVignette_Black, true);
   engine().time().timeScale = 1.0;

@@ -5,9 +5,6 @@
 namespace game {
 
 namespace {
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->setActive(on);
-}
 void moveTo(const eng::Ref<eng::GameObject>& what, const eng::Ref<eng::GameObject>& where) {
   if (what && where) what->transform().setPosition(where->transform().position());
 }

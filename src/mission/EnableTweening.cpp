@@ -12,7 +12,7 @@ void EnableTweening::onEnable() {
 
 void EnableTweening::onDisable() {
   for (const auto& ref : ObjectsToDisable)
-    if (eng::GameObject* o = ref.get()) o->setActive(false);
+    show(ref, false);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 namespace game {
 
 void GamePause::Pause() {
-  if (eng::GameObject* panel = pausePanel.get()) panel->setActive(true);
+  show(pausePanel, true);
   engine().time().timeScale = 0.0;
 }
 

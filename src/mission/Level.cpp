@@ -42,14 +42,14 @@ void Level::LoadLevel() {
     swap->weapon_1 = IsSniperMission ? kSniperSwapSlot : equipedWeapn;
     swap->weapon_2 = IsSniperMission ? equipedWeapn : kSwapPartnerSlot;
   }
-  if (eng::GameObject* p = Player.get()) p->setActive(true);
+  show(Player, true);
 }
 
 void Level::showControls(bool on) {
   if (eng::GameObject* canvas = FpsCanvasControls.get())
     for (std::size_t i = 1; i <= 3; ++i)
       if (eng::GameObject* group = canvas->child(i)) group->setActive(on);
-  if (eng::GameObject* controls = Player_Controls.get()) controls->setActive(on);
+  show(Player_Controls, on);
   if (eng::RadarMap* radar = _RadarMap.get()) radar->object().setActive(on);
   for (const auto& blip : enemiesRadarBlips)
     if (eng::RadarBlip* b = blip.get()) b->setEnabled(on);

@@ -58,21 +58,21 @@ void LevelManager::start() {
 void LevelManager::LevelComplete(int numberOfkills) {
   save::set(Prefs(*this), save::kLevelComplete, 1);
   MissionEnd::kills = numberOfkills;
-  if (eng::GameObject* controls = Player_Controls.get()) controls->setActive(false);
+  show(Player_Controls, false);
   SetButtonHadlersFalse();
   startSequence(CompleteDlgWait());
 }
 
 void LevelManager::PlayerDied() {
   if (save::get(Prefs(*this), save::kLevelComplete) == 1) return;
-  if (eng::GameObject* screen = Failed_Dlg.get()) screen->setActive(true);
+  show(Failed_Dlg, true);
 }
 
 eng::Sequence LevelManager::CompleteDlgWait() {
   co_await eng::wait(1.0);
-  if (eng::GameObject* screen = Comp_Dlg.get()) screen->setActive(true);
+  show(Comp_Dlg, true);
   if (levelNumber % 2 == 0 && save::get(Prefs(*this), save::kRatingShown) == 0)
-    if (eng::GameObject* dialog = Rate_Dlg.get()) dialog->setActive(true);
+    show(Rate_Dlg, true);
 }
 
 void LevelManager::SetButtonHadlersFalse() {

@@ -1,5 +1,7 @@
 #include "mission/LevelScript.h"
 
+#include <algorithm>
+
 #include "mission/Level.h"
 #include "mission/TypingText.h"
 #include "platform/core/Engine.h"
@@ -10,7 +12,34 @@ namespace {
 
 constexpr double kBeforeEachLine = 0.2;
 
+using enum SkipStep;
+using enum BriefingRuns;
+constexpr SkipStep kSkip1[] = {Controls, Label, Voice, StartLevel};
+constexpr SkipStep kSkip2and3[] = {Own, StartLevel, Label, Voice, Controls};
+constexpr SkipStep kSkip5[] = {StartLevel, Own, Label, Voice, Controls};
+constexpr SkipStep kSkip6[] = {Label, Voice, StartLevel, Controls};
+constexpr SkipStep kSkipOthers[] = {StartLevel, Label, Voice, Controls};
+
+// The nine level scripts side by side: how each runs its briefing, how long
+// a typed line stays up, whether it opens on a cut-scene, and the steps of
+// Skip in their order.
+constexpr LevelTraits kLevelTraits[] = {
+    /* 1 */ {Two, 3.0, true, kSkip1},
+    /* 2 */ {Two, 3.0, true, kSkip2and3},
+    /* 3 */ {Two, 3.0, true, kSkip2and3},
+    /* 4 */ {Two, 3.0, true, kSkipOthers},
+    /* 5 */ {OneAtEndOfFrame, 3.0, true, kSkip5},
+    /* 6 */ {OneAtEndOfFrame, 3.0, true, kSkip6},
+    /* 7 */ {OneAtEndOfFrame, 3.0, true, kSkipOthers},
+    /* 8 */ {Two, 4.0, true, kSkipOthers},
+    /* 9 */ {One, 4.0, false, kSkipOthers},
+};
+
 }  // namespace
+
+const LevelTraits& levelTraits(int level) {
+  return kLevelTraits[static_cast<std::size_t>(std::clamp(level, 1, 9) - 1)];
+}
 
 void LevelScript::takeOwnReferences() {
   if (referencesTaken) return;
@@ -56,14 +85,25 @@ eng::Sequence LevelScript::StartInstructions() {
   }
 }
 
+double LevelScript::briefingSeconds() const {
+  const TypingText* typing = _typingText.get();
+  double seconds = 0;
+  for (const std::string& line : Instructions)
+    seconds += kBeforeEachLine + (typing ? typing->typingSeconds(line) : 0.0) + traits().holdSeconds;
+  return seconds;
+}
+
 eng::Sequence LevelScript::StartTyping() {
-  // Only the start of a run looks at the flag: a run under way finishes.
+  // The flag is read before the run and again after its wait, before its
+  // line is shown: Skip pressed in that wait would otherwise leave the line
+  // typed over the controls. A run whose line is up finishes (hidden).
   if (skip) {
     co_await eng::nextFrame();
     co_await eng::nextFrame();
     co_return;
   }
   co_await eng::wait(kBeforeEachLine);
+  if (skip) co_return;
   log("Instruction Increment");
   const int n = ++instructionRunningNumber;
   const int lines = static_cast<int>(Instructions.size());
@@ -113,10 +153,6 @@ void LevelScript::Skip() {
   }
 }
 
-void LevelScript::show(const eng::Ref<eng::GameObject>& object, bool visible) {
-  if (eng::GameObject* o = object.get()) o->setActive(visible);
-}
-
 void LevelScript::enableLevel() {
   if (Level* level = _level.get()) level->setEnabled(true);
 }
@@ -126,6 +162,34 @@ void LevelScript::silence(eng::AudioSource* source) const {
   source->stop();
   // The voice lines and the level music are one-shots, which stop() leaves playing.
   if (eng::AudioSystem* audio = engine().find<eng::AudioSystem>()) audio->stopSource(source, true);
+}
+
+const eng::MethodTable& LevelScript::methodTable() {
+  static const eng::MethodTable t{
+      eng::method("Skip", &LevelScript::Skip),
+      eng::method("StartTyping", &LevelScript::StartTyping),
+      eng::method("StartInstructions", &LevelScript::StartInstructions),
+      eng::method("StartLevel", &LevelScript::StartLevel),
+  };
+  return t;
+}
+
+const eng::MethodTable& LevelScript::cutSceneMethods() {
+  static const eng::MethodTable t{methodTable(),
+                                  {
+                                      eng::method("StartCutScene", &LevelScript::StartCutScene),
+                                      eng::method("StopCutSceneNow", &LevelScript::StopCutSceneNow),
+                                  }};
+  return t;
+}
+
+const eng::MethodTable& IntroCharacterScript::methodTable() {
+  static const eng::MethodTable t{cutSceneMethods(),
+                                  {
+                                      eng::method("StartCutScene2", &IntroCharacterScript::StartCutScene2),
+                                      eng::method("CutScene2Wait", &IntroCharacterScript::CutScene2Wait),
+                                  }};
+  return t;
 }
 
 void IntroCharacterScript::takeReferences() {

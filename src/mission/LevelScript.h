@@ -44,6 +44,9 @@ struct LevelTraits {
   std::span<const SkipStep> skip;
 };
 
+// The traits of level script `level` (1 to 9), all nine in one table.
+const LevelTraits& levelTraits(int level);
+
 class LevelScript : public eng::Component {
  public:
   // Scene data: the typewriter (its object is the briefing panel), the lines
@@ -59,6 +62,18 @@ class LevelScript : public eng::Component {
   // One typing run of the briefing; started by StartInstructions.
   eng::Sequence StartTyping();
 
+  // The operations every level script has by name: Skip, StartTyping,
+  // StartInstructions and StartLevel; a level's table inherits them.
+  static const eng::MethodTable& methodTable();
+  // Those and the two of a level that opens on a cut-scene: StartCutScene
+  // and StopCutSceneNow (the end of the cut-scene's timeline).
+  static const eng::MethodTable& cutSceneMethods();
+
+  // How long the briefing lasts when nothing skips it: for each line the
+  // wait before it, its typing and its hold. Known as soon as the lines and
+  // the typewriter are set, so a scene builder can time what follows it.
+  double briefingSeconds() const;
+
   bool skipped() const { return skip; }
   int instructionNumber() const { return instructionRunningNumber; }
   Level* level() const { return _level.get(); }
@@ -71,14 +86,13 @@ class LevelScript : public eng::Component {
   // Looks up the references the level takes from its own scene objects.
   virtual void takeReferences() {}
   virtual void StartCutScene() {}
+  virtual void StopCutSceneNow() {}
   virtual void StartLevel() = 0;
   // The level's own step of Skip (SkipStep::Own).
   virtual void skipOwnStep() {}
 
   eng::Sequence StartInstructions();
 
-  // Shows or hides an object; an empty reference is left alone.
-  static void show(const eng::Ref<eng::GameObject>& object, bool visible = true);
   // Enables the level component, which starts the level the first time.
   void enableLevel();
   // Stops everything playing on a player, one-shots included.
@@ -105,6 +119,7 @@ class IntroCharacterScript : public LevelScript {
   eng::Ref<eng::GameObject> Player;  // the intro character
 
   void StartCutScene2();
+  static const eng::MethodTable& methodTable();
 
  protected:
   IntroCharacterScript() = default;

@@ -4,14 +4,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr SkipStep kSkip[] = {SkipStep::Controls, SkipStep::Label, SkipStep::Voice, SkipStep::StartLevel};
-constexpr LevelTraits kTraits{BriefingRuns::Two, 3.0, true, kSkip};
-
-}  // namespace
-
-const LevelTraits& Level_1_Controller::traits() const { return kTraits; }
+const LevelTraits& Level_1_Controller::traits() const { return levelTraits(1); }
 
 void Level_1_Controller::StartCutScene() {
   show(FadeIn);
@@ -33,16 +26,6 @@ void Level_1_Controller::StartLevel() {
   enableLevel();
 }
 
-const eng::MethodTable& Level_1_Controller::methodTable() {
-  static const eng::MethodTable t{
-      eng::method("Skip", &Level_1_Controller::Skip),
-      eng::method("StartTyping", &Level_1_Controller::StartTyping),
-      eng::method("StartInstructions", &Level_1_Controller::StartInstructions),
-      eng::method("StartLevel", &Level_1_Controller::StartLevel),
-      eng::method("StartCutScene", &Level_1_Controller::StartCutScene),
-      eng::method("StopCutSceneNow", &Level_1_Controller::StopCutSceneNow),
-  };
-  return t;
-}
+const eng::MethodTable& Level_1_Controller::methodTable() { return cutSceneMethods(); }
 
 }  // namespace game

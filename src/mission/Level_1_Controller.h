@@ -19,7 +19,7 @@ class Level_1_Controller : public eng::Behaviour<Level_1_Controller, LevelScript
   // start-level step ends it.
   eng::Ref<ChopperPlaneController> Airdrop;
 
-  void StopCutSceneNow();
+  void StopCutSceneNow() override;
   static const eng::MethodTable& methodTable();
 
  private:

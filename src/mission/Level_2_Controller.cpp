@@ -2,15 +2,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr SkipStep kSkip[] = {SkipStep::Own, SkipStep::StartLevel, SkipStep::Label, SkipStep::Voice,
-                              SkipStep::Controls};
-constexpr LevelTraits kTraits{BriefingRuns::Two, 3.0, true, kSkip};
-
-}  // namespace
-
-const LevelTraits& Level_2_Controller::traits() const { return kTraits; }
+const LevelTraits& Level_2_Controller::traits() const { return levelTraits(2); }
 
 void Level_2_Controller::StartCutScene() {
   show(FadeIn);
@@ -38,17 +30,10 @@ void Level_2_Controller::EnemyDead() {
 }
 
 const eng::MethodTable& Level_2_Controller::methodTable() {
-  static const eng::MethodTable t{
-      eng::method("Skip", &Level_2_Controller::Skip),
-      eng::method("StartTyping", &Level_2_Controller::StartTyping),
-      eng::method("StartInstructions", &Level_2_Controller::StartInstructions),
-      eng::method("StartLevel", &Level_2_Controller::StartLevel),
-      eng::method("StartCutScene", &Level_2_Controller::StartCutScene),
-      eng::method("StopCutSceneNow", &Level_2_Controller::StopCutSceneNow),
-      eng::method("StartCutScene2", &Level_2_Controller::StartCutScene2),
-      eng::method("CutScene2Wait", &Level_2_Controller::CutScene2Wait),
-      eng::method("EnemyDead", &Level_2_Controller::EnemyDead),
-  };
+  static const eng::MethodTable t{IntroCharacterScript::methodTable(),
+                                  {
+                                      eng::method("EnemyDead", &Level_2_Controller::EnemyDead),
+                                  }};
   return t;
 }
 

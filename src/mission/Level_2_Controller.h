@@ -17,7 +17,7 @@ class Level_2_Controller : public eng::Behaviour<Level_2_Controller, IntroCharac
 
   static constexpr int kDeathsToDestination = 5;
 
-  void StopCutSceneNow();
+  void StopCutSceneNow() override;
   void EnemyDead();
   static const eng::MethodTable& methodTable();
 

@@ -17,7 +17,7 @@ class Level_3_Controller : public eng::Behaviour<Level_3_Controller, IntroCharac
 
   static constexpr int kDeathsToDestination = 6;
 
-  void StopCutSceneNow();
+  void StopCutSceneNow() override;
   void EnemyDead();
   static const eng::MethodTable& methodTable();
 

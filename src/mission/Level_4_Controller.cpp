@@ -6,14 +6,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr SkipStep kSkip[] = {SkipStep::StartLevel, SkipStep::Label, SkipStep::Voice, SkipStep::Controls};
-constexpr LevelTraits kTraits{BriefingRuns::Two, 3.0, true, kSkip};
-
-}  // namespace
-
-const LevelTraits& Level_4_Controller::traits() const { return kTraits; }
+const LevelTraits& Level_4_Controller::traits() const { return levelTraits(4); }
 
 void Level_4_Controller::takeReferences() { fighterPlaneCount = NumberfighterPlane; }
 
@@ -67,18 +60,13 @@ void Level_4_Controller::FighterPlaneDestroyed() {
 }
 
 const eng::MethodTable& Level_4_Controller::methodTable() {
-  static const eng::MethodTable t{
-      eng::method("Skip", &Level_4_Controller::Skip),
-      eng::method("StartTyping", &Level_4_Controller::StartTyping),
-      eng::method("StartInstructions", &Level_4_Controller::StartInstructions),
-      eng::method("StartLevel", &Level_4_Controller::StartLevel),
-      eng::method("StartCutScene", &Level_4_Controller::StartCutScene),
-      eng::method("StopCutSceneNow", &Level_4_Controller::StopCutSceneNow),
-      eng::method("FireMissile_1", &Level_4_Controller::FireMissile_1),
-      eng::method("FireMissile_2", &Level_4_Controller::FireMissile_2),
-      eng::method("FireMissile_3", &Level_4_Controller::FireMissile_3),
-      eng::method("FighterPlaneDestroyed", &Level_4_Controller::FighterPlaneDestroyed),
-  };
+  static const eng::MethodTable t{cutSceneMethods(),
+                                  {
+                                      eng::method("FireMissile_1", &Level_4_Controller::FireMissile_1),
+                                      eng::method("FireMissile_2", &Level_4_Controller::FireMissile_2),
+                                      eng::method("FireMissile_3", &Level_4_Controller::FireMissile_3),
+                                      eng::method("FighterPlaneDestroyed", &Level_4_Controller::FighterPlaneDestroyed),
+                                  }};
   return t;
 }
 

@@ -24,7 +24,7 @@ class Level_4_Controller : public eng::Behaviour<Level_4_Controller, LevelScript
   static constexpr double kFadeSeconds = 2.0;
   static constexpr double kMissileInterval = 3.0;
 
-  void StopCutSceneNow();
+  void StopCutSceneNow() override;
   void FighterPlaneDestroyed();
   int planesLeft() const { return fighterPlaneCount; }
   static const eng::MethodTable& methodTable();

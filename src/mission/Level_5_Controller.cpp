@@ -2,15 +2,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr SkipStep kSkip[] = {SkipStep::StartLevel, SkipStep::Own, SkipStep::Label, SkipStep::Voice,
-                              SkipStep::Controls};
-constexpr LevelTraits kTraits{BriefingRuns::OneAtEndOfFrame, 3.0, true, kSkip};
-
-}  // namespace
-
-const LevelTraits& Level_5_Controller::traits() const { return kTraits; }
+const LevelTraits& Level_5_Controller::traits() const { return levelTraits(5); }
 
 void Level_5_Controller::takeReferences() {
   eng::GameObject* truck = Truck.get();
@@ -41,16 +33,6 @@ void Level_5_Controller::StartLevel() {
   enableLevel();
 }
 
-const eng::MethodTable& Level_5_Controller::methodTable() {
-  static const eng::MethodTable t{
-      eng::method("Skip", &Level_5_Controller::Skip),
-      eng::method("StartTyping", &Level_5_Controller::StartTyping),
-      eng::method("StartInstructions", &Level_5_Controller::StartInstructions),
-      eng::method("StartLevel", &Level_5_Controller::StartLevel),
-      eng::method("StartCutScene", &Level_5_Controller::StartCutScene),
-      eng::method("StopCutSceneNow", &Level_5_Controller::StopCutSceneNow),
-  };
-  return t;
-}
+const eng::MethodTable& Level_5_Controller::methodTable() { return cutSceneMethods(); }
 
 }  // namespace game

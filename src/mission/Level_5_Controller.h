@@ -17,7 +17,7 @@ class Level_5_Controller : public eng::Behaviour<Level_5_Controller, LevelScript
   std::vector<eng::Ref<eng::AutoMover>> tyres;
   eng::Ref<eng::GameObject> FadeIn;
 
-  void StopCutSceneNow();
+  void StopCutSceneNow() override;
   static const eng::MethodTable& methodTable();
 
  private:

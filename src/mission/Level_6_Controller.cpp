@@ -4,14 +4,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr SkipStep kSkip[] = {SkipStep::Label, SkipStep::Voice, SkipStep::StartLevel, SkipStep::Controls};
-constexpr LevelTraits kTraits{BriefingRuns::OneAtEndOfFrame, 3.0, true, kSkip};
-
-}  // namespace
-
-const LevelTraits& Level_6_Controller::traits() const { return kTraits; }
+const LevelTraits& Level_6_Controller::traits() const { return levelTraits(6); }
 
 void Level_6_Controller::StartCutScene() {
   show(FadeIn);
@@ -30,16 +23,6 @@ void Level_6_Controller::StartLevel() {
     if (eng::InputState* input = level->_InputState.get()) input->proneHold = true;
 }
 
-const eng::MethodTable& Level_6_Controller::methodTable() {
-  static const eng::MethodTable t{
-      eng::method("Skip", &Level_6_Controller::Skip),
-      eng::method("StartTyping", &Level_6_Controller::StartTyping),
-      eng::method("StartInstructions", &Level_6_Controller::StartInstructions),
-      eng::method("StartLevel", &Level_6_Controller::StartLevel),
-      eng::method("StartCutScene", &Level_6_Controller::StartCutScene),
-      eng::method("StopCutSceneNow", &Level_6_Controller::StopCutSceneNow),
-  };
-  return t;
-}
+const eng::MethodTable& Level_6_Controller::methodTable() { return cutSceneMethods(); }
 
 }  // namespace game

@@ -12,7 +12,7 @@ class Level_6_Controller : public eng::Behaviour<Level_6_Controller, LevelScript
   eng::Ref<eng::GameObject> ImageEffects;
   eng::Ref<eng::GameObject> FadeIn;
 
-  void StopCutSceneNow();
+  void StopCutSceneNow() override;
   static const eng::MethodTable& methodTable();
 
  private:

@@ -11,7 +11,7 @@ class Level_7_Controller : public eng::Behaviour<Level_7_Controller, LevelScript
   eng::Ref<eng::GameObject> Player;  // the intro character
   eng::Ref<eng::GameObject> FadeIn;
 
-  void StopCutSceneNow();
+  void StopCutSceneNow() override;
   static const eng::MethodTable& methodTable();
 
  private:

@@ -6,14 +6,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr SkipStep kSkip[] = {SkipStep::StartLevel, SkipStep::Label, SkipStep::Voice, SkipStep::Controls};
-constexpr LevelTraits kTraits{BriefingRuns::Two, 4.0, true, kSkip};
-
-}  // namespace
-
-const LevelTraits& Level_8_Controller::traits() const { return kTraits; }
+const LevelTraits& Level_8_Controller::traits() const { return levelTraits(8); }
 
 void Level_8_Controller::StartCutScene() {
   show(FadeIn);
@@ -43,16 +36,11 @@ void Level_8_Controller::LevelComplete() {
 }
 
 const eng::MethodTable& Level_8_Controller::methodTable() {
-  static const eng::MethodTable t{
-      eng::method("Skip", &Level_8_Controller::Skip),
-      eng::method("StartTyping", &Level_8_Controller::StartTyping),
-      eng::method("StartInstructions", &Level_8_Controller::StartInstructions),
-      eng::method("StartLevel", &Level_8_Controller::StartLevel),
-      eng::method("StartCutScene", &Level_8_Controller::StartCutScene),
-      eng::method("StopCutSceneNow", &Level_8_Controller::StopCutSceneNow),
-      eng::method("EnemyDead", &Level_8_Controller::EnemyDead),
-      eng::method("LevelComplete", &Level_8_Controller::LevelComplete),
-  };
+  static const eng::MethodTable t{cutSceneMethods(),
+                                  {
+                                      eng::method("EnemyDead", &Level_8_Controller::EnemyDead),
+                                      eng::method("LevelComplete", &Level_8_Controller::LevelComplete),
+                                  }};
   return t;
 }
 

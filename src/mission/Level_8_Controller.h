@@ -17,7 +17,7 @@ class Level_8_Controller : public eng::Behaviour<Level_8_Controller, LevelScript
   static constexpr int kDeathsToAgent = 7;
   static constexpr double kBombSeconds = 3.0;
 
-  void StopCutSceneNow();
+  void StopCutSceneNow() override;
   void EnemyDead();
   static const eng::MethodTable& methodTable();
 

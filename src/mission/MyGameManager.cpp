@@ -10,7 +10,7 @@ namespace game {
 
 void MyGameManager::awake() {
   for (const auto& enemy : Enemies)
-    if (eng::GameObject* e = enemy.get()) e->setActive(false);
+    show(enemy, false);
   _AudioSource = eng::Ref<eng::AudioSource>(object().get<eng::AudioSource>());
   eng::WeaponInventory* inventory = _WeaponInventory.get();
   _ChangeWeapons = eng::Ref<ChangeWeapons>(inventory ? inventory->object().get<ChangeWeapons>() : nullptr);
@@ -31,9 +31,9 @@ void MyGameManager::start() {
 void MyGameManager::ShowInstructions() {
   if (levelNumber != 1) return;
   if (instructionsCounter == 1) {
-    if (eng::GameObject* screen = instructions.get()) screen->setActive(true);
+    show(instructions, true);
   } else {
-    if (eng::GameObject* ammo = Ammo.get()) ammo->setActive(true);
+    show(Ammo, true);
     startSequence(SetObject(SpyCam, false, 0.1f));
     startSequence(SetObject(GameControls, true, 0.1f));
     startSequence(SetBgSound(true, 0.1f));
@@ -50,11 +50,11 @@ void MyGameManager::LoadLevelData() {
     swap->weapon_1 = kFirstSwapWeapon;
     swap->weapon_2 = equipedWeapn;
   }
-  if (eng::GameObject* player = Player.get()) player->setActive(true);
+  show(Player, true);
   if (eng::InputState* input = _InputState.get()) input->crouchHold = true;
   if (!Enemies.empty())
-    if (eng::GameObject* first = Enemies.front().get()) first->setActive(true);
-  if (eng::GameObject* ammo = Ammo.get()) ammo->setActive(false);
+    show(Enemies.front(), true);
+  show(Ammo, false);
 }
 
 void MyGameManager::InstructionsCompleted() {
@@ -78,7 +78,7 @@ void MyGameManager::EnemyDied() {
   startSequence(SetObject(GameControls, false, 0.01f));
   startSequence(SetBgSound(false, 0.01f));
   startSequence(SetObject(LevelComplete_Dlg, true, 2.0f));
-  if (eng::GameObject* achievements = AchivementController.get()) achievements->setActive(true);
+  show(AchivementController, true);
 }
 
 void MyGameManager::SetButtonHadlersFalse() {
@@ -88,7 +88,7 @@ void MyGameManager::SetButtonHadlersFalse() {
 
 eng::Sequence MyGameManager::SetObject(eng::Ref<eng::GameObject> go, bool value, float time) {
   co_await eng::wait(time);
-  if (eng::GameObject* o = go.get()) o->setActive(value);
+  show(go, value);
 }
 
 eng::Sequence MyGameManager::SetBgSound(bool value, float time) {
@@ -102,14 +102,14 @@ eng::Sequence MyGameManager::SetBgSound(bool value, float time) {
 void MyGameManager::SetMusic(bool value) { startSequence(SetBgSound(value, 0.001f)); }
 
 void MyGameManager::NextLevel() {
-  if (eng::GameObject* loading = Loading.get()) loading->setActive(true);
+  show(Loading, true);
   const int current = save::get(Prefs(*this), save::kLevelNumber);
   save::set(Prefs(*this), save::kLevelNumber, current == kLastMission ? 1 : current + 1);
   engine().loadScene(kScene);
 }
 
 void MyGameManager::Home() {
-  if (eng::GameObject* loading = Loading.get()) loading->setActive(true);
+  show(Loading, true);
   engine().loadScene("Main");
 }
 

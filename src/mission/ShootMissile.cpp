@@ -5,7 +5,7 @@
 namespace game {
 
 void ShootMissile::start() {
-  if (eng::GameObject* smoke = trail.get()) smoke->setActive(true);
+  show(trail, true);
 }
 
 void ShootMissile::update() { faceTarget(); }

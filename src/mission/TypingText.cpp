@@ -81,6 +81,10 @@ std::string toUtf8(const std::u16string& s) {
 
 }  // namespace
 
+double TypingText::typingSeconds(const std::string& line) const {
+  return (static_cast<double>(toUtf16(line).size()) + 1) * typingSpeed;
+}
+
 eng::Sequence TypingText::Type() {
   // The run belongs to the caller; it ends quietly should this component go first.
   const eng::Ref<TypingText> self(this);

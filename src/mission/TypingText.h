@@ -15,7 +15,7 @@ class TypingText : public eng::Behaviour<TypingText> {
  public:
   std::string InputText;
   eng::Ref<eng::ui::Text> OutputText;
-  float typingSpeed = 0.1f;
+  double typingSpeed = 0.1;  // seconds of game time per UTF-16 unit
 
  private:
   std::u16string typingText_CharacterArray;
@@ -35,6 +35,8 @@ class TypingText : public eng::Behaviour<TypingText> {
   // The caller runs it as a step of its own sequence (co_await), so the run
   // belongs to the caller and hiding this object does not stop it.
   eng::Sequence Type();
+  // How long Type takes for `line`, its last frame aside.
+  double typingSeconds(const std::string& line) const;
   static const eng::MethodTable& methodTable();
 };
 

@@ -18,7 +18,17 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+
+// The meshes that hold something, their bounds taken.
+std::vector<eng::ModelRef> finished(std::vector<std::shared_ptr<eng::ModelMesh>>& meshes) {
+  std::vector<eng::ModelRef> out;
+  for (auto& m : meshes) {
+    if (m->vertices.empty()) continue;
+    m->computeBounds();
+    out.push_back(std::move(m));
+  }
+  return out;
+}
 
 std::uint32_t mix32(std::uint32_t x) {
   x ^= x >> 16;
@@ -149,13 +159,7 @@ std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across) {
     m.facing(corners, {0, 1, 0});
   }
 
-  std::vector<eng::ModelRef> out;
-  for (auto& m : meshes) {
-    if (m->vertices.empty()) continue;
-    m->computeBounds();
-    out.push_back(std::move(m));
-  }
-  return out;
+  return finished(meshes);
 }
 
 std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors) {
@@ -243,13 +247,7 @@ std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors) {
     }
   }
 
-  std::vector<eng::ModelRef> out;
-  for (auto& m : meshes) {
-    if (m->vertices.empty()) continue;
-    m->computeBounds();
-    out.push_back(std::move(m));
-  }
-  return out;
+  return finished(meshes);
 }
 
 eng::ModelRef riverWater(const GroundPlan& plan) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -18,6 +19,8 @@
 namespace models {
 
 using Rgb = glm::vec3;  // 0 to 1
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 inline Rgb rgb(const std::array<float, 3>& c) { return {c[0], c[1], c[2]}; }
 

@@ -18,12 +18,12 @@ namespace {
 
 using glm::vec2;
 
-constexpr int kSamples = 2;
+constexpr int kFineSamples = 2;
 
 // A picture drawn in the place's metres, sampled finely and averaged down.
 class Canvas {
  public:
-  Canvas(int size, float metres) : size_(size * kSamples), metres_(metres), pixels_(static_cast<std::size_t>(size_ * size_)) {}
+  Canvas(int size, float metres) : size_(size * kFineSamples), metres_(metres), pixels_(static_cast<std::size_t>(size_ * size_)) {}
 
   // Every sample whose place (x, z) lies inside `inside` takes `colour`.
   void paint(Rgb colour, const std::function<bool(vec2)>& inside, vec2 low, vec2 high) {
@@ -67,7 +67,7 @@ class Canvas {
   }
 
   eng::ui::Picture finish(Rgb frame) const {
-    const int out = size_ / kSamples;
+    const int out = size_ / kFineSamples;
     eng::ui::Picture p;
     p.width = p.height = out;
     p.rgba.assign(static_cast<std::size_t>(out * out * 4), 255);
@@ -75,10 +75,10 @@ class Canvas {
     for (int y = 0; y < out; ++y)
       for (int x = 0; x < out; ++x) {
         Rgb sum(0.0f);
-        for (int sy = 0; sy < kSamples; ++sy)
-          for (int sx = 0; sx < kSamples; ++sx)
-            sum += pixels_[static_cast<std::size_t>((y * kSamples + sy) * size_ + x * kSamples + sx)];
-        Rgb c = sum / static_cast<float>(kSamples * kSamples);
+        for (int sy = 0; sy < kFineSamples; ++sy)
+          for (int sx = 0; sx < kFineSamples; ++sx)
+            sum += pixels_[static_cast<std::size_t>((y * kFineSamples + sy) * size_ + x * kFineSamples + sx)];
+        Rgb c = sum / static_cast<float>(kFineSamples * kFineSamples);
         // Darker round the middle, where the mission's number is written.
         const float r = glm::length(vec2(x - out / 2, y - out / 2)) / static_cast<float>(out);
         const float t = std::clamp((r - 0.12f) / 0.3f, 0.0f, 1.0f);
@@ -104,7 +104,7 @@ class Canvas {
   std::vector<Rgb> pixels_;
 };
 
-float noise(vec2 p) {
+float patchNoise(vec2 p) {
   const float s = std::sin(p.x * 0.21f + std::sin(p.y * 0.13f) * 2.0f) + std::sin(p.y * 0.17f + std::sin(p.x * 0.11f) * 2.0f);
   return 0.5f + 0.25f * s;
 }
@@ -120,7 +120,7 @@ eng::ui::Picture placeMap(const content::Mission& m, const content::Place& place
   const float hx = m.arenaSize[0] / 2, hz = m.arenaSize[1] / 2;
   c.all([&](vec2 p) {
     const bool field = std::abs(p.x) <= hx && std::abs(p.y) <= hz;
-    return field ? glm::mix(ground, patches, std::clamp(noise(p), 0.0f, 1.0f)) : shade(hills, -0.08f);
+    return field ? glm::mix(ground, patches, std::clamp(patchNoise(p), 0.0f, 1.0f)) : shade(hills, -0.08f);
   });
   for (const content::Strip& r : place.rivers) {
     c.band(r.points, r.width + 1.8f, glm::mix(ground, Rgb(0.33f, 0.28f, 0.2f), 0.6f));

@@ -13,7 +13,6 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr Rgb kGlass{0.13f, 0.16f, 0.2f};
 constexpr Rgb kDark{0.12f, 0.11f, 0.1f};
 constexpr Rgb kSnow{0.93f, 0.95f, 0.98f};

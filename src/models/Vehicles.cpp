@@ -9,9 +9,8 @@ namespace {
 
 using glm::vec3;
 
-constexpr Rgb kGlass{0.16f, 0.22f, 0.28f};
+constexpr Rgb kWindscreen{0.16f, 0.22f, 0.28f};
 constexpr Rgb kBlack{0.1f, 0.1f, 0.11f};
-constexpr float kPi = std::numbers::pi_v<float>;
 
 }  // namespace
 
@@ -21,7 +20,7 @@ void addHelicopter(MeshBuilder& b, Rgb paint) {
   b.box({0, 0, 0.2f}, {2.3f, 1.8f, 3.4f});
   b.setColour(shade(paint, 0.06f));
   b.prism({0, 0.05f, 1.9f}, {0, -0.1f, 3.1f}, 1.05f, 0.45f, 8);
-  b.setColour(kGlass);
+  b.setColour(kWindscreen);
   b.prism({0, 0.28f, 1.95f}, {0, 0.1f, 2.9f}, 0.82f, 0.35f, 8, false);
   b.setColour(shade(paint, -0.12f));
   b.block({0, 0.9f, -0.2f}, {1.3f, 2.2f}, {1.0f, 1.6f}, 0.5f);
@@ -38,7 +37,7 @@ void addHelicopter(MeshBuilder& b, Rgb paint) {
     for (float z : {-0.8f, 1.1f}) b.prism({side * 0.85f, -0.85f, z}, {side * 1.05f, -1.25f, z}, 0.05f, 0.05f, 4);
   }
   // Side doors and their windows.
-  b.setColour(kGlass);
+  b.setColour(kWindscreen);
   for (float side : {-1.0f, 1.0f}) b.box({side * 1.16f, 0.3f, 0.5f}, {0.04f, 0.6f, 1.4f});
   b.setColour(kBlack);
   b.prism({0, 1.15f, 0}, {0, 1.35f, 0}, 0.18f, 0.14f, 6);
@@ -62,7 +61,7 @@ void addFighter(MeshBuilder& b, Rgb paint, Rgb marking) {
   b.prism({0, 0, -3.2f}, {0, 0, 2.2f}, 0.5f, 0.62f, 8);
   b.setColour(shade(paint, -0.1f));
   b.prism({0, 0, 2.2f}, {0, -0.05f, 3.6f}, 0.62f, 0.06f, 8);
-  b.setColour(kGlass);
+  b.setColour(kWindscreen);
   b.dome({0, 0.4f, 1.1f}, 0.42f, 0.42f, 8, 2);
   b.setColour(kBlack);
   b.prism({0, 0, -3.45f}, {0, 0, -3.2f}, 0.35f, 0.45f, 8);

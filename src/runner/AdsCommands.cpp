@@ -33,7 +33,7 @@ constexpr const char* kHelp =
 AdsResult fail(std::string message) { return {false, std::move(message)}; }
 
 // Seconds for the status text: milliseconds, trailing zeros dropped.
-std::string seconds(double value) {
+std::string statusSeconds(double value) {
   const long long ms = std::max(0LL, std::llround(value * 1000.0));
   std::string text = std::to_string(ms / 1000);
   if (const long long fraction = ms % 1000; fraction != 0) {
@@ -167,9 +167,9 @@ std::string adsStatus(const eng::AdNetwork& network) {
 
   line(std::string("fill: ") + (settings.fill ? "on" : "off"));
   for (const auto& [unit, fill] : settings.unitFill) line("fill " + unit + ": " + (fill ? "on" : "off"));
-  line("latency: " + seconds(settings.latency));
-  line("expire-after: " + (settings.expireAfter ? seconds(*settings.expireAfter) : std::string("never")));
-  line("video-length: " + seconds(settings.videoLength));
+  line("latency: " + statusSeconds(settings.latency));
+  line("expire-after: " + (settings.expireAfter ? statusSeconds(*settings.expireAfter) : std::string("never")));
+  line("video-length: " + statusSeconds(settings.videoLength));
   line(std::string("rewarded: ") + modeName(settings.rewardedMode) + (settings.rewardedModeOnce ? " once" : ""));
   line(std::string("rewarded service: ") + (network.rewardedVideoServiceStarted() ? "started" : "not started"));
 
@@ -177,9 +177,9 @@ std::string adsStatus(const eng::AdNetwork& network) {
     std::string state;
     switch (unit.state) {
       case eng::AdUnitState::Empty: state = "empty"; break;
-      case eng::AdUnitState::Loading: state = "loading, " + seconds(unit.secondsLeft.value_or(0.0)) + " left"; break;
+      case eng::AdUnitState::Loading: state = "loading, " + statusSeconds(unit.secondsLeft.value_or(0.0)) + " left"; break;
       case eng::AdUnitState::Loaded:
-        state = unit.secondsLeft ? "loaded, expires in " + seconds(*unit.secondsLeft) : "loaded, never expires";
+        state = unit.secondsLeft ? "loaded, expires in " + statusSeconds(*unit.secondsLeft) : "loaded, never expires";
         break;
       case eng::AdUnitState::Failed: state = "failed: " + unit.error; break;
     }
@@ -191,7 +191,7 @@ std::string adsStatus(const eng::AdNetwork& network) {
     switch (banner.state) {
       case eng::AdUnitState::Empty:
       case eng::AdUnitState::Loading:
-        state = "loading, " + seconds(banner.secondsLeft.value_or(0.0)) + " left";
+        state = "loading, " + statusSeconds(banner.secondsLeft.value_or(0.0)) + " left";
         break;
       case eng::AdUnitState::Loaded: state = banner.expanded ? "loaded, expanded" : "loaded"; break;
       case eng::AdUnitState::Failed: state = "failed: " + banner.error; break;
@@ -204,11 +204,11 @@ std::string adsStatus(const eng::AdNetwork& network) {
   switch (shown.kind) {
     case eng::AdNetwork::Screen::Kind::None: line("screen: none"); break;
     case eng::AdNetwork::Screen::Kind::Interstitial:
-      line("screen: interstitial " + shown.unit + ", " + seconds(shown.secondsOnScreen));
+      line("screen: interstitial " + shown.unit + ", " + statusSeconds(shown.secondsOnScreen));
       break;
     case eng::AdNetwork::Screen::Kind::Rewarded:
-      line("screen: rewarded " + shown.unit + ", " + seconds(shown.secondsOnScreen) + " of " +
-           seconds(shown.videoLength));
+      line("screen: rewarded " + shown.unit + ", " + statusSeconds(shown.secondsOnScreen) + " of " +
+           statusSeconds(shown.videoLength));
       break;
   }
   return text;

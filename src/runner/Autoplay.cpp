@@ -1,3 +1,12 @@
+// The campaign bot's run (what it prints is described in Autoplay.h; the
+// menu player, the pilot and the walking grid have files of their own).
+//
+// Index of this file:
+//   [SECTION] Paces and places: how long the bot reads and waits, the screens it looks for
+//   [SECTION] The run: the frames it plays, the scene it is in, adverts it closes, the menu
+//   [SECTION] Missions: starting an attempt, playing it, reading its result
+//   [SECTION] Dialogs, the record of each attempt and the summary
+//   [SECTION] Reading a line back, and the command line's entry point
 #include "runner/Autoplay.h"
 
 #include <cmath>
@@ -18,6 +27,8 @@ namespace runner {
 
 using namespace autoplay;
 
+// [SECTION] Paces and places ----------------------------------------------------------------------
+
 namespace {
 
 constexpr double kMenuPace = 0.25;       // unscaled seconds between two presses in the menu
@@ -32,7 +43,7 @@ const std::string kFailed = "MissionCanvas/FailedPanel";
 const std::string kPause = "MissionCanvas/PausePanel";
 const std::string kRate = "MissionCanvas/RateDialog";
 
-std::string seconds(double s) {
+std::string fixedSeconds(double s) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f", s);
   return buffer;
@@ -59,6 +70,8 @@ eng::ui::Button* skipButton(eng::Engine& engine) {
 }
 
 }  // namespace
+
+// [SECTION] The run -------------------------------------------------------------------------------
 
 Autoplay::Autoplay(Game& game, std::ostream& out, Settings settings)
     : game_(game),
@@ -142,6 +155,8 @@ void Autoplay::menu() {
   nextMenuAt_ = now + kMenuPace;
   menu_->act();
 }
+
+// [SECTION] Missions ------------------------------------------------------------------------------
 
 void Autoplay::startAttempt() {
   eng::Engine& engine = game_.engine();
@@ -240,6 +255,8 @@ void Autoplay::result(bool won) {
   resultLeft_ = press(engine, kFailed + "/RestartButton");
 }
 
+// [SECTION] Dialogs, the record of each attempt and the summary -----------------------------------
+
 bool Autoplay::dismissDialogs() {
   eng::Engine& engine = game_.engine();
   const bool rating = visible(engine, kRate) != nullptr;
@@ -299,7 +316,7 @@ void Autoplay::record(Result r) {
   std::ostringstream line;
   line << "Autoplay mission " << a.mission << ' ' << resultName(r) << ": kills " << a.kills << ", head shots "
        << a.headShots << "; paid " << a.paidCoins << " coins and " << a.paidGold << " gold; coins " << a.coins
-       << ", gold " << a.gold << ", energy " << a.energy << "; " << seconds(a.gameSeconds) << " game seconds, "
+       << ", gold " << a.gold << ", energy " << a.energy << "; " << fixedSeconds(a.gameSeconds) << " game seconds, "
        << a.frames << " frames; fired at " << a.shotsAt << " times, hit " << a.hitsTaken << " times, health lost "
        << a.healthLost << ", medkits " << a.medkits << ", cover " << a.cover;
   say(line.str());
@@ -322,10 +339,12 @@ void Autoplay::printSummary() {
        << attempts_.size() << " attempts (" << lost << " lost, " << abandoned << " abandoned); kills " << kills
        << ", head shots " << headShots << "; coins " << (wallet ? wallet->GetCoins() : 0) << ", gold "
        << (wallet ? wallet->GetGold() : 0) << ", energy " << (wallet ? wallet->GetEnergy() : 0) << "; unlocked "
-       << game::save::get(game_.store(), game::save::kUnlockedLevelNumber) << "; " << seconds(engine.time().time)
+       << game::save::get(game_.store(), game::save::kUnlockedLevelNumber) << "; " << fixedSeconds(engine.time().time)
        << " game seconds, " << engine.time().frameCount << " frames";
   say(line.str());
 }
+
+// [SECTION] Reading a line back, and the command line's entry point -------------------------------
 
 std::optional<AutoplayLine> readAutoplayLine(const std::string& line) {
   AutoplayLine out;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 
 #include "runner/AdsCommands.h"
@@ -38,23 +39,30 @@ std::optional<std::uint64_t> testNumber(const char* name) {
   return value;
 }
 
+// An installed game keeps its data at the same place relative to its
+// executable, wherever the prefix is; a game run from its build folder finds
+// none there.
+std::optional<std::filesystem::path> installedData() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  std::filesystem::path data = (exe.parent_path() / COMMANDO_INSTALLED_CONTENT).lexically_normal();
+  if (!std::filesystem::is_directory(data, ec)) return std::nullopt;
+  return data;
+}
+
 }  // namespace
 
 std::string contentDirectory(const Options& options) {
   if (options.contentDir) return *options.contentDir;
-  // An installed game keeps its content at the same place relative to its
-  // executable, wherever the prefix is; a game run from its build folder
-  // finds none there and reads the source tree's.
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path installed = (exe.parent_path() / COMMANDO_INSTALLED_CONTENT).lexically_normal();
-    if (std::filesystem::is_directory(installed, ec)) return installed.string();
-  }
+  if (std::optional<std::filesystem::path> data = installedData()) return data->string();
   return COMMANDO_CONTENT_DIR;
 }
 
-std::string speechDirectory() { return COMMANDO_SPEECH_DIR; }
+std::string speechDirectory() {
+  if (std::optional<std::filesystem::path> data = installedData()) return (*data / "speech").string();
+  return COMMANDO_SPEECH_DIR;
+}
 
 Game::Game(const Options& options, std::ostream* echo)
     : options_(options),

@@ -92,7 +92,8 @@ class Game {
 // The directory of the content files: --content, else the installed game's
 // (beside its executable, as `cmake --install` lays it out), else the source tree's.
 std::string contentDirectory(const Options& options);
-// Where the build put the spoken briefings.
+// The spoken briefings: the installed game's (speech/ in its data), else
+// where the build put them.
 std::string speechDirectory();
 
 }  // namespace runner

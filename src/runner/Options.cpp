@@ -1,3 +1,11 @@
+// The command line: one table of options (name, value, help, what each
+// sets), parsing against it, the help text made from it, and where the game
+// keeps its save and its log.
+//
+// Index of this file:
+//   [SECTION] The option table: every option with its value and the field it sets
+//   [SECTION] Directories: the XDG folders of the save and the log
+//   [SECTION] Parsing, the help text and the default paths
 #include "runner/Options.h"
 
 #include "runner/AdsCommands.h"
@@ -17,7 +25,7 @@ namespace runner {
 
 namespace {
 
-// --- the option table --------------------------------------------------------
+// [SECTION] The option table ----------------------------------------------------------------------
 
 // Applies a value to the options; returns what was expected when the value
 // is not acceptable, or nothing.
@@ -176,7 +184,7 @@ ParseResult failure(std::string message) {
   return result;
 }
 
-// --- directories -----------------------------------------------------------
+// [SECTION] Directories ---------------------------------------------------------------------------
 
 std::string homeDirectory() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
@@ -194,6 +202,8 @@ std::string xdgBase(const char* variable, const char* underHome) {
 }
 
 }  // namespace
+
+// [SECTION] Parsing, the help text and the default paths ------------------------------------------
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
   ParseResult result;

@@ -80,4 +80,28 @@ eng::TouchJoystick& joystick(GameObject& parent, Color color) {
   return j;
 }
 
+eng::GameObject& prop(GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
+                      eng::ShapeKind kind) {
+  GameObject& o = parent.engine().create(name, &parent);
+  o.transform().localPosition = at;
+  o.transform().localScale = size;
+  eng::Shape& shape = o.add<eng::Shape>();
+  shape.kind = kind;
+  shape.color = color;
+  return o;
+}
+
+eng::ParticleEmitter& fireSmoke(GameObject& o) {
+  eng::ParticleEmitter& p = o.add<eng::ParticleEmitter>();
+  p.count = 40;
+  p.area = {0.6f, 7.0f, 0.6f};
+  p.fallSpeed = -0.9f;
+  p.size = 0.35f;
+  p.growth = 4.0f;
+  p.thinning = true;
+  p.sway = 0.6f;
+  p.color = {0.55f, 0.55f, 0.55f, 0.45f};
+  return p;
+}
+
 }  // namespace scenes

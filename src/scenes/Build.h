@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Visuals.h"
 #include "platform/input/TouchControls.h"
 #include "platform/ui/Widgets.h"
 
@@ -53,5 +54,10 @@ eng::ui::UiRect& place(eng::GameObject& o, Rect r);
 eng::ui::UiRect& pivotAtMiddle(eng::GameObject& o);
 // The on-screen stick ("Horizontal" and "Vertical") at the bottom left, with its knob.
 eng::TouchJoystick& joystick(eng::GameObject& parent, Color color);
+// A 3D shape of one colour, placed and scaled relative to its parent.
+eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
+                      eng::ShapeKind kind = eng::ShapeKind::Box);
+// A camp fire's smoke on `o`, rising from it: grey puffs that swell and thin.
+eng::ParticleEmitter& fireSmoke(eng::GameObject& o);
 
 }  // namespace scenes

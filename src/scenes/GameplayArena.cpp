@@ -18,6 +18,7 @@
 #include "models/Ground.h"
 #include "models/Props.h"
 #include "platform/physics/Collider.h"
+#include "scenes/Build.h"
 #include "scenes/GameplayParts.h"
 
 namespace scenes::gameplay {
@@ -207,16 +208,7 @@ void walkArena(eng::GameObject& arena, const SceneContext& ctx, const ArenaSpec&
       eng::GameObject& smoke = engine.create("Smoke_" + std::to_string(pieces), &arena);
       smoke.transform().localPosition =
           glm::vec3(placeAt(at, piece.yaw) * glm::vec4(models::campFire(ground), 1.0f)) + glm::vec3(0, 3.5f, 0);
-      smoke.addWith<eng::ParticleEmitter>([](eng::ParticleEmitter& p) {
-        p.count = 40;
-        p.area = {0.6f, 7.0f, 0.6f};
-        p.fallSpeed = -0.9f;
-        p.size = 0.35f;
-        p.growth = 4.0f;
-        p.thinning = true;
-        p.sway = 0.6f;
-        p.color = {0.55f, 0.55f, 0.55f, 0.45f};
-      });
+      fireSmoke(smoke);
     }
   }
   if (!looks) return;

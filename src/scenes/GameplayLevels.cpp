@@ -58,28 +58,9 @@ void addEnemySounds(const SceneContext& ctx, const content::EnemyKind& kind, eng
   health.object().add<eng::AudioSource>();
 }
 
-eng::EnemyAI& buildEnemy(eng::Engine& engine, const SceneContext& ctx, eng::GameObject& parent, int number,
-                         const content::EnemyPlacement& p, const content::Difficulty& difficulty, game::Level& level) {
-  const content::EnemyKind& kind = ctx.content.missions.kind(p.kind);
-  eng::GameObject& e = engine.create("Enemy_" + std::to_string(number), &parent);
-  e.setTag("Enemy");
-  e.setLayer(eng::layers::Enemy);
-  e.transform().localPosition = vec(p.at);
-  e.transform().localRotation = yaw(p.yaw);
-  eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
-  health.onDie.add(level, "EnemyDied");
-  eng::EnemyAI& ai = addFighting(e, kind, difficulty, ctx);
-  for (const content::Vec3& point : p.patrol) ai.patrolPoints.push_back(vec(point));
-  eng::RadarBlip& blip = e.add<eng::RadarBlip>();
-  blip.setEnabled(false);  // shown with the controls
-  level.enemiesRadarBlips.emplace_back(&blip);
-
-  addBodyParts(e, kind, health, ctx.models().soldier(p.kind), ctx.clips.sound("Hit.Head"));
-  return ai;
-}
-
-}  // namespace
-
+// An enemy's fighting from its kind and its mission's difficulty: its hit
+// points, fall and cries (on its EnemyHealth, which it must have) and its
+// EnemyAI with its shot, miss and grenade sounds.
 eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind, const content::Difficulty& difficulty,
                           const SceneContext& ctx) {
   eng::EnemyHealth* health = enemy.get<eng::EnemyHealth>();
@@ -108,9 +89,13 @@ eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind
   return ai;
 }
 
+// An enemy's body from its kind: its figure (the soldier's model, posed by
+// what it does; none without a model) and the colliders and hit zones of
+// its parts that pass damage to `health`; head parts carry `headShot` (may
+// be empty).
 void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
-                  const models::SoldierModel& body, const eng::ClipRef& headShot) {
-  addFigure(enemy, body);
+                  const models::SoldierModel* body, const eng::ClipRef& headShot) {
+  if (body) addFigure(enemy, *body);
   for (const content::BodyPart& z : kind.zones) {
     eng::GameObject& part = enemy.engine().create(z.part, &enemy);
     part.setTag("Flesh");
@@ -130,6 +115,37 @@ void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::E
     zone.owner = eng::Ref<eng::EnemyHealth>(health);
     if (z.head) zone.headShotSound = headShot;
   }
+}
+
+// One of the mission's enemies, its death counted by the level, shown on the
+// radar once the controls are.
+eng::EnemyAI& placeEnemy(const SceneContext& ctx, eng::GameObject& parent, int number, const content::EnemyPlacement& p,
+                         const content::Difficulty& difficulty, game::Level& level) {
+  eng::EnemyAI& ai = buildEnemy(parent, ctx,
+                                {"Enemy_" + std::to_string(number), ctx.content.missions.kind(p.kind), vec(p.at),
+                                 yaw(p.yaw), &ctx.models().soldier(p.kind), ctx.clips.sound("Hit.Head"), difficulty},
+                                level);
+  for (const content::Vec3& point : p.patrol) ai.patrolPoints.push_back(vec(point));
+  eng::RadarBlip& blip = ai.object().add<eng::RadarBlip>();
+  blip.setEnabled(false);  // shown with the controls
+  level.enemiesRadarBlips.emplace_back(&blip);
+  return ai;
+}
+
+}  // namespace
+
+eng::EnemyAI& buildEnemy(eng::GameObject& parent, const SceneContext& ctx, const EnemySpec& spec,
+                         eng::Component& deaths) {
+  eng::GameObject& e = parent.engine().create(spec.name, &parent);
+  e.setTag("Enemy");
+  e.setLayer(eng::layers::Enemy);
+  e.transform().localPosition = spec.at;
+  e.transform().localRotation = spec.rotation;
+  eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
+  health.onDie.add(deaths, "EnemyDied");
+  eng::EnemyAI& ai = addFighting(e, spec.kind, spec.difficulty, ctx);
+  addBodyParts(e, spec.kind, health, spec.body, spec.headShot);
+  return ai;
 }
 
 eng::Figure& addFigure(eng::GameObject& o, const models::SoldierModel& body) {
@@ -172,7 +188,7 @@ game::Level& buildLevelTemplate(eng::Engine& engine, const SceneContext& ctx, en
   int n = 0;
   std::vector<eng::EnemyAI*> fighters;
   for (const content::EnemyPlacement& p : m.enemyPlacements) {
-    eng::EnemyAI& ai = buildEnemy(engine, ctx, enemies, ++n, p, m.difficulty, level);
+    eng::EnemyAI& ai = placeEnemy(ctx, enemies, ++n, p, m.difficulty, level);
     ai.arena = eng::Ref<eng::ArenaMap>(arena);
     fighters.push_back(&ai);
   }

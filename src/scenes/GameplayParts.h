@@ -1,7 +1,10 @@
 // The pieces the mission scene is built from, shared by its builder files.
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "content/Armory.h"
 #include "content/Missions.h"
@@ -54,18 +57,25 @@ inline constexpr double kLevelMusicSeconds = 900.0;
 void buildPlayer(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildScreens(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
 void buildControls(eng::Engine& engine, const SceneContext& ctx, Rig& rig);
-// An enemy's body from its kind: its figure (the soldier's model, posed by
-// what it does) and the colliders and hit zones of its parts that pass
-// damage to `health`; head parts carry `headShot` (may be empty).
-void addBodyParts(eng::GameObject& enemy, const content::EnemyKind& kind, eng::EnemyHealth& health,
-                  const models::SoldierModel& body, const eng::ClipRef& headShot);
+// An enemy of either mission scene, as the scene places it.
+struct EnemySpec {
+  std::string name;
+  const content::EnemyKind& kind;
+  glm::vec3 at{0.0f};
+  glm::quat rotation{1, 0, 0, 0};
+  const models::SoldierModel* body = nullptr;  // its figure; none: no figure
+  eng::ClipRef headShot;  // played by its head on a head-shot kill; may be empty
+  content::Difficulty difficulty{};
+};
+// Builds an enemy under `parent`: its health (each death calls "EnemyDied"
+// on `deaths`), its fighting from its kind and the difficulty (AI, hit
+// points, sounds), and its body (its figure, colliders and hit zones).
+// Returns the AI, for what only one scene adds (patrols, radar blips, the
+// arena, tactics).
+eng::EnemyAI& buildEnemy(eng::GameObject& parent, const SceneContext& ctx, const EnemySpec& spec,
+                         eng::Component& deaths);
 // A person's figure on `o`, of that model.
 eng::Figure& addFigure(eng::GameObject& o, const models::SoldierModel& body);
-// An enemy's fighting from its kind and its mission's difficulty: its hit
-// points, fall and cries (on its EnemyHealth, which it must have) and its
-// EnemyAI with its shot, miss and grenade sounds.
-eng::EnemyAI& addFighting(eng::GameObject& enemy, const content::EnemyKind& kind, const content::Difficulty& difficulty,
-                          const SceneContext& ctx);
 // What an arena is made of: its field's size, its terrain and place, its
 // blocks, how far its view reaches, and whether bounds close it in.
 struct ArenaSpec {

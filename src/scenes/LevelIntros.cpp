@@ -15,12 +15,13 @@
 #include "mission/ObjectController.h"
 #include "mission/TypingText.h"
 #include "platform/physics/Collider.h"
-#include "platform/store/SaveStore.h"
-#include "state/SaveKeys.h"
 #include "platform/shooter/EnemyHealth.h"
+#include "platform/store/SaveStore.h"
+#include "platform/ui/ScreenFade.h"
 #include "scenes/Build.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/MainBuild.h"
+#include "state/SaveKeys.h"
 
 namespace scenes {
 
@@ -30,42 +31,12 @@ namespace {
 
 constexpr Color kBriefingPanel{0.02f, 0.05f, 0.03f, 0.78f};
 constexpr Color kBriefingText{0.55f, 1.0f, 0.6f, 1.0f};
-constexpr double kTypingSpeed = 0.1;  // the typewriter's default
-constexpr double kBeforeEachLine = 0.2;
-
-// A screen overlay that fades its picture from one opacity to another each
-// time it is shown, then hides itself, so the next showing fades again.
-class ScreenFade : public eng::Behaviour<ScreenFade> {
- public:
-  float fromAlpha = 1.0f;
-  float toAlpha = 0.0f;
-  double seconds = 1.0;
-  double hideAfter = 1.0;  // from the showing
-
-  void onEnable() override {
-    elapsed_ = 0.0;
-    apply();
-  }
-  void update() override {
-    elapsed_ += engine().time().deltaTime;
-    apply();
-    if (elapsed_ >= hideAfter) object().setActive(false);
-  }
-
- private:
-  void apply() {
-    const double t = seconds > 0 ? std::clamp(elapsed_ / seconds, 0.0, 1.0) : 1.0;
-    if (eng::ui::Image* image = object().get<eng::ui::Image>())
-      image->color.a = static_cast<float>(fromAlpha + (toAlpha - fromAlpha) * t);
-  }
-  double elapsed_ = 0.0;
-};
 
 eng::GameObject& fade(Intro& in, const std::string& name, float from, float to, double seconds, double hideAfter) {
   eng::GameObject& o = overlay(in, name, {0, 0, 0, from});
   eng::ui::Image& picture = *o.get<eng::ui::Image>();
   picture.raycastTarget = false;
-  o.addWith<ScreenFade>([&](ScreenFade& f) {
+  o.addWith<eng::ui::ScreenFade>([&](eng::ui::ScreenFade& f) {
     f.fromAlpha = from;
     f.toAlpha = to;
     f.seconds = seconds;
@@ -80,12 +51,6 @@ std::string playerLanguage(const Intro& in) {
   const eng::SaveStore* store = in.engine.find<eng::SaveStore>();
   const std::string saved = store ? game::save::get(*store, game::save::kLanguage) : "";
   return in.ctx.content.texts.offers(saved) ? saved : "en";
-}
-
-// How long a typed line takes on the panel: the wait before it, the typing
-// and the hold.
-double lineSeconds(const std::string& line, double hold) {
-  return kBeforeEachLine + (static_cast<double>(line.size()) + 1) * kTypingSpeed + hold;
 }
 
 // The countdown of a timed mission, shown at the top of the screen.
@@ -103,17 +68,6 @@ void addTimer(Intro& in, int seconds) {
 }
 
 }  // namespace
-
-eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
-                      eng::ShapeKind kind) {
-  eng::GameObject& o = parent.engine().create(name, &parent);
-  o.transform().localPosition = at;
-  o.transform().localScale = size;
-  eng::Shape& shape = o.add<eng::Shape>();
-  shape.kind = kind;
-  shape.color = color;
-  return o;
-}
 
 eng::GameObject& viewCamera(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 euler) {
   eng::GameObject& o = parent.engine().create(name, &parent);
@@ -247,8 +201,6 @@ void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds) {
   const std::string language = playerLanguage(in);
   script.Instructions = in.briefing.linesIn(language);
   // A voice line lasts about as long as its line takes to type.
-  const double hold = in.briefing.layout >= 8 ? 4.0 : 3.0;
-  double briefingSeconds = 0;
   for (std::size_t i = 0; i < script.Instructions.size(); ++i) {
     // A line without its speech file (no speech tool at build time) is typed in silence.
     eng::ClipRef voice;
@@ -262,7 +214,6 @@ void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds) {
       });
     }
     script.InstructionsVoices.push_back(voice);
-    briefingSeconds += lineSeconds(script.Instructions[i], hold);
   }
 
   // Skip: ends the intro and goes away; unpressed, it goes when intro and briefing are over.
@@ -274,7 +225,7 @@ void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds) {
   skipObject.add<game::DestroyObject>();
   eng::AnimationClip countdown;
   countdown.name = "Shown";
-  countdown.length = std::max(introSeconds, briefingSeconds) + 1.0;
+  countdown.length = std::max(introSeconds, script.briefingSeconds()) + 1.0;
   countdown.events.push_back({countdown.length, "DestroyNow", 0.0f});
   skipObject.add<eng::Animator>().states.push_back(std::move(countdown));
 }

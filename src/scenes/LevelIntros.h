@@ -18,6 +18,7 @@
 #include <string>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "content/Briefings.h"
 #include "content/Missions.h"
@@ -48,6 +49,9 @@ void buildSceneGame(eng::Engine& engine, const SceneContext& ctx);
 
 namespace intros {
 
+// The olive of the player's and his comrades' uniforms.
+inline constexpr glm::vec4 kOlive{0.32f, 0.36f, 0.24f, 1};
+
 // What the common part of an intro has made, for the layout builders.
 struct Intro {
   eng::Engine& engine;
@@ -70,9 +74,6 @@ struct Intro {
 // A layout calls it last, so that briefing and Skip are drawn over its overlays.
 void wireBriefing(Intro& in, game::LevelScript& script, double introSeconds);
 
-// A coloured shape.
-eng::GameObject& prop(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
-                      eng::ShapeKind kind = eng::ShapeKind::Box);
 // A cut-scene camera: drawn instead of the scene's intro camera while it is
 // active, never instead of the player's own view.
 eng::GameObject& viewCamera(eng::GameObject& parent, const std::string& name, glm::vec3 at, glm::vec3 euler);

@@ -28,7 +28,6 @@ namespace scenes::intros {
 
 namespace {
 
-constexpr glm::vec4 kOlive{0.32f, 0.36f, 0.24f, 1};
 constexpr glm::vec4 kSteel{0.45f, 0.47f, 0.5f, 1};
 constexpr double kHelicopterIntro = 8.0;
 // The airdrop: 12 s of flight, a short fall to the canopy's opening height,

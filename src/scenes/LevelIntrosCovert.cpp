@@ -93,16 +93,7 @@ void buildSniperCamp(Intro& in) {
   comrade.add<game::ObjectController>();
   eng::GameObject& fire = model(in, in.level, "Campfire", seat + glm::vec3(0, 0, 1.6f), "campfire",
                                 [](models::MeshBuilder& b) { models::addCampfire(b); });
-  fire.addWith<eng::ParticleEmitter>([](eng::ParticleEmitter& p) {
-    p.count = 40;
-    p.area = {0.6f, 7.0f, 0.6f};
-    p.fallSpeed = -0.9f;
-    p.size = 0.35f;
-    p.growth = 4.0f;
-    p.thinning = true;
-    p.sway = 0.6f;
-    p.color = {0.55f, 0.55f, 0.55f, 0.45f};
-  });
+  fireSmoke(fire);
   eng::GameObject& embers = in.engine.create("Embers", &fire);
   embers.transform().localPosition = {0, 0.9f, 0};
   embers.addWith<eng::ParticleEmitter>([](eng::ParticleEmitter& p) {

@@ -19,7 +19,6 @@ namespace scenes::intros {
 
 namespace {
 
-constexpr glm::vec4 kOlive{0.32f, 0.36f, 0.24f, 1};
 constexpr glm::vec4 kCivilian{0.2f, 0.2f, 0.24f, 1};
 constexpr float kAgentSpeed = 3.0f;
 

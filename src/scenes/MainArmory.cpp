@@ -31,20 +31,10 @@ eng::ui::Image& ratingBar(eng::GameObject& row, const std::string& name, Rect r)
   return fill;
 }
 
-}  // namespace
-
-void buildArmory(MainScreens& s, const SceneContext& ctx) {
-  eng::GameObject& screen = *s.weaponsScreen;
-  eng::GameObject& stage = *s.weaponStage;
-  game::WeaponsSelection& armory = screen.add<game::WeaponsSelection>();
-  armory.MissionScreen = s.missionsScreen;
-  armory.SelectionPannel = s.briefing;
-  armory.weaponsParent = stage;
-  armory.GrenadeAmount = ctx.content.armory.grenades;
-  armory.MediKitAmmount = ctx.content.armory.medkits;
-
-  // The stage: the weapon on show sits right of the info column, in front of
-  // the camera, turned so that its lit top and its muzzle face the player.
+// The stage: the weapon on show sits right of the info column, in front of
+// the camera, turned so that its lit top and its muzzle face the player; one
+// model per weapon, and the purchase sparkle.
+void buildWeaponStage(eng::GameObject& stage, const SceneContext& ctx, game::WeaponsSelection& armory) {
   stage.transform().localPosition = {0.9f, -0.1f, 3.0f};
   stage.transform().setLocalEulerAngles({-20.0f, 30.0f, 0.0f});
   const auto& weapons = ctx.content.armory.weapons;
@@ -71,8 +61,10 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
   effect.add<game::EffectLifetime>().seconds = 1.5;
   effect.setActive(false);
   armory.BuyParticle = effect;
+}
 
-  // Left column: what the weapon on show is.
+// Left column: what the weapon on show is.
+void buildWeaponInfo(eng::GameObject& screen, const SceneContext& ctx, game::WeaponsSelection& armory) {
   eng::GameObject& info = panel(screen, "Info", {30, 80, 440, 420}, kPanelDark);
   textLabel(info, "Title", ctx, "armory.title", {20, 10, 400, 50}, 34, TextAlign::Left, kTextGold);
   armory.WeaponName = label(info, "Name", "", {20, 64, 400, 56}, 38, TextAlign::Left);
@@ -89,8 +81,10 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
     armory.WeaponLevels_Bar.emplace_back(ratingBar(row, "Bar", {140, 12, 170, 20}));
     armory.WeaponLevels.emplace_back(label(row, "Value", "", {318, 0, 82, 44}, 22, TextAlign::Right));
   }
+}
 
-  // The balances the player spends here, shown a moment after the screen opens.
+// The balances the player spends here, shown a moment after the screen opens.
+void buildArmoryWallet(eng::GameObject& screen, const SceneContext& ctx, game::WeaponsSelection& armory) {
   eng::GameObject& wallet = panel(screen, "CoinsPanel", {30, 520, 440, 64}, kPanelDark);
   textLabel(wallet, "CoinsCaption", ctx, "counters.coins", {16, 0, 110, 64}, 22, TextAlign::Left);
   eng::ui::Text& coins = label(wallet, "Coins", "", {126, 0, 100, 64}, 26, TextAlign::Left, kTextGold);
@@ -101,8 +95,10 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
   display.Gold = gold;
   wallet.setActive(false);
   armory.cp = wallet;
+}
 
-  // Carousel and actions.
+// Carousel and actions.
+void buildArmoryActions(eng::GameObject& screen, const SceneContext& ctx, game::WeaponsSelection& armory) {
   eng::ui::Button& previous = button(screen, "Previous", "<", {500, 300, 80, 100}, kButtonGrey, 48);
   previous.onClick.add(armory, "OnPrevious");
   eng::ui::Button& next = button(screen, "Next", ">", {1170, 300, 80, 100}, kButtonGrey, 48);
@@ -124,10 +120,13 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Text& hint =
       textLabel(screen, "FirstHint", ctx, "armory.firstHint", {500, 540, 760, 56}, 24, TextAlign::Right, kTextGold);
   route.firstTimeSigns.emplace_back(hint.object());
+}
 
-  // The gold-brick offer: Yes buys with bricks, No closes and brings the
-  // stage back. It is modal: the carousel, Buy, Equip, Play and Back wait for
-  // the answer, so the offer is always for the weapon on show.
+// The gold-brick offer: Yes buys with bricks, No closes and brings the stage
+// back. It is modal: the carousel, Buy, Equip, Play and Back wait for the
+// answer, so the offer is always for the weapon on show.
+void buildGoldOffer(eng::GameObject& screen, eng::GameObject& stage, const SceneContext& ctx,
+                    game::WeaponsSelection& armory) {
   eng::GameObject& dialog = group(screen, "BuyWithGoldDlg", {});
   scenes::dialog(dialog, {390, 190, 500, 320}).covers = eng::Ref<eng::GameObject>(screen);
   textLabel(dialog, "Title", ctx, "armory.goldTitle", {0, 16, 500, 56}, 34, TextAlign::Center, kTextGold);
@@ -140,6 +139,25 @@ void buildArmory(MainScreens& s, const SceneContext& ctx) {
   no.onClick.addSetActive(stage, true);
   dialog.setActive(false);
   armory.BuyWithGoldDlg = dialog;
+}
+
+}  // namespace
+
+void buildArmory(MainScreens& s, const SceneContext& ctx) {
+  eng::GameObject& screen = *s.weaponsScreen;
+  eng::GameObject& stage = *s.weaponStage;
+  game::WeaponsSelection& armory = screen.add<game::WeaponsSelection>();
+  armory.MissionScreen = s.missionsScreen;
+  armory.SelectionPannel = s.briefing;
+  armory.weaponsParent = stage;
+  armory.GrenadeAmount = ctx.content.armory.grenades;
+  armory.MediKitAmmount = ctx.content.armory.medkits;
+
+  buildWeaponStage(stage, ctx, armory);
+  buildWeaponInfo(screen, ctx, armory);
+  buildArmoryWallet(screen, ctx, armory);
+  buildArmoryActions(screen, ctx, armory);
+  buildGoldOffer(screen, stage, ctx, armory);
 }
 
 }  // namespace scenes

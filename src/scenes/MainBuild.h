@@ -53,8 +53,5 @@ eng::GameObject& keyHint(eng::GameObject& parent, const std::string& name, Rect 
 // An image with a named sprite of the given pixel size.
 eng::ui::Image& picture(eng::GameObject& parent, const std::string& name, const std::string& sprite, Rect r,
                         Color color = eng::ui::kWhite);
-// A 3D body of one colour, placed and scaled relative to its parent.
-eng::GameObject& body(eng::GameObject& parent, const std::string& name, eng::ShapeKind kind, glm::vec3 position,
-                      glm::vec3 scale, glm::vec4 color);
 
 }  // namespace scenes

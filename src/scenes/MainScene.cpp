@@ -170,12 +170,11 @@ void buildMenuPanel(MainScreens& s, const SceneContext& ctx) {
   withIcon(social, "menu_follow");
 }
 
-void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
+// Settings: tabs over the pages. The first page is the game's own: the
+// touch-look sensitivity, music, and the way to the language panel; then the
+// desktop's sound, mouse, display and controls pages.
+void buildSettingsPanel(MainScreens& s, const SceneContext& ctx) {
   game::Menu& menu = *s.menu;
-
-  // Settings: tabs over the pages. The first page is the game's own: the
-  // touch-look sensitivity, music, and the way to the language panel; then
-  // the desktop's sound, mouse, display and controls pages.
   eng::GameObject& settings = *s.settings;
   const Rect frame{190, 60, 900, 600};
   dialog(settings, frame);
@@ -211,8 +210,11 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& back = textButton(settings, "Back", ctx, "common.back", {350, 534, 200, 52}, kButtonGrey);
   back.onClick.add(menu, "PlayButtonSound");
   back.onClick.addSetActive(settings, false);
+}
 
-  // Profile: name, lifetime statistics, renaming.
+// Profile: name, lifetime statistics, renaming.
+void buildProfilePanel(MainScreens& s, const SceneContext& ctx) {
+  game::Menu& menu = *s.menu;
   eng::GameObject& profile = *s.profile;
   dialog(profile, {340, 100, 600, 520});
   guardModels(profile, s);
@@ -234,8 +236,11 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& close = textButton(profile, "Close", ctx, "common.back", {200, 436, 200, 60}, kButtonGrey);
   close.onClick.add(menu, "PlayButtonSound");
   close.onClick.addSetActive(profile, false);
+}
 
-  // Languages: one button per language of the texts, named by its code.
+// Languages: one button per language of the texts, named by its code.
+void buildLanguagePanel(MainScreens& s, const SceneContext& ctx) {
+  game::Menu& menu = *s.menu;
   eng::GameObject& languages = *s.languages;
   const std::vector<std::string> codes = ctx.content.texts.languages();
   const float height = 180.0f + 80.0f * static_cast<float>(codes.size());
@@ -253,8 +258,11 @@ void buildMenuOverlays(MainScreens& s, const SceneContext& ctx) {
   eng::ui::Button& ok = textButton(languages, "OK", ctx, "common.ok", {120, y + 10, 160, 60}, kButtonGreen);
   ok.onClick.add(menu, "PlayButtonSound");
   ok.onClick.addSetActive(languages, false);
+}
 
-  // Consent and privacy: shown on the very first start and from the menu.
+// Consent and privacy: shown on the very first start and from the menu.
+void buildConsentPanel(MainScreens& s, const SceneContext& ctx) {
+  game::Menu& menu = *s.menu;
   eng::GameObject& consent = *s.consent;
   dialog(consent, {290, 120, 700, 480});
   guardModels(consent, s);
@@ -294,7 +302,10 @@ void buildMain(eng::Engine& engine, const SceneContext& ctx) {
   s.weaponStage = &engine.create("WeaponStage");
 
   buildMenuPanel(s, ctx);
-  buildMenuOverlays(s, ctx);
+  buildSettingsPanel(s, ctx);
+  buildProfilePanel(s, ctx);
+  buildLanguagePanel(s, ctx);
+  buildConsentPanel(s, ctx);
   buildMissionMap(s, ctx);
   buildBriefing(s, ctx);
   buildArmory(s, ctx);

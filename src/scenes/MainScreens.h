@@ -29,7 +29,11 @@ struct MainScreens {
 void guardModels(eng::GameObject& panel, const MainScreens& screens);
 
 void buildMenuPanel(MainScreens& screens, const SceneContext& ctx);
-void buildMenuOverlays(MainScreens& screens, const SceneContext& ctx);
+// The panels that open over the menu.
+void buildSettingsPanel(MainScreens& screens, const SceneContext& ctx);
+void buildProfilePanel(MainScreens& screens, const SceneContext& ctx);
+void buildLanguagePanel(MainScreens& screens, const SceneContext& ctx);
+void buildConsentPanel(MainScreens& screens, const SceneContext& ctx);
 void buildMissionMap(MainScreens& screens, const SceneContext& ctx);
 void buildBriefing(MainScreens& screens, const SceneContext& ctx);
 void buildLoadingScreen(MainScreens& screens, const SceneContext& ctx);

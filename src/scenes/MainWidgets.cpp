@@ -55,15 +55,5 @@ Image& picture(eng::GameObject& parent, const std::string& name, const std::stri
   return image;
 }
 
-eng::GameObject& body(eng::GameObject& parent, const std::string& name, eng::ShapeKind kind, glm::vec3 position,
-                      glm::vec3 scale, glm::vec4 color) {
-  eng::GameObject& o = parent.engine().create(name, &parent);
-  o.transform().localPosition = position;
-  o.transform().localScale = scale;
-  eng::Shape& shape = o.add<eng::Shape>();
-  shape.kind = kind;
-  shape.color = color;
-  return o;
-}
 
 }  // namespace scenes

@@ -17,8 +17,6 @@
 #include "platform/input/TouchControls.h"
 #include "platform/physics/Collider.h"
 #include "platform/shooter/EnemyAI.h"
-#include "platform/shooter/EnemyHealth.h"
-#include "platform/shooter/HitZone.h"
 #include "scenes/Build.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelIntros.h"
@@ -48,19 +46,12 @@ eng::GameObject& block(eng::GameObject& parent, const std::string& name, glm::ve
 
 eng::GameObject& enemy(eng::GameObject& parent, const SceneContext& ctx, int number, glm::vec3 at,
                        game::MyGameManager& manager, eng::ArenaMap& arena) {
-  const content::EnemyKind& kind = ctx.content.missions.kind("rifleman");
-  eng::GameObject& e = parent.engine().create("Enemy_" + std::to_string(number), &parent);
-  e.setTag("Enemy");
-  e.setLayer(eng::layers::Enemy);
-  e.transform().localPosition = at;
-  e.transform().localRotation = eng::lookRotation(kPlayerStart - at);
-  eng::EnemyHealth& health = e.add<eng::EnemyHealth>();
-  health.onDie.add(manager, "EnemyDied");
-  eng::EnemyAI& ai = gameplay::addFighting(e, kind, content::Difficulty{}, ctx);
+  const gameplay::EnemySpec spec{"Enemy_" + std::to_string(number), ctx.content.missions.kind("rifleman"), at,
+                                 eng::lookRotation(kPlayerStart - at), &ctx.models().soldier("rifleman"), nullptr};
+  eng::EnemyAI& ai = gameplay::buildEnemy(parent, ctx, spec, manager);
   ai.arena = eng::Ref<eng::ArenaMap>(arena);
   ai.tactics = eng::EnemyAI::Tactics::Hold;  // the training yard's guards keep their places
-  gameplay::addBodyParts(e, kind, health, ctx.models().soldier("rifleman"), nullptr);
-  return e;
+  return ai.object();
 }
 
 eng::TouchButton& touchButton(eng::GameObject& parent, const std::string& name, const std::string& buttonName,

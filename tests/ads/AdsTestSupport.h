@@ -21,29 +21,14 @@
 #include "platform/store/SaveStore.h"
 #include "runner/Game.h"
 #include "scenes/Scenes.h"
+#include "support/FixedStep.h"
+#include "support/TempDir.h"
 
 namespace adstest {
 
-inline constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ads-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = testsupport::TempDir;
 
 // The advert manager and its listener in a "Main" scene of a bare engine,
 // built by the game's own scene code. Configure `net` and `store`, then boot().

@@ -54,13 +54,13 @@ TEST(WeaponTable, ShippedRatingsFollowTheFigures) {
   EXPECT_EQ(a.weapons.front().id, 0);
 }
 
-struct BrokenCase {
+struct BrokenWeaponCase {
   const char* name;
   void (*breakIt)(Json&);
   const char* message;
 };
 
-class BrokenWeapons : public ::testing::TestWithParam<BrokenCase> {};
+class BrokenWeapons : public ::testing::TestWithParam<BrokenWeaponCase> {};
 
 TEST_P(BrokenWeapons, AreRefusedWithWhereAndWhy) {
   Json j = shipped();
@@ -76,29 +76,29 @@ TEST_P(BrokenWeapons, AreRefusedWithWhereAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenWeapons,
     ::testing::Values(
-        BrokenCase{"duplicate_id", [](Json& j) { j["weapons"][2]["id"] = 1; },
+        BrokenWeaponCase{"duplicate_id", [](Json& j) { j["weapons"][2]["id"] = 1; },
                    "weapons.json: weapons[2]: weapon id 1 is used twice"},
-        BrokenCase{"first_not_zero", [](Json& j) { j["weapons"][0]["id"] = 40; },
+        BrokenWeaponCase{"first_not_zero", [](Json& j) { j["weapons"][0]["id"] = 40; },
                    "weapons.json: weapons[0]: the first weapon must have id 0 (the mission-1 reward owns and "
                    "equips it)"},
-        BrokenCase{"duplicate_name", [](Json& j) { j["weapons"][3]["name"] = "AK Rifle"; },
+        BrokenWeaponCase{"duplicate_name", [](Json& j) { j["weapons"][3]["name"] = "AK Rifle"; },
                    "weapons.json: weapons[3]: weapon name \"AK Rifle\" is used twice"},
-        BrokenCase{"three_ratings", [](Json& j) { j["weapons"][0]["ratings"].erase(3); },
+        BrokenWeaponCase{"three_ratings", [](Json& j) { j["weapons"][0]["ratings"].erase(3); },
                    "weapons.json: weapons[0].ratings: expected 4 elements, found 3"},
-        BrokenCase{"no_combat_figures", [](Json& j) { j["weapons"][1].erase("range"); },
+        BrokenWeaponCase{"no_combat_figures", [](Json& j) { j["weapons"][1].erase("range"); },
                    "weapons.json: weapons[1]: missing field \"range\""},
         // The rifle that reaches 160 rated below the carbine that reaches 120.
-        BrokenCase{"range_rated_against_the_range", [](Json& j) { j["weapons"][4]["ratings"][2] = 40; },
+        BrokenWeaponCase{"range_rated_against_the_range", [](Json& j) { j["weapons"][4]["ratings"][2] = 40; },
                    "weapons.json: weapons[4].ratings[2]: Range rating 40 must be above the 50 of \"M4 Carbine\": "
                    "its range 160 is better than 120"},
-        BrokenCase{"fire_rate_rated_against_the_interval", [](Json& j) { j["weapons"][7]["ratings"][3] = 99; },
+        BrokenWeaponCase{"fire_rate_rated_against_the_interval", [](Json& j) { j["weapons"][7]["ratings"][3] = 99; },
                    "weapons.json: weapons[7].ratings[3]: FireRate rating 99 must be below the 70 of \"M4 "
                    "Carbine\": its fire interval 1.3 is worse than 0.2"},
-        BrokenCase{"same_figure_rated_apart",
+        BrokenWeaponCase{"same_figure_rated_apart",
                    [](Json& j) { j["weapons"][1]["damage"] = j["weapons"][0]["damage"]; },
                    "weapons.json: weapons[1].ratings[0]: Damage rating 50 must be equal to the 45 of \"M4 "
                    "Carbine\": its damage 34 is the same as 34"},
-        BrokenCase{"more_weapons_than_slots",
+        BrokenWeaponCase{"more_weapons_than_slots",
                    [](Json& j) {
                      for (int i = 0; i < 4; ++i) {
                        Json w = j["weapons"][0];
@@ -108,17 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                      }
                    },
                    "weapons.json: weapons: expected at most 11 elements, found 12"},
-        BrokenCase{"too_few_for_the_sniper_swap", [](Json& j) { j["weapons"].erase(5), j["weapons"].erase(5), j["weapons"].erase(5); },
+        BrokenWeaponCase{"too_few_for_the_sniper_swap", [](Json& j) { j["weapons"].erase(5), j["weapons"].erase(5), j["weapons"].erase(5); },
                    "weapons.json: weapons: expected at least 6 elements, found 5"},
-        BrokenCase{"unknown_sniper_rifle", [](Json& j) { j["sniperRifle"] = 70; },
+        BrokenWeaponCase{"unknown_sniper_rifle", [](Json& j) { j["sniperRifle"] = 70; },
                    "weapons.json: sniperRifle: no armory weapon has id 70"},
-        BrokenCase{"swap_partner_named_like_an_armory_weapon",
+        BrokenWeaponCase{"swap_partner_named_like_an_armory_weapon",
                    [](Json& j) { j["swapPartner"]["name"] = "M4 Carbine"; },
                    "weapons.json: swapPartner: the swap partner \"M4 Carbine\" has the name of an armory weapon"},
-        BrokenCase{"butt_of_paper", [](Json& j) { j["weapons"][2]["model"]["butt"] = "paper"; },
+        BrokenWeaponCase{"butt_of_paper", [](Json& j) { j["weapons"][2]["model"]["butt"] = "paper"; },
                    "weapons.json: weapons[2].model.butt: expected one of \"fixed\", \"skeleton\", \"none\", "
                    "found \"paper\""},
-        BrokenCase{"model_without_its_frame", [](Json& j) { j["weapons"][0]["model"].erase("frame"); },
+        BrokenWeaponCase{"model_without_its_frame", [](Json& j) { j["weapons"][0]["model"].erase("frame"); },
                    "weapons.json: weapons[0].model: missing field \"frame\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

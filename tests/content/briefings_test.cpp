@@ -22,7 +22,7 @@ std::string file(int at = 0, const std::string& replace = "") {
   return text + "]}";
 }
 
-std::string errorOf(const std::string& text) {
+std::string briefingsError(const std::string& text) {
   try {
     Document document = Document::parse("briefings.json", text);
     readBriefings(document.root());
@@ -81,11 +81,11 @@ TEST(Briefings, FaultsAreNamedWithTheirPath) {
       {1, R"({"mission": 1, "layout": 1, "line": ["a"]})", "briefings.json: missions[0]"},
   };
   for (const auto& c : cases) {
-    const std::string error = errorOf(file(c.at, c.mission));
+    const std::string error = briefingsError(file(c.at, c.mission));
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.mission << "\n  gave: " << error;
   }
-  EXPECT_EQ(errorOf(file()), "");
-  EXPECT_NE(errorOf(R"({"missions": []})"), "");
+  EXPECT_EQ(briefingsError(file()), "");
+  EXPECT_NE(briefingsError(R"({"missions": []})"), "");
 }
 
 // A number of enemies, planes or minutes written in a briefing must be the

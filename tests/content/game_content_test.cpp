@@ -2,6 +2,7 @@
 // file at a time in an otherwise valid fixture directory.
 #include "content/GameContent.h"
 #include "content/Reader.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,9 @@ namespace fs = std::filesystem;
 class ContentDir {
  public:
   ContentDir() {
-    std::string pattern = (fs::temp_directory_path() / "commando-content-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
     // Start from the shipped files, so that a file added later is there too.
     for (const auto& entry : fs::directory_iterator(COMMANDO_CONTENT_DIR))
-      if (entry.path().extension() == ".json") fs::copy_file(entry.path(), path_ / entry.path().filename());
+      if (entry.path().extension() == ".json") fs::copy_file(entry.path(), tmp_.path() / entry.path().filename());
     write("ads.json", R"({"banner": ["b1"], "interstitial": ["i1", "i2"], "rewarded": ["r1"]})");
     write("links.json", R"({
       "storePage": "https://store.example.com/app",
@@ -39,19 +37,15 @@ class ContentDir {
       "fr": {"menu.play": "Jouer", "common.back": "Retour"}
     })");
   }
-  ~ContentDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
 
   void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ / name, std::ios::binary) << text;
+    std::ofstream(tmp_.path() / name, std::ios::binary) << text;
   }
-  std::string dir() const { return path_.string(); }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string dir() const { return tmp_.path().string(); }
+  std::string file(const std::string& name) const { return tmp_.file(name); }
 
  private:
-  fs::path path_;
+  testsupport::TempDir tmp_{"commando-content"};
 };
 
 TEST(GameContent, ShippedContentLoads) {

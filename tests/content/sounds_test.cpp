@@ -22,7 +22,7 @@ Music music(const std::string& songs) {
   return readMusic(d.root());
 }
 
-std::string errorOf(const std::string& songs) {
+std::string musicError(const std::string& songs) {
   try {
     music(songs);
   } catch (const Error& e) {
@@ -90,7 +90,7 @@ TEST(Music, FaultsAreNamedWithTheirPath) {
        "music.json: songs.S.key: expected a key"},
   };
   for (const auto& c : cases) {
-    const std::string error = errorOf(c.song);
+    const std::string error = musicError(c.song);
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.song << "\n  gave: " << error;
   }
 }

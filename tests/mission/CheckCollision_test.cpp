@@ -6,12 +6,12 @@
 
 namespace {
 
-class ScriptStub : public eng::Behaviour<ScriptStub> {
+class CutScene2Stub : public eng::Behaviour<CutScene2Stub> {
  public:
   int cutScenes = 0;
   void StartCutScene2() { ++cutScenes; }
   static const eng::MethodTable& methodTable() {
-    static const eng::MethodTable t{eng::method("StartCutScene2", &ScriptStub::StartCutScene2)};
+    static const eng::MethodTable t{eng::method("StartCutScene2", &CutScene2Stub::StartCutScene2)};
     return t;
   }
 };
@@ -22,7 +22,7 @@ TEST(CheckCollisionTest, TheAgentByNameStartsTheSecondCutScene) {
   eng::Engine engine;
   eng::LogCapture log(engine.log());
   eng::GameObject& level = engine.create("Level2");
-  auto& script = level.add<ScriptStub>();
+  auto& script = level.add<CutScene2Stub>();
   auto& trigger = engine.create("Door", &level).add<game::CheckCollision>();
   eng::GameObject& agent = engine.create("Agent");
   eng::GameObject& tagged = engine.create("Companion");

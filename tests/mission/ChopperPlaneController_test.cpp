@@ -4,10 +4,11 @@
 #include "mission/ChopperPlaneController.h"
 #include "mission/CutSceneController.h"
 #include "platform/core/Engine.h"
+#include "support/FixedStep.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 struct ChopperPlaneControllerTest : ::testing::Test {
   eng::Engine engine;

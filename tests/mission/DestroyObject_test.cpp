@@ -3,10 +3,11 @@
 
 #include "mission/DestroyObject.h"
 #include "platform/core/Engine.h"
+#include "support/FixedStep.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 struct DestroyObjectTest : ::testing::Test {
   eng::Engine engine;

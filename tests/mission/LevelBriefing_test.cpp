@@ -4,6 +4,10 @@
 // frame, so a two-letter line typed from frame f ends in frame f + 19.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "LevelScriptRig.h"
 #include "mission/Level_1_Controller.h"
 #include "mission/Level_2_Controller.h"
@@ -19,7 +23,7 @@ namespace {
 
 using leveltest::after;
 using leveltest::LevelRig;
-using Frames = std::vector<std::uint64_t>;
+using leveltest::Frames;
 
 constexpr std::uint64_t kTwoLetterLine = 19;  // frames of typing "ab"
 
@@ -28,6 +32,25 @@ struct Case {
   using Script = S;
   static constexpr double hold = HoldSeconds;
 };
+
+// Skip in frame 5, inside the 0.2 s wait of the first typing run (which has
+// already started): that run shows nothing, then or later, and plays no voice.
+template <class Script>
+void expectSkipInTheFirstWaitShowsNothing(LevelRig& rig) {
+  auto& script = rig.build<Script>({"ab", "cd"});
+  rig.runTo(5);
+  ASSERT_FALSE(rig.panelShown());
+  script.Skip();
+  EXPECT_TRUE(rig.controlsShown());
+  rig.runTo(20);  // past the frame line 1 would have come in
+  EXPECT_FALSE(rig.panelShown());
+  const std::vector<std::string> sounding = rig.sounding();
+  EXPECT_EQ(std::count(sounding.begin(), sounding.end(), "Voice_1"), 0);
+  EXPECT_EQ(rig.until([&] { return rig.panelShown(); }, 900), 0u);
+  EXPECT_TRUE(rig.controlsShown());
+  EXPECT_EQ(script.instructionNumber(), 0);
+  EXPECT_TRUE(rig.logged("Instruction Increment").empty());
+}
 
 // Levels with two typing runs, the second started when the first has ended.
 template <class C>
@@ -114,6 +137,10 @@ TYPED_TEST(TwoRunBriefing, SkipWhileLineOneTypesHidesItAndTheSecondLineNeverCome
   EXPECT_EQ(rig.typing->InputText, "ab");
 }
 
+TYPED_TEST(TwoRunBriefing, SkipDuringTheWaitBeforeLineOneShowsNoLine) {
+  expectSkipInTheFirstWaitShowsNothing<typename TypeParam::Script>(this->rig);
+}
+
 TYPED_TEST(TwoRunBriefing, SkipWhileTheOnlyLineTypesShowsTheControlsAgainAfterItsHold) {
   LevelRig& rig = this->rig;
   auto& script = rig.build<typename TypeParam::Script>({"ab"});
@@ -158,6 +185,10 @@ TYPED_TEST(OneRunBriefing, ATwoLineListShowsLineOneOnlyAndTheControlsWaitForSkip
   EXPECT_TRUE(rig.controlsShown());
 }
 
+TYPED_TEST(OneRunBriefing, SkipDuringTheWaitBeforeLineOneShowsNoLine) {
+  expectSkipInTheFirstWaitShowsNothing<typename TypeParam::Script>(this->rig);
+}
+
 TYPED_TEST(OneRunBriefing, AOneLineListShowsTheControlsAfterItsHold) {
   LevelRig& rig = this->rig;
   rig.build<typename TypeParam::Script>({"ab"});
@@ -186,21 +217,6 @@ TEST(LevelBriefingTest, SkipAfterTheLevelHasStartedStopsTheMusicWithTheVoice) {
   EXPECT_TRUE(rig.sounding().empty());
   rig.runTo(600);
   EXPECT_TRUE(rig.sounding().empty());  // nothing plays the music again
-}
-
-TEST(LevelBriefingTest, SkipDuringTheWaitBeforeLineOneStillShowsItButNotLineTwo) {
-  LevelRig rig;
-  auto& script = rig.build<game::Level_1_Controller>({"ab", "cd"});
-  rig.runTo(5);
-  script.Skip();
-  // The first run passed its skip test in frame 1 and goes on.
-  EXPECT_EQ(rig.until([&] { return rig.panelShown(); }), 13u);
-  const std::uint64_t hide1 = after(13 + kTwoLetterLine, 3.0);
-  EXPECT_EQ(rig.until([&] { return !rig.panelShown(); }), hide1);
-  rig.runTo(hide1 + 600);
-  EXPECT_EQ(script.instructionNumber(), 1);
-  EXPECT_FALSE(rig.panelShown());
-  EXPECT_EQ(rig.logged("Instruction Increment"), Frames{13});
 }
 
 }  // namespace

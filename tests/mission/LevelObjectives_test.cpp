@@ -18,7 +18,7 @@ namespace {
 
 using leveltest::after;
 using leveltest::LevelRig;
-using Frames = std::vector<std::uint64_t>;
+using leveltest::Frames;
 
 // Calls EnemyDead `deaths` times and reports after each call whether the marker shows.
 template <class S>

@@ -21,8 +21,10 @@ namespace mission_test {
 namespace {
 
 const std::type_info* scriptOf(eng::GameObject& level) {
-  for (const auto& c : level.components())
-    if (dynamic_cast<game::LevelScript*>(c.get())) return &typeid(*c);
+  for (const auto& c : level.components()) {
+    const eng::Component& component = *c;
+    if (dynamic_cast<const game::LevelScript*>(&component)) return &typeid(component);
+  }
   return nullptr;
 }
 

@@ -21,10 +21,14 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SaveStore.h"
+#include "support/FixedStep.h"
 
 namespace leveltest {
 
-inline constexpr double kDt = 1.0 / 60.0;
+// Frame numbers, as the rig logs them.
+using Frames = std::vector<std::uint64_t>;
+
+using testsupport::kDt;
 
 // The frame in which a wait of `seconds` begun in frame `from` is over.
 inline std::uint64_t after(std::uint64_t from, double seconds) {

@@ -14,10 +14,11 @@
 #include "platform/core/Engine.h"
 #include "platform/store/SaveStore.h"
 #include "state/MyCoinManager.h"
+#include "support/FixedStep.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 struct LegacyRig {
   eng::AudioSystem audio;

@@ -6,10 +6,11 @@
 
 #include "mission/MyTime.h"
 #include "platform/core/Engine.h"
+#include "support/FixedStep.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 struct MyTimeTest : ::testing::Test {
   eng::Engine engine;

@@ -11,10 +11,11 @@
 #include "mission/ParachuteController.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/InputQuery.h"
+#include "support/FixedStep.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 constexpr float kStep = 1.0f / 60.0f;
 
 struct FakeInput : eng::InputQuery {

@@ -10,10 +10,11 @@
 #include "platform/kits/AutoMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/shooter/ExplosiveFuse.h"
+#include "support/FixedStep.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 struct ShootMissileTest : ::testing::Test {
   eng::Engine engine;

@@ -9,10 +9,11 @@
 
 #include "mission/TruckController.h"
 #include "platform/core/Engine.h"
+#include "support/FixedStep.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 using Changes = std::vector<std::pair<std::uint64_t, bool>>;
 
 struct TruckControllerTest : ::testing::Test {

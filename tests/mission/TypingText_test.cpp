@@ -7,10 +7,11 @@
 
 #include "mission/TypingText.h"
 #include "platform/core/Engine.h"
+#include "support/FixedStep.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 // Runs the typewriter as a step of its own sequence, as the level scripts do.
 class BriefingCaller : public eng::Behaviour<BriefingCaller> {

@@ -32,7 +32,8 @@ std::vector<std::string> weaponNames() {
 
 TEST(Weapons, EachWeaponHasAModelAndAPictureOfItsOwn) {
   Library library(gameContent());
-  std::set<std::vector<std::uint8_t>> pictures;
+  // The pictures' bytes as strings: g++ 12 at -O2 warns falsely on a set of byte vectors.
+  std::set<std::string> pictures;
   std::set<std::size_t> sizes;
   for (const std::string& name : weaponNames()) {
     SCOPED_TRACE(name);
@@ -42,7 +43,7 @@ TEST(Weapons, EachWeaponHasAModelAndAPictureOfItsOwn) {
     EXPECT_GT(mesh.high.z, 0.1f);
     const eng::ui::Picture& p = *library.weaponIcon(name, 220, 90);
     keep("weapon-" + name, p);
-    EXPECT_TRUE(pictures.insert(p.rgba).second);
+    EXPECT_TRUE(pictures.insert(std::string(p.rgba.begin(), p.rgba.end())).second);
     sizes.insert(mesh.vertices.size());
   }
   EXPECT_GE(sizes.size(), weaponNames().size() - 1) << "weapons made alike";

@@ -22,8 +22,8 @@
 #include "reliability/AutoplayLedger.h"
 #include "reliability/ChildGame.h"
 #include "reliability/SaveFile.h"
-#include "reliability/TempDir.h"
 #include "runner/Autoplay.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using std::chrono::milliseconds;
 
 constexpr int kKills = 30;
 
-using reliability::TempDir;
+using testsupport::TempDir;
 
 // What the save held when it was last opened.
 struct Held {
@@ -86,7 +86,7 @@ std::vector<std::string> gameArgs(const std::string& save, int seed, int mission
 TEST(CrashSafety, KilledAtManyMomentsTheSaveKeepsEverythingThePlayerEarned) {
   int kills = kKills;
   if (const char* n = std::getenv("COMMANDO_CRASH_KILLS")) kills = std::max(1, std::atoi(n));
-  TempDir dir("crash");
+  TempDir dir("commando-crash");
   const std::string save = dir.file("save.db");
   const std::vector<std::string> env = {"XDG_STATE_HOME=" + dir.file("state")};
   const content::GameContent content = content::load(COMMANDO_CONTENT_DIR);

@@ -26,7 +26,7 @@
 #include "content/GameContent.h"
 #include "reliability/ChildGame.h"
 #include "reliability/SaveFile.h"
-#include "reliability/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 using reliability::ChildGame;
 using reliability::SaveSnapshot;
 
-using reliability::TempDir;
+using testsupport::TempDir;
 
 // One state of the save, as the next start of the game would find it.
 class State {
@@ -116,7 +116,7 @@ struct Sweep {
   std::string prepared;           // a save each run starts from; empty: none
 };
 
-struct Outcome {
+struct SweepOutcome {
   int writes = 0;
   int kills = 0;
   int states = 0;
@@ -140,8 +140,8 @@ std::unique_ptr<ChildGame> start(const Sweep& sweep, const TempDir& dir, int n) 
       args, std::vector<std::string>{"XDG_STATE_HOME=" + dir.file("state"), "COMMANDO_TEST_CRASH_AT_WRITE=" + std::to_string(n)});
 }
 
-Outcome sweepKills(const Sweep& sweep, const TempDir& dir, const content::GameContent& content) {
-  Outcome out;
+SweepOutcome sweepKills(const Sweep& sweep, const TempDir& dir, const content::GameContent& content) {
+  SweepOutcome out;
   std::unique_ptr<State> previous;
   auto loss = [&](int n, const std::string& what) { out.losses.push_back("kill before write " + std::to_string(n) + ": " + what); };
   for (int first = 1; out.writes == 0; first += jobs()) {
@@ -184,7 +184,7 @@ Outcome sweepKills(const Sweep& sweep, const TempDir& dir, const content::GameCo
 }
 
 void runSweep(const Sweep& sweep, const TempDir& dir, const content::GameContent& content) {
-  const Outcome out = sweepKills(sweep, dir, content);
+  const SweepOutcome out = sweepKills(sweep, dir, content);
   for (const std::string& l : out.losses) ADD_FAILURE() << sweep.name << ": " << l;
   EXPECT_GT(out.writes, 10) << sweep.name;
   EXPECT_EQ(out.kills, out.writes) << sweep.name;
@@ -206,7 +206,7 @@ std::string preparedSave(const TempDir& dir) {
 }
 
 TEST(CrashSweep, AKillAtEveryDiskWriteLeavesEachPlayerActionWholeOrNotAtAll) {
-  TempDir dir("crash-sweep");
+  TempDir dir("commando-crash-sweep");
   const content::GameContent content = content::load(COMMANDO_CONTENT_DIR);
   const std::string prepared = preparedSave(dir);
   const char* which = std::getenv("COMMANDO_CRASH_SWEEP");

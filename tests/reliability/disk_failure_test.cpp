@@ -13,14 +13,14 @@
 #include "reliability/AutoplayLedger.h"
 #include "reliability/ChildGame.h"
 #include "reliability/SaveFile.h"
-#include "reliability/TempDir.h"
 #include "runner/Autoplay.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using reliability::ChildGame;
 
-using reliability::TempDir;
+using testsupport::TempDir;
 
 struct Outcome {
   int status = -1;
@@ -70,7 +70,7 @@ unsigned long long framesOfFirstMission(const TempDir& dir) {
 }
 
 TEST(DiskFailure, WritesFailingMidCampaignTheGameGoesOnInMemorySaysSoOnceAndKeepsWhatWasSaved) {
-  TempDir dir("disk-full");
+  TempDir dir("commando-disk-full");
   const unsigned long long after = framesOfFirstMission(dir);
   const reliability::SaveSnapshot before = reliability::openSave(dir.file("first.db"));
 
@@ -112,7 +112,7 @@ TEST(DiskFailure, WritesFailingMidCampaignTheGameGoesOnInMemorySaysSoOnceAndKeep
 }
 
 TEST(DiskFailure, WhenWritesWorkAgainTheFileCatchesUpWithEverything) {
-  TempDir dir("disk-back");
+  TempDir dir("commando-disk-back");
   const unsigned long long after = framesOfFirstMission(dir);
   const std::string save = dir.file("save.db");
   // Ten seconds of failing writes while mission 2 starts, then the disk is back.

@@ -20,7 +20,7 @@
 
 #include "reliability/ChildGame.h"
 #include "reliability/SaveFile.h"
-#include "reliability/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ class SaveFaults : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  reliability::TempDir dir_{"save-faults"};
+  testsupport::TempDir dir_{"commando-save-faults"};
 };
 
 TEST_F(SaveFaults, ADiskTooFullForAnyWriteAtStartKeepsTheSaveAndPlaysFromIt) {

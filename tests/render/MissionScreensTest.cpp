@@ -42,7 +42,6 @@ constexpr testing::Screen kScreen{960, 540};
 // fog of mission 7's grass, and the colour of the FIRE button.
 bool skyBlue(glm::ivec4 c) { return c.b > c.r + 20 && c.b > 140; }
 const Colour kGrassFog{0.73f, 0.81f, 0.88f, 1.0f};
-const Colour kFire{0.75f, 0.15f, 0.1f, 0.7f};
 float apart(glm::ivec4 a, glm::vec3 b) { return glm::length(glm::vec3(a) / 255.0f - b); }
 
 Box canvasBox(float x, float y, float w, float h) { return kScreen.box(x, y, w, h); }

@@ -23,6 +23,7 @@
 #include "reliability/AutoplayLedger.h"
 #include "runner/Autoplay.h"
 #include "runner/Game.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -57,24 +58,7 @@ std::string hex(std::uint64_t v) {
   return s.str();
 }
 
-// A save folder of the test's own, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("commando-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 struct BotRun {
   int status = -1;

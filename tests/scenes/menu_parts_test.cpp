@@ -24,7 +24,7 @@ class PartScene : public ::testing::Test {
   // Loads a scene of one canvas whose contents `build` makes.
   template <class Build>
   void load(Build build) {
-    game->engine().registerScene("Part", [this, build](eng::Engine& e, eng::Scene&) {
+    game->engine().registerScene("Part", [build](eng::Engine& e, eng::Scene&) {
       eng::GameObject& root = canvas(e, "Canvas");
       build(root);
     });

@@ -1,3 +1,11 @@
+// The engine: its objects, their set-up steps, scenes and the frame (the
+// order of a frame is stated in Engine.h, where step() is declared).
+//
+// Index of this file:
+//   [SECTION] Objects: creating, copying a template, destroying, finding by path
+//   [SECTION] Life cycle: components attached, activated and deactivated, destroys
+//   [SECTION] Scenes: loads by name, in the background, objects that survive them
+//   [SECTION] The frame: hooks, starts, updates, the immediate-mode pass, step()
 #include "platform/core/Engine.h"
 
 #include <algorithm>
@@ -24,7 +32,7 @@ Engine::~Engine() {
 
 void Engine::addHook(FrameStep step, std::function<void()> hook) { hooks_[step].push_back(std::move(hook)); }
 
-// --- objects -------------------------------------------------------------
+// [SECTION] Objects -------------------------------------------------------------------------------
 
 GameObject& Engine::create(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
@@ -172,7 +180,7 @@ GameObject* Engine::findPath(std::string_view path) const {
   return persistent_.find(path);
 }
 
-// --- lifecycle -------------------------------------------------------------
+// [SECTION] Life cycle ----------------------------------------------------------------------------
 
 Engine::Batch::Batch(Engine& e) : engine_(e) { ++engine_.batchDepth_; }
 
@@ -288,7 +296,7 @@ void Engine::flushDestroys() {
   }
 }
 
-// --- scenes ----------------------------------------------------------------
+// [SECTION] Scenes --------------------------------------------------------------------------------
 
 void Engine::registerScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
 
@@ -367,7 +375,7 @@ void Engine::performSceneLoad() {
   }
 }
 
-// --- the frame ---------------------------------------------------------------
+// [SECTION] The frame -----------------------------------------------------------------------------
 
 void Engine::runHooks(FrameStep step) {
   auto it = hooks_.find(step);

@@ -135,4 +135,11 @@ class GameObject : protected Slotted {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides the object a handle points at; an empty handle (never set,
+// or its object destroyed) is left alone. Scene data holds many handles that
+// a scene may leave empty, so components switch objects through this.
+inline void show(const Ref<GameObject>& object, bool visible = true) {
+  if (GameObject* o = object.get()) o->setActive(visible);
+}
+
 }  // namespace eng

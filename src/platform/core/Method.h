@@ -33,6 +33,12 @@ class MethodTable {
  public:
   MethodTable() = default;
   MethodTable(std::initializer_list<Method> methods) : methods_(methods) {}
+  // A derived class's table: its own operations, then those it inherits
+  // from its base's table and does not name again (its own replace them).
+  MethodTable(const MethodTable& inherited, std::initializer_list<Method> own) : methods_(own) {
+    for (const Method& m : inherited.all())
+      if (!find(m.name)) methods_.push_back(m);
+  }
   const Method* find(std::string_view name) const {
     for (const Method& m : methods_)
       if (m.name == name) return &m;

@@ -145,4 +145,9 @@ void LocalValue<T>::set(const T& value) {
   owner_.markStale();
 }
 
+// The world's up axis (Y up, X right, Z forward).
+inline constexpr glm::vec3 kUp{0, 1, 0};
+// A vector laid flat on the ground: its height dropped.
+inline glm::vec3 flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+
 }  // namespace eng

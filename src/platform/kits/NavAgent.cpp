@@ -8,7 +8,6 @@
 namespace eng {
 
 namespace {
-glm::vec3 flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
 constexpr float kArrivalSlack = 1e-4f;
 }  // namespace
 

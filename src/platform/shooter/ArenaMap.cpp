@@ -12,10 +12,6 @@ namespace eng {
 
 namespace {
 
-constexpr glm::vec3 kUp{0, 1, 0};
-
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
-
 // Room for a body (a sphere at chest height, the width of a shoulder).
 bool roomAt(const PhysicsWorld& world, glm::vec3 at) {
   return world.overlapSphere(at + glm::vec3(0, 0.9f, 0), 0.3f, kSolidLayers).empty();

@@ -30,8 +30,6 @@ std::uint64_t nameHash(std::string_view name) {
   for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
   return hash;
 }
-
-constexpr glm::vec3 kUp{0, 1, 0};
 constexpr float kNearAwareness = 4.0f;   // this near it notices the player whichever way it faces
 constexpr float kAlertView = 220.0f;     // the field of view of an alerted enemy, looking about
 constexpr float kAlertSight = 1.2f;      // an alerted enemy looks harder
@@ -52,7 +50,6 @@ float wrap180(float a) {
   if (a < 0) a += 360.0f;
   return a - 180.0f;
 }
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(flat(a - b)); }
 
 float postureSight(const ShooterPlayer& p) {

@@ -1,4 +1,5 @@
 #include "platform/ads/AdNetwork.h"
+#include "support/FixedStep.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using eng::BannerPosition;
 using eng::RewardedMode;
 using Events = std::vector<std::string>;
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 // Subscribes one handler to each of the twenty events, the way the game's
 // listener does, and records each delivery as "event payload".

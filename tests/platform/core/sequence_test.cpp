@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "support/FixedStep.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 struct Waiter : Behaviour<Waiter> {
   std::vector<std::uint64_t> marks;  // frame numbers at which steps ran

@@ -8,10 +8,11 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Engine.h"
+#include "support/FixedStep.h"
 
 namespace kits_test {
 
-inline constexpr double kDt = 1.0 / 60.0;
+using testsupport::kDt;
 
 struct Clocked {
   eng::Engine engine;

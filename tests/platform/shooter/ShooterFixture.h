@@ -15,12 +15,17 @@
 #include "platform/shooter/EnemyHealth.h"
 #include "platform/shooter/HitZone.h"
 #include "platform/shooter/InputState.h"
+#include "platform/shooter/LookControl.h"
 #include "platform/shooter/ShooterPlayer.h"
 #include "platform/shooter/WeaponInventory.h"
 
 namespace shooter_test {
 
 using eng::GameObject;
+using State = eng::EnemyAI::State;
+
+// The plain look control, whose view the weapons kick.
+class ViewKick : public eng::Behaviour<ViewKick, eng::LookControl> {};
 
 // Counts calls of "Died" made through a die event.
 class DeathCounter : public eng::Behaviour<DeathCounter> {

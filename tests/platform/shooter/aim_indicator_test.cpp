@@ -8,8 +8,6 @@
 namespace shooter_test {
 namespace {
 
-class ViewKick : public eng::Behaviour<ViewKick, eng::LookControl> {};
-
 class AimIndicator : public ShooterWorld {
  protected:
   GameObject* indicator = nullptr;

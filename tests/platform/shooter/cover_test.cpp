@@ -16,8 +16,6 @@
 namespace shooter_test {
 namespace {
 
-using State = eng::EnemyAI::State;
-
 class Cover : public ShooterWorld {
  protected:
   GameObject* arena = nullptr;

@@ -17,8 +17,6 @@
 namespace shooter_test {
 namespace {
 
-using State = eng::EnemyAI::State;
-
 class Enemies : public ShooterWorld {
  protected:
   void SetUp() override {

@@ -16,8 +16,6 @@ class Selector : public eng::Behaviour<Selector> {
   void select(int slot) { startSequence(inventory->selectWeapon(slot, false, false)); }
 };
 
-class ViewKick : public eng::Behaviour<ViewKick, eng::LookControl> {};
-
 class Weapons : public ShooterWorld {
  protected:
   Selector* selector = nullptr;

@@ -72,7 +72,7 @@ TEST_F(SaveStoreTransaction, ReadsInsideSeeItsWritesAndEverythingLandsTogether) 
 // A kill before each disk write in turn, from the first write of the purchase until the
 // purchase completes: every reopened save holds the whole purchase or none of it.
 TEST_F(SaveStoreTransaction, AKillAtAnyDiskWriteLeavesTheWholeActionOrNone) {
-  int kills = 0, wholes = 0, nones = 0;
+  int kills = 0, nones = 0;
   for (std::uint64_t n = 1;; ++n) {
     freshSave();
     const pid_t child = fork();
@@ -89,7 +89,6 @@ TEST_F(SaveStoreTransaction, AKillAtAnyDiskWriteLeavesTheWholeActionOrNone) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     const SaveStore store(path_);
-    wholes += whole(store);
     nones += none(store);
     ASSERT_TRUE(whole(store) || none(store)) << "kill before write " << n << ": coins " << store.getInt("TotalCoins");
     if (WIFEXITED(status)) {
