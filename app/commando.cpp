@@ -1,4 +1,5 @@
-// The game's executable: a window when a display is there, headless otherwise.
+// The game's executable: a window when a display is there, headless otherwise; in the
+// browser build, the game in the page.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -17,6 +18,9 @@
 #ifdef COMMANDO_HAS_WINDOW
 #include "render/WindowGame.h"
 #include "render/WindowTour.h"
+#endif
+#ifdef COMMANDO_HAS_BROWSER
+#include "web/BrowserGame.h"
 #endif
 
 namespace {
@@ -112,11 +116,15 @@ int main(int argc, char** argv) {
       script = std::move(text);
     }
     if (!options.headless) {
+#ifdef COMMANDO_HAS_BROWSER
+      return web::runBrowserGame(options, script);
+#else
 #ifdef COMMANDO_HAS_WINDOW
       if (displayPresent()) return render::runWindowGame(options, script);
 #endif
       std::cout << "No display found: running the game headless." << '\n';
       options.headless = true;
+#endif
     }
     return runHeadless(options, script);
   } catch (const content::Error& e) {

@@ -24,19 +24,25 @@ function(commando_warnings target)
   endif()
 endfunction()
 
-# commando_library(NAME DIR LAYER L DEPS ...): one static library of every
-# .cpp in DIR (not recursive). A folder with no sources yet becomes an
+# commando_library(NAME DIR LAYER L DEPS ... [EXCLUDE FILE...]): one static
+# library of every .cpp in DIR (not recursive) but the EXCLUDE ones (another
+# platform's, by file name). A folder with no sources yet becomes an
 # interface library so that the dependency graph stays the same while it
 # fills up. LAYER is engine, content, game or assembly; the layering check
 # (tests/layers/check-layers) lets a library's files include only their own
 # folder and the folders of the libraries it links, and only layers its own
 # layer may see.
 function(commando_library name dir)
-  cmake_parse_arguments(ARG "" "LAYER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAYER" "DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_LAYER MATCHES "^(engine|content|game|assembly)$")
     message(FATAL_ERROR "commando_library(${name}): LAYER must be engine, content, game or assembly")
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${file})
+    # For the unity-names check: this build leaves it out.
+    set_property(GLOBAL APPEND PROPERTY COMMANDO_EXCLUDED_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${file})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     if(COMMANDO_UNITY_LIBS)

@@ -1,10 +1,12 @@
 // Opens the save store on a file holding arbitrary bytes, as a damaged or
-// foreign save would be found on disk, reads every entry and writes one key.
+// foreign save would be found on disk, reads every entry and writes one key;
+// then the same with the bytes as the browser's save record (local storage,
+// here a map in memory).
 //
-// The store must never throw or crash on such a file. It either uses the file
-// or moves it aside unchanged and starts empty, saying so in the log; what it
-// reads back is consistent; and a write made while it is on disk is there,
-// with everything else it held, when the file is opened again.
+// The store must never throw or crash on such a file or record. It either
+// uses it or moves it aside unchanged and starts empty, saying so in the log;
+// what it reads back is consistent; and a write made while it is on disk is
+// there, with everything else it held, when it is opened again.
 
 #include <unistd.h>
 
@@ -21,7 +23,11 @@
 #include <system_error>
 #include <vector>
 
+#include <map>
+#include <optional>
+
 #include "FuzzCheck.h"
+#include "platform/store/SaveRecord.h"
 #include "platform/store/SaveStore.h"
 
 namespace {
@@ -118,6 +124,63 @@ std::vector<SaveStore::Entry> withWritten(std::vector<SaveStore::Entry> entries,
   return entries;
 }
 
+// Named records in memory, as the browser's local storage holds them.
+struct Records : eng::RecordMedium {
+  std::map<std::string, std::string> records;
+  std::optional<std::string> read(const std::string& name) const override {
+    const auto it = records.find(name);
+    return it == records.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool write(const std::string& name, const std::string& text, std::string&) override {
+    records[name] = text;
+    return true;
+  }
+  void remove(const std::string& name) override { records.erase(name); }
+};
+
+// The bytes as the browser's save record.
+void asRecord(const std::string& input) {
+  Records medium;
+  medium.records["save"] = input;
+  auto open = [&medium](const std::string& name, const eng::SaveLog& say) {
+    return eng::openRecordSave(medium, name, /*inUse=*/false, say);
+  };
+  std::vector<std::string> log;
+  std::vector<SaveStore::Entry> expected;
+  try {
+    SaveStore store("save", [&log](const std::string& line) { log.push_back(line); }, open);
+    const std::vector<SaveStore::Entry> before = readEverything(store);
+    if (medium.records.count("save.broken-1")) {
+      check(medium.records["save.broken-1"] == input, "the record moved aside is not the record that was found");
+      check(log.size() == 1, "the record was moved aside without exactly one log line");
+      check(before.empty(), "the store holds values after moving its record aside");
+    } else {
+      check(log.empty(), "a record taken as it is was logged", log.empty() ? "" : log.front());
+      // What was taken is written again as the same values.
+      eng::SaveCache values;
+      std::string error;
+      check(eng::decodeSave(input, values, error), "a record taken as it is does not decode", error);
+      eng::SaveCache again;
+      check(eng::decodeSave(eng::encodeSave(values), again, error), "a record written again does not decode", error);
+      check(again.size() == values.size(), "a record written again holds another number of values");
+    }
+    const SaveStore::Entry w = written(before);
+    store.setInt(w.key, w.i);
+    expected = withWritten(before, w);
+    std::sort(expected.begin(), expected.end(),
+              [](const SaveStore::Entry& a, const SaveStore::Entry& b) { return a.key < b.key; });
+  } catch (const std::exception& e) {
+    fuzz::unexpected(e);
+  }
+  checkLog(log);
+  try {
+    SaveStore again("save", {}, open);
+    check(sameEntries(readEverything(again), expected), "reopened, the record does not hold what was written");
+  } catch (const std::exception& e) {
+    fuzz::unexpected(e);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -173,5 +236,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLog(reopenLog);
   }
   fs::remove_all(folder, ec);
+  asRecord(input);
   return 0;
 }

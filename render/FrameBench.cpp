@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "render/Gl.h"
 #include "render/Window.h"
@@ -42,7 +43,7 @@ double timeFrame(const std::function<void()>& frame, std::vector<double>& wall, 
   const double cpuStart = processCpuMs();
   const auto start = std::chrono::steady_clock::now();
   frame();
-  glFinish();
+  waitForGpu();
   const double ms = since(start);
   wall.push_back(ms);
   cpu.push_back(processCpuMs() - cpuStart);
@@ -51,7 +52,11 @@ double timeFrame(const std::function<void()>& frame, std::vector<double>& wall, 
 
 }  // namespace
 
-FrameBench::FrameBench(Window& window) : window_(window), shader_(kVs, kFs) {
+FrameBench::FrameBench(Window& window)
+    : FrameBench([&window] { return window.drawableSize(); }, [&window] { window.swap(); }) {}
+
+FrameBench::FrameBench(std::function<Size()> size, std::function<void()> present)
+    : size_(std::move(size)), present_(std::move(present)), shader_(kVs, kFs) {
   glGenVertexArrays(1, &vao_);
 }
 
@@ -64,7 +69,7 @@ double FrameBench::timeBaselineFrame() {
 }
 
 void FrameBench::drawBaselineFrame() {
-  const Size size = window_.drawableSize();
+  const Size size = size_();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.width, size.height);
   glDisable(GL_SCISSOR_TEST);
@@ -77,7 +82,7 @@ void FrameBench::drawBaselineFrame() {
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
-  window_.swap();
+  present_();
 }
 
 void FrameBench::clear() {

@@ -18,7 +18,7 @@ class Window;
 // this renderer and this machine at this moment. Game frames and baseline
 // frames taken in turn meet the same load, so their ratio holds where
 // absolute times on a shared machine or a software renderer say little.
-// Each frame is waited for (glFinish), so its time is its whole cost.
+// Each frame is waited for (waitForGpu), so its time is its whole cost.
 class FrameBench {
  public:
   struct Summary {
@@ -35,6 +35,9 @@ class FrameBench {
 
   // Needs the window's context current for its whole life.
   explicit FrameBench(Window& window);
+  // The same for any screen: `size` gives its framebuffer's size, `present`
+  // shows the frame drawn (nothing, where the platform does that itself).
+  FrameBench(std::function<Size()> size, std::function<void()> present);
   ~FrameBench();
   FrameBench(const FrameBench&) = delete;
   FrameBench& operator=(const FrameBench&) = delete;
@@ -54,7 +57,8 @@ class FrameBench {
   // A clear, one full-screen quad with the trivial shader, presenting.
   void drawBaselineFrame();
 
-  Window& window_;
+  std::function<Size()> size_;
+  std::function<void()> present_;
   ShaderProgram shader_;
   unsigned vao_ = 0;
   std::vector<double> game_;

@@ -25,16 +25,11 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/core/Visuals.h"
-#include "platform/input/TouchControls.h"
 #include "platform/input/VirtualInput.h"
-#include "platform/shooter/InputState.h"
 #include "platform/ui/ImmediateGui.h"
-#include "platform/shooter/CameraRig.h"
 #include "render/FrameBench.h"
 #include "render/Gl.h"
 #include "render/SpriteIcons.h"
-#include "render/TestScenes.h"
 #include "render/WindowCommands.h"
 #include "runner/Arguments.h"
 #include "runner/ScriptRunner.h"
@@ -50,27 +45,8 @@ constexpr int kBenchWarmUpFrames = 30;
 // Frames faster than this wait out the rest when nothing caps them (no
 // vertical sync), so an idle menu does not spin a core.
 constexpr double kShortestInteractiveFrame = 1.0 / 250.0;
-// Interface pieces smaller than this share of the screen (the crosshair,
-// read-outs, the minimap) do not stop a press on the 3D view behind them.
-constexpr float kLargestHudShare = 0.25f;
 // Milliseconds a settings change rests before the file is written.
 constexpr std::uint64_t kSettingsRest = 400;
-
-// What stands for the pause button: the menu's and test scenes' "Pause", the
-// mission's "PauseButton".
-eng::ui::Button* pauseButton(const eng::Engine& engine) {
-  if (eng::ui::Button* b = eng::ui::findVisibleButton(engine, "Pause")) return b;
-  return eng::ui::findVisibleButton(engine, "PauseButton");
-}
-
-TextStyle guiLabelStyle(const eng::GuiLabel& label, float scale) {
-  eng::ui::Text text;
-  text.align = label.align;
-  text.fontSize = static_cast<float>(label.fontSize) / scale;
-  TextStyle style = textStyleOf(text, label.color);
-  style.wrap = false;
-  return style;
-}
 
 std::vector<std::string> videoDrivers() {
   if (const char* env = std::getenv("SDL_VIDEODRIVER"); env && *env) return {env};
@@ -188,15 +164,12 @@ std::unique_ptr<WindowGame> WindowGame::open(const runner::Options& options, std
     error = reasons;
     return nullptr;
   }
-  wg->r3_ = std::make_unique<Renderer3D>(log);
-  wg->r2_ = std::make_unique<Renderer2D>(log);
-  wg->view_ = std::make_unique<ViewTarget>(log);
-  wg->renderScale_ = static_cast<float>(options.renderScale.value_or(kDefaultRenderScale));
-  if (wg->renderScale_ < 1.0f) {
-    wg->say("3D view drawn at " + std::to_string(static_cast<int>(std::lround(wg->renderScale_ * 100))) +
+  wg->screen_ = std::make_unique<GameScreen>(wg->settings_, log);
+  wg->screen_->setRenderScale(static_cast<float>(options.renderScale.value_or(kDefaultRenderScale)));
+  if (wg->screen_->renderScale() < 1.0f) {
+    wg->say("3D view drawn at " + std::to_string(static_cast<int>(std::lround(wg->screen_->renderScale() * 100))) +
             "% of the window's size");
   }
-  wg->scene_ = SceneView(log);
   wg->audio_ = std::make_unique<SdlAudioOutput>(log);
   wg->listener_ = wg->window_->addEventListener([self](const SDL_Event& e) { self->handle(e); });
   const std::string& driver = wg->window_->videoDriver();
@@ -230,10 +203,8 @@ void WindowGame::say(const std::string& line) const {
 void WindowGame::attach(runner::Game& game) {
   detach();
   game_ = &game;
-  game.useSettings(settings_);
   for (const std::string& line : early_) game.engine().log().write(line);
-  pointers_ = std::make_unique<eng::ui::PointerInput>(game.engine());
-  registerTestScenes(game.engine());
+  screen_->attach(game);
   game.device().setLaunchBrowser(launchBrowser_);
   runner::Game* g = &game;
   // The hooks check which game they belong to, so a game that is stepped
@@ -252,38 +223,25 @@ void WindowGame::attach(runner::Game& game) {
 
 void WindowGame::detach() {
   game_ = nullptr;
-  pointers_.reset();
-  lookPointers_.clear();
-  touchPointers_.clear();
+  screen_->detach();
   fingers_.clear();
-  controls_.releaseAll();
+  relativeMouse_ = false;
   if (audio_) audio_->clear();
 }
 
-void WindowGame::waitForGpu() const { glFinish(); }
+void WindowGame::waitForGpu() const { render::waitForGpu(); }
 
 bool WindowGame::quitRequested() const {
   return window_->quitRequested() || (game_ && game_->device().quitRequested());
 }
 
-CanvasTransform WindowGame::canvas() const { return CanvasTransform(window_->drawableSize(), CanvasScaling::Fit); }
-
-Rect WindowGame::visibleCanvas() const {
-  const Size fb = window_->drawableSize();
-  const CanvasTransform t(fb, CanvasScaling::Fit);
-  const glm::vec2 topLeft = t.toCanvas(glm::vec2(0.0f));
-  const glm::vec2 bottomRight = t.toCanvas(glm::vec2(fb.width, fb.height));
-  return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-}
-
-glm::vec2 WindowGame::windowToCanvas(glm::vec2 windowPixels) const {
+// Window pixels (as SDL reports pointer positions) and the framebuffer's,
+// which a high-density screen has more of.
+void WindowGame::sizeScreen() {
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window_->sdlWindow(), &w, &h);
-  const Size fb = window_->drawableSize();
-  // High-density screens have more framebuffer pixels than window pixels.
-  const glm::vec2 density(w > 0 ? static_cast<float>(fb.width) / w : 1.0f, h > 0 ? static_cast<float>(fb.height) / h : 1.0f);
-  return canvas().toCanvas(windowPixels * density);
+  screen_->setSize({w, h}, window_->drawableSize());
 }
 
 // --- 2. The frame steps ----------------------------------------------------------------
@@ -296,73 +254,32 @@ void WindowGame::present() {
 
 void WindowGame::inputStep() {
   present();
+  sizeScreen();
   window_->pollEvents();
   if (!game_) return;  // an event (a script's restart) may have let go of the game
   if (window_->quitRequested()) game_->device().quit();
-  eng::Engine& engine = game_->engine();
-  const bool advertUp = game_->ads().screen().kind != eng::AdNetwork::Screen::Kind::None;
-  // What lies under a still mouse changes as screens open and close.
-  if (mouseInside_ && !advertUp) pointers_->move(eng::ui::PointerInput::kMouse, windowToCanvas(mouse_));
-
-  const bool wantText = pointers_->focused() != nullptr;
+  const bool wantText = screen_->pointers()->focused() != nullptr;
   if (wantText != textInput_) {
     wantText ? SDL_StartTextInput() : SDL_StopTextInput();
     textInput_ = wantText;
   }
-  holdPointer(wantsPointer());
+  holdPointer(screen_->wantsPointer());
   applySettings();
-  // View rays of the game's cameras match the window's shape; the
-  // first-person view has the player's field of view.
-  const Size fb = window_->drawableSize();
-  if (fb.height > 0) {
-    for (eng::Camera* c : engine.findObjectsOfType<eng::Camera>()) {
-      c->aspect = static_cast<float>(fb.width) / static_cast<float>(fb.height);
-      if (c->object().get<eng::CameraRig>()) c->fieldOfView = settings_.fieldOfView();
-    }
-  }
-  if (eng::ImmediateGui* gui = engine.find<eng::ImmediateGui>()) gui->setScreenSize(fb.width, fb.height);
-  lastControls_ = controls_.take();
-  feedVirtualInput(*game_, lastControls_);
-}
-
-// The view holds the pointer only while the player plays: game time runs,
-// the mission's on-screen controls are up, and no panel (a result screen,
-// a reward, the rating, the pause panel, an advert) lies over the view.
-// (The camera's own request, eng::DeviceServices::pointerLocked, is made
-// once when the mission starts and taken back by the first pause, as it is
-// for a touch screen; the window goes by what is on the screen instead.)
-bool WindowGame::wantsPointer() const {
-  if (game_->engine().time().timeScale <= 0.0 || game_->ads().screen().kind != eng::AdNetwork::Screen::Kind::None)
-    return false;
-  const eng::VirtualInput* input = missionInput();
-  if (!input || input->controls().empty()) return false;
-  return !panelUp();
-}
-
-// Something larger than the read-outs catches the pointer at the middle of
-// the screen, where the player aims.
-bool WindowGame::panelUp() const {
-  const Rect v = visibleCanvas();
-  return !onTheView({v.x + v.w * 0.5f, v.y + v.h * 0.5f});
+  screen_->inputStep();
 }
 
 void WindowGame::holdPointer(bool hold) {
   if (hold == relativeMouse_) return;
   SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE);
   relativeMouse_ = hold;
-  // Nothing stays pressed or hovered by a mouse that changes hands.
-  controls_.key("Mouse Left", false);
-  std::erase(lookPointers_, eng::ui::PointerInput::kMouse);
-  if (std::erase(touchPointers_, eng::ui::PointerInput::kMouse) > 0)
-    if (eng::VirtualInput* input = game_->engine().find<eng::VirtualInput>()) input->touchEnded(eng::ui::PointerInput::kMouse);
-  pointers_->cancel(eng::ui::PointerInput::kMouse);
+  screen_->setPointerHeld(hold);
   if (!hold) {
     // The cursor comes back in the middle, where the panel's buttons are.
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_->sdlWindow(), &w, &h);
     SDL_WarpMouseInWindow(window_->sdlWindow(), w / 2, h / 2);
-    mouse_ = glm::vec2(static_cast<float>(w / 2), static_cast<float>(h / 2));
+    screen_->mouseMoved(glm::vec2(static_cast<float>(w / 2), static_cast<float>(h / 2)));
   }
 }
 
@@ -378,36 +295,13 @@ void WindowGame::applySettings() {
 
 void WindowGame::drawStep() {
   if (!drawing_) return;
-  eng::Engine& engine = game_->engine();
-  const Size fb = window_->drawableSize();
-  // The interface first: what it hides of the 3D view is not drawn, and
-  // its fades are laid over what lies below them instead of drawn as passes
-  // of their own.
-  r2_->begin(fb, CanvasScaling::Fit);
-  ui_.draw(engine, pointers_.get(), *r2_, engine.time().unscaledTime);
-  ads_.draw(game_->ads(), visibleCanvas(), *r2_);
-  const std::optional<Colour> veil = r2_->takeVeil();
-  if (r2_->hidesWhatIsBelow()) {
-    scene_.drawNothing();
-  } else {
-    const Size viewSize = view_->begin(fb, renderScale_);
-    scene_.draw(engine, *r3_, viewSize, veil.value_or(Colour(0.0f)));
-    view_->finish();
-  }
-  r2_->end();
+  screen_->drawStep();
   drawnThisFrame_ = true;
   frameDrawn_ = true;
 }
 
 void WindowGame::finishFrame() {
-  const eng::ImmediateGui* gui = game_ ? game_->engine().find<eng::ImmediateGui>() : nullptr;
-  const bool labels = gui && !gui->labels().empty();
-  if (drawnThisFrame_ && (labels || !overlays_.empty())) {
-    r2_->begin(window_->drawableSize(), CanvasScaling::Fit);
-    if (labels) drawGuiLabels(*gui);
-    for (const auto& overlay : overlays_) overlay(*r2_);
-    r2_->end();
-  }
+  screen_->finishFrame();
   if (drawnThisFrame_ && screenshotRequested_) takeF12Screenshot();
   screenshotRequested_ = false;
   presentPending_ = drawnThisFrame_;
@@ -453,54 +347,6 @@ void WindowGame::rememberPlace() {
   settings_.setWindow(place);
 }
 
-void WindowGame::drawGuiLabels(const eng::ImmediateGui& gui) {
-  // The labels are placed in window pixels; the 2D renderer works in canvas units.
-  const CanvasTransform& t = r2_->canvas();
-  for (const eng::GuiLabel& label : gui.labels()) {
-    const glm::vec2 at = t.toCanvas({label.rect.x, label.rect.y});
-    const Rect rect{at.x, at.y, label.rect.w / t.scale(), label.rect.h / t.scale()};
-    r2_->drawText(rect, label.text, guiLabelStyle(label, t.scale()));
-  }
-}
-
-// --- 3. Window events ------------------------------------------------------------------
-
-eng::VirtualInput* WindowGame::missionInput() const {
-  if (!game_) return nullptr;
-  eng::Engine& engine = game_->engine();
-  eng::VirtualInput* input = engine.find<eng::VirtualInput>();
-  return input && engine.findObjectOfType<eng::InputState>() ? input : nullptr;
-}
-
-bool WindowGame::onTheView(glm::vec2 canvasPoint) const {
-  const eng::Engine& engine = game_->engine();
-  eng::GameObject* target = eng::ui::targetAt(engine, canvasPoint);
-  if (!target) return true;
-  if (eng::ui::selectableAt(engine, canvasPoint)) return false;
-  // A dialog, or a picture large enough to be a panel, the target is part of.
-  const Rect visible = visibleCanvas();
-  for (const eng::GameObject* o = target; o && !o->get<eng::ui::Canvas>(); o = o->parent()) {
-    if (const auto* m = o->get<eng::ui::Modal>(); m && m->enabled()) return false;
-    const auto* image = o->get<eng::ui::Image>();
-    const eng::ui::Rect r = o->get<eng::ui::UiRect>()->rect();
-    if ((image || o == target) && r.w * r.h >= kLargestHudShare * visible.w * visible.h) return false;
-  }
-  return true;
-}
-
-bool WindowGame::onRightPart(glm::vec2 canvasPoint) const {
-  const Rect visible = visibleCanvas();
-  return canvasPoint.x >= visible.x + visible.w * 0.5f;
-}
-
-void WindowGame::letGoOfTouches() {
-  eng::VirtualInput* input = game_ ? game_->engine().find<eng::VirtualInput>() : nullptr;
-  if (input) {
-    for (int id : touchPointers_) input->touchEnded(id);
-  }
-  touchPointers_.clear();
-}
-
 void WindowGame::handle(const SDL_Event& e) {
   if (!game_) return;
   switch (e.type) {
@@ -511,19 +357,19 @@ void WindowGame::handle(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger: handled as a touch
       game_->device().setTouchInput(false);
       if (relativeMouse_) {
-        controls_.mouseLook(glm::vec2(e.motion.xrel, e.motion.yrel));
-        break;
+        screen_->mouseLook(glm::vec2(e.motion.xrel, e.motion.yrel));
+      } else {
+        screen_->mouseMoved(glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       }
-      const glm::vec2 p(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      const glm::vec2 delta = p - mouse_;
-      mouse_ = p;
-      mouseInside_ = true;
-      pointerMove(eng::ui::PointerInput::kMouse, p, delta);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID) mouseButton(e);
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (const std::optional<std::string> name = mouseButtonName(e.button.button)) {
+        screen_->mouseButton(*name, e.type == SDL_MOUSEBUTTONDOWN,
+                             glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      }
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -537,12 +383,12 @@ void WindowGame::handle(const SDL_Event& e) {
       auto it = fingers_.find(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) {
         if (it == fingers_.end()) it = fingers_.emplace(e.tfinger.fingerId, nextFinger_++).first;
-        pointerDown(it->second, p);
+        screen_->pointerDown(it->second, p);
       } else if (it != fingers_.end()) {
         if (e.type == SDL_FINGERMOTION) {
-          pointerMove(it->second, p, delta);
+          screen_->pointerMove(it->second, p, delta);
         } else {
-          pointerUp(it->second, p);
+          screen_->pointerUp(it->second, p);
           fingers_.erase(it);
         }
       }
@@ -553,7 +399,7 @@ void WindowGame::handle(const SDL_Event& e) {
       key(e);
       break;
     case SDL_TEXTINPUT:
-      if (pointers_->focused()) pointers_->typeText(e.text.text);
+      screen_->typeText(e.text.text);
       break;
     default:
       break;
@@ -562,25 +408,13 @@ void WindowGame::handle(const SDL_Event& e) {
 
 void WindowGame::windowEvent(const SDL_Event& e) {
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST: {
-      // The player may not come back: the save must be safe now. Nothing
-      // stays held or pressed while the window is away.
-      game_->flush();
-      controls_.releaseAll();
-      letGoOfTouches();
-      for (const auto& [sdlId, id] : fingers_) pointers_->cancel(id);
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      screen_->letGoOfEverything();
       fingers_.clear();
-      pointers_->cancel(eng::ui::PointerInput::kMouse);
-      lookPointers_.clear();
-      settings_.cancelCapture();
-      // A mission does not play on while the player is away.
-      if (missionInput() && game_->ads().screen().kind == eng::AdNetwork::Screen::Kind::None)
-        if (eng::ui::Button* pause = pauseButton(game_->engine())) pause->press();
       holdPointer(false);
       break;
-    }
     case SDL_WINDOWEVENT_LEAVE:
-      mouseInside_ = false;
+      screen_->mouseLeft();
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       minimised_ = true;
@@ -601,156 +435,25 @@ void WindowGame::windowEvent(const SDL_Event& e) {
   }
 }
 
-void WindowGame::mouseButton(const SDL_Event& e) {
-  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-  game_->device().setTouchInput(false);
-  const std::optional<std::string> name = mouseButtonName(e.button.button);
-  if (down && settings_.capturing()) {
-    // On the controls page a button other than the left one is the new
-    // binding; the left one lets the page be used (and stops waiting).
-    if (e.button.button != SDL_BUTTON_LEFT && name) {
-      settings_.captured(*name);
-      return;
-    }
-    settings_.cancelCapture();
-  }
-  if (relativeMouse_) {
-    // The view holds the pointer (a mission in play): there is no cursor on
-    // the screen, the mouse turns the view and its buttons do what they are
-    // bound to (the left one fires).
-    if (name) controls_.key(*name, down);
-    return;
-  }
-  if (e.button.button != SDL_BUTTON_LEFT) return;
-  const glm::vec2 p(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-  mouse_ = p;
-  mouseInside_ = true;
-  if (down) {
-    pointerDown(eng::ui::PointerInput::kMouse, p);
-  } else {
-    pointerUp(eng::ui::PointerInput::kMouse, p);
-  }
-}
-
-void WindowGame::pointerDown(int pointer, glm::vec2 windowPixels) {
-  const glm::vec2 p = windowToCanvas(windowPixels);
-  if (ads_.press(game_->ads(), visibleCanvas(), pointer, p)) return;
-  if (eng::VirtualInput* input = missionInput()) {
-    // In a mission: an on-screen touch control (the joystick, FIRE...) takes
-    // the pointer until it lifts, as a finger on a phone; not where a panel
-    // or another control of the interface lies over it.
-    const auto& controls = input->controls();
-    const eng::GameObject* top = eng::ui::targetAt(game_->engine(), p);
-    auto mine = [top](const eng::TouchControl* c) {
-      for (const eng::GameObject* o = top; o; o = o->parent())
-        if (o == &c->object()) return true;
-      return top == nullptr;
-    };
-    if (std::any_of(controls.begin(), controls.end(),
-                    [&](eng::TouchControl* c) { return c->acceptsTouch(p) && mine(c); })) {
-      input->touchBegan(pointer, p);
-      touchPointers_.push_back(pointer);
-      return;
-    }
-    if (onTheView(p)) {
-      // On the 3D view the mouse button fires; on the right half of the
-      // screen a drag turns the view, as a finger's does.
-      if (pointer == eng::ui::PointerInput::kMouse) controls_.key("Mouse Left", true);
-      if (onRightPart(p)) {
-        input->touchBegan(pointer, p);
-        touchPointers_.push_back(pointer);
-      }
-    }
-    pointers_->press(pointer, p);
-    return;
-  }
-  // A press where no control is starts a look drag, as a finger on a phone.
-  if (!eng::ui::targetAt(game_->engine(), p)) lookPointers_.push_back(pointer);
-  pointers_->press(pointer, p);
-}
-
-void WindowGame::pointerMove(int pointer, glm::vec2 windowPixels, glm::vec2 deltaWindowPixels) {
-  if (ads_.holds(pointer)) return;
-  if (std::find(touchPointers_.begin(), touchPointers_.end(), pointer) != touchPointers_.end()) {
-    if (eng::VirtualInput* input = game_->engine().find<eng::VirtualInput>())
-      input->touchMoved(pointer, windowToCanvas(windowPixels));
-    if (pointer != eng::ui::PointerInput::kMouse) return;
-  }
-  if (std::find(lookPointers_.begin(), lookPointers_.end(), pointer) != lookPointers_.end()) {
-    controls_.look(deltaWindowPixels * (windowToCanvas(glm::vec2(1.0f)) - windowToCanvas(glm::vec2(0.0f))));
-  }
-  if (game_->ads().screen().kind != eng::AdNetwork::Screen::Kind::None) return;
-  pointers_->move(pointer, windowToCanvas(windowPixels));
-}
-
-void WindowGame::pointerUp(int pointer, glm::vec2 windowPixels) {
-  std::erase(lookPointers_, pointer);
-  if (pointer == eng::ui::PointerInput::kMouse) controls_.key("Mouse Left", false);
-  if (std::erase(touchPointers_, pointer) > 0)
-    if (eng::VirtualInput* input = game_->engine().find<eng::VirtualInput>()) input->touchEnded(pointer);
-  const glm::vec2 p = windowToCanvas(windowPixels);
-  const bool advertUp = game_->ads().screen().kind != eng::AdNetwork::Screen::Kind::None;
-  if (ads_.holds(pointer) || advertUp) {
-    ads_.release(game_->ads(), visibleCanvas(), pointer, p);
-    pointers_->cancel(pointer);
-    return;
-  }
-  pointers_->release(pointer, p);
-}
-
 void WindowGame::key(const SDL_Event& e) {
   const bool down = e.type == SDL_KEYDOWN;
   const bool fresh = down && e.key.repeat == 0;
-  game_->device().setTouchInput(false);
   const std::string name = SDL_GetKeyName(e.key.keysym.sym);
-  if (settings_.capturing()) {
-    // The controls page waits for the key of an action.
-    if (fresh && !name.empty()) settings_.captured(name);
-    return;
-  }
-  const std::optional<eng::Action> action = settings_.actionOf(name);
-  if (fresh && action == eng::Action::FullScreen) {
-    window_->toggleFullscreen();
-    settings_.setFullScreen(window_->fullscreen());
-    fullScreenSetting_ = settings_.fullScreen();
-    return;
-  }
-  if (fresh && action == eng::Action::Screenshot) {
-    screenshotRequested_ = true;
-    return;
-  }
-  const SDL_Keycode k = e.key.keysym.sym;
-  if (pointers_->focused()) {
-    // Typing into a field steers nothing else.
-    if (!down) return;
-    if (k == SDLK_RETURN || k == SDLK_KP_ENTER || (fresh && k == SDLK_ESCAPE)) {
-      pointers_->endEdit();
-    } else if (k == SDLK_BACKSPACE) {
-      pointers_->erase();
+  // The window's own actions, unless the controls page waits for a key.
+  if (fresh && !settings_.capturing()) {
+    const std::optional<eng::Action> action = settings_.actionOf(name);
+    if (action == eng::Action::FullScreen) {
+      window_->toggleFullscreen();
+      settings_.setFullScreen(window_->fullscreen());
+      fullScreenSetting_ = settings_.fullScreen();
+      return;
     }
-    return;
-  }
-  if (action == eng::Action::Pause) {
-    if (fresh) pressBack();
-    return;
-  }
-  if (e.key.repeat == 0) controls_.key(name, down);
-}
-
-// The pause key: in a mission it pauses, and on the pause panel (or its
-// settings) it goes back; elsewhere it presses the scene's pause button.
-void WindowGame::pressBack() {
-  if (game_->ads().screen().kind != eng::AdNetwork::Screen::Kind::None) return;
-  eng::Engine& engine = game_->engine();
-  for (const char* back : {"MissionCanvas/SettingsPanel/BackButton", "MissionCanvas/PausePanel/ResumeButton"}) {
-    eng::GameObject* o = engine.findPath(back);
-    eng::ui::Button* b = o ? o->get<eng::ui::Button>() : nullptr;
-    if (b && b->usable()) {
-      b->press();
+    if (action == eng::Action::Screenshot) {
+      screenshotRequested_ = true;
       return;
     }
   }
-  if (eng::ui::Button* pause = pauseButton(engine)) pause->press();
+  screen_->key(name, down, fresh);
 }
 
 // --- 4. Screenshots --------------------------------------------------------------------

@@ -1,6 +1,9 @@
 // The game in a desktop window: the window, the 3D and interface drawing,
 // the pointer, touch and keyboard input, the sound, and screenshots, around
-// one runner::Game.
+// one runner::Game. The drawing and where pointers and keys land are the
+// game screen's (render::GameScreen), which the browser's page shares; the
+// window, its events, the sound device, the settings file and the held
+// pointer are the window's.
 //
 // Where the window works in the engine's frame (see platform/core/Engine.h):
 //  - Input step (2): the previous frame is presented, then window events are
@@ -43,14 +46,11 @@
 
 #include "platform/services/DesktopSettings.h"
 #include "platform/ui/PointerInput.h"
-#include "render/AdOverlay.h"
+#include "render/GameScreen.h"
 #include "render/MissionControls.h"
 #include "render/Renderer2D.h"
-#include "render/Renderer3D.h"
 #include "render/SceneView.h"
 #include "render/SdlAudioOutput.h"
-#include "render/UiView.h"
-#include "render/ViewTarget.h"
 #include "render/Window.h"
 #include "runner/Game.h"
 #include "runner/Options.h"
@@ -112,82 +112,51 @@ class WindowGame {
   bool quitRequested() const;
 
   // Drawn over everything each frame, after the immediate-mode labels.
-  void addOverlay(std::function<void(Renderer2D&)> overlay) { overlays_.push_back(std::move(overlay)); }
+  void addOverlay(std::function<void(Renderer2D&)> overlay) { screen_->addOverlay(std::move(overlay)); }
 
   Window& window() { return *window_; }
   const SdlAudioOutput& audio() const { return *audio_; }
+  GameScreen& screen() { return *screen_; }
   // Where the reference canvas sits in the framebuffer this frame.
-  CanvasTransform canvas() const;
+  CanvasTransform canvas() const { return screen_->canvas(); }
   // Window pixels (as SDL reports pointer positions) to canvas units.
-  glm::vec2 windowToCanvas(glm::vec2 windowPixels) const;
-  const eng::ui::PointerInput* pointers() const { return pointers_.get(); }
-  const SceneViewStats& sceneStats() const { return scene_.stats(); }
+  glm::vec2 windowToCanvas(glm::vec2 windowPixels) const { return screen_->toCanvas(windowPixels); }
+  const eng::ui::PointerInput* pointers() const { return screen_->pointers(); }
+  const SceneViewStats& sceneStats() const { return screen_->sceneStats(); }
+  const MissionControls::Frame& lastMissionControls() const { return screen_->lastMissionControls(); }
   // The share of the window's size the 3D view is drawn at: --render-scale,
   // else kDefaultRenderScale.
-  float renderScale() const { return renderScale_; }
-  void setRenderScale(float scale) { renderScale_ = scale; }
-  const MissionControls::Frame& lastMissionControls() const { return lastControls_; }
+  float renderScale() const { return screen_->renderScale(); }
+  void setRenderScale(float scale) { screen_->setRenderScale(scale); }
 
  private:
   WindowGame() = default;
   void say(const std::string& line) const;
+  void sizeScreen();
   void inputStep();
   void drawStep();
   void handle(const SDL_Event& e);
-  void pointerDown(int pointer, glm::vec2 windowPixels);
-  void pointerMove(int pointer, glm::vec2 windowPixels, glm::vec2 deltaWindowPixels);
-  void pointerUp(int pointer, glm::vec2 windowPixels);
-  // The game's virtual input while a mission's player is in play, else null.
-  eng::VirtualInput* missionInput() const;
-  // No interface control or panel is at the point, only the 3D view (and
-  // small read-outs over it).
-  bool onTheView(glm::vec2 canvasPoint) const;
-  bool onRightPart(glm::vec2 canvasPoint) const;
-  void letGoOfTouches();
-  void drawGuiLabels(const eng::ImmediateGui& gui);
   void key(const SDL_Event& e);
-  void mouseButton(const SDL_Event& e);
   void windowEvent(const SDL_Event& e);
-  void pressBack();
-  bool panelUp() const;
-  bool wantsPointer() const;
   void holdPointer(bool hold);
   void applySettings();
   void rememberPlace();
   void takeF12Screenshot();
-  Rect visibleCanvas() const;
 
   std::unique_ptr<Window> window_;
-  std::unique_ptr<Renderer3D> r3_;
-  std::unique_ptr<Renderer2D> r2_;
-  std::unique_ptr<ViewTarget> view_;
-  float renderScale_ = 1.0f;
   std::unique_ptr<SdlAudioOutput> audio_;
-  SceneView scene_;
-  UiView ui_;
-  AdOverlay ads_;
   eng::DesktopSettings settings_;
+  std::unique_ptr<GameScreen> screen_;
   std::string settingsPath_;
   std::uint64_t savedRevision_ = 0;
   std::uint64_t changeSeenAt_ = 0;  // SDL ticks of the last change not yet written
   std::uint64_t changeRevision_ = 0;
-  MissionControls controls_{settings_};
-  MissionControls::Frame lastControls_;
-  std::vector<std::function<void(Renderer2D&)>> overlays_;
-
   runner::Game* game_ = nullptr;
-  std::unique_ptr<eng::ui::PointerInput> pointers_;
-  // Pointers that went down where no control was: they look around.
-  std::vector<int> lookPointers_;
-  // Pointers handed to the mission's virtual input as touches.
-  std::vector<int> touchPointers_;
   // Touch fingers by SDL's id, as pointer numbers from 1 (0 is the mouse).
   std::map<std::int64_t, int> fingers_;
   int nextFinger_ = 1;
   // Log lines from before a game was attached (the video and sound drivers).
   mutable std::vector<std::string> early_;
-  glm::vec2 mouse_{0.0f};
-  bool mouseInside_ = false;
   bool textInput_ = false;
   bool relativeMouse_ = false;
   bool minimised_ = false;

@@ -183,7 +183,7 @@ void Game::fillClipLibrary() {
     // A copy of its own for the render function (clang 14 cannot capture a structured binding).
     const auto design = designed;
     clips_.addSound(name, content::synth::designSeconds(design), design.variants,
-                    [design, seed](int take) { return content::synth::render(design, take, seed); });
+                    [design = design, seed](int take) { return content::synth::render(design, take, seed); });
   }
   for (const content::synth::Song& song : content_.music.songs)
     clips_.addSong(song.name, content::synth::playedSeconds(song), [song] { return content::synth::renderLoop(song); });

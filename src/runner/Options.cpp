@@ -19,6 +19,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/store/SaveBackend.h"
+
 namespace runner {
 
 namespace {
@@ -282,7 +284,7 @@ std::string helpText() {
   return text;
 }
 
-std::string defaultSavePath() { return xdgBase("XDG_DATA_HOME", ".local/share") + "/commando/save.db"; }
+std::string defaultSavePath() { return eng::defaultSavePath(); }
 
 std::string defaultLogPath() { return xdgBase("XDG_STATE_HOME", ".local/state") + "/commando/log.txt"; }
 

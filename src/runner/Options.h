@@ -83,7 +83,8 @@ ParseResult parseOptions(const std::vector<std::string>& args);
 // Usage, then one line per option.
 std::string helpText();
 
-// $XDG_DATA_HOME/commando/save.db, else ~/.local/share/commando/save.db.
+// The platform's (eng::defaultSavePath): on the desktop $XDG_DATA_HOME/commando/save.db,
+// else ~/.local/share/commando/save.db.
 std::string defaultSavePath();
 // $XDG_STATE_HOME/commando/log.txt, else ~/.local/state/commando/log.txt.
 std::string defaultLogPath();

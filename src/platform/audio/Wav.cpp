@@ -16,11 +16,22 @@ std::uint32_t le32(const char* p) {
 }
 std::uint16_t le16(const char* p) { return std::uint16_t(std::uint8_t(p[0]) | std::uint8_t(p[1]) << 8); }
 
+constexpr std::uint16_t kPcm = 1;
+constexpr std::uint16_t kMuLaw = 7;
+
 struct Header {
   int channels = 0;
   int rate = 0;
+  int sampleBytes = 2;  // 2 for 16-bit PCM, 1 for 8-bit mu-law
   std::uint32_t dataBytes = 0;
 };
+
+// One G.711 mu-law byte as a 16-bit sample.
+int fromMuLaw(std::uint8_t code) {
+  code = static_cast<std::uint8_t>(~code);
+  const int magnitude = (((code & 0x0f) << 3) + 0x84) << ((code >> 4) & 0x07);
+  return (code & 0x80) ? 0x84 - magnitude : magnitude - 0x84;
+}
 
 // Reads the chunks up to the data, leaving the stream at its first sample.
 std::optional<Header> readHeader(std::ifstream& in, std::string* error) {
@@ -39,7 +50,15 @@ std::optional<Header> readHeader(std::ifstream& in, std::string* error) {
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       char fmt[16];
       if (size < 16 || !in.read(fmt, 16)) return fail("short format chunk");
-      if (le16(fmt) != 1 || le16(fmt + 14) != 16) return fail("not 16-bit PCM");
+      const std::uint16_t kind = le16(fmt);
+      const std::uint16_t bits = le16(fmt + 14);
+      if (kind == kPcm && bits == 16) {
+        h.sampleBytes = 2;
+      } else if (kind == kMuLaw && bits == 8) {
+        h.sampleBytes = 1;
+      } else {
+        return fail("not 16-bit PCM or 8-bit mu-law");
+      }
       h.channels = le16(fmt + 2);
       h.rate = static_cast<int>(le32(fmt + 4));
       if (h.channels < 1 || h.rate < 1000) return fail("bad channel count or rate");
@@ -87,13 +106,16 @@ std::optional<WavData> readWav(const std::string& path, std::string* error) {
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   WavData wav;
   wav.sampleRate = h->rate;
-  const std::size_t frameBytes = 2u * static_cast<std::size_t>(h->channels);
+  const auto sampleBytes = static_cast<std::size_t>(h->sampleBytes);
+  const std::size_t frameBytes = sampleBytes * static_cast<std::size_t>(h->channels);
   const std::size_t frames = bytes.size() / frameBytes;
   wav.samples.resize(frames);
   for (std::size_t f = 0; f < frames; ++f) {
     int sum = 0;
-    for (int c = 0; c < h->channels; ++c)
-      sum += static_cast<std::int16_t>(le16(bytes.data() + f * frameBytes + 2u * static_cast<std::size_t>(c)));
+    for (int c = 0; c < h->channels; ++c) {
+      const char* at = bytes.data() + f * frameBytes + sampleBytes * static_cast<std::size_t>(c);
+      sum += sampleBytes == 2 ? static_cast<std::int16_t>(le16(at)) : fromMuLaw(static_cast<std::uint8_t>(*at));
+    }
     wav.samples[f] = static_cast<float>(sum) / (32768.0f * static_cast<float>(h->channels));
   }
   return wav;
@@ -104,7 +126,7 @@ std::optional<double> wavSeconds(const std::string& path) {
   if (!in) return std::nullopt;
   const std::optional<Header> h = readHeader(in, nullptr);
   if (!h) return std::nullopt;
-  return static_cast<double>(h->dataBytes) / (2.0 * h->channels * h->rate);
+  return static_cast<double>(h->dataBytes) / (static_cast<double>(h->sampleBytes) * h->channels * h->rate);
 }
 
 bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate) {

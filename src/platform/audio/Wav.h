@@ -1,5 +1,6 @@
-// WAV files of 16-bit PCM: read (the briefing voices made at build time)
-// and written (a mix rendered headless, for listening and checks).
+// WAV files: read (the briefing voices made at build time: 16-bit PCM, or
+// 8-bit mu-law in the browser build, where the download is kept small) and
+// written as 16-bit PCM (a mix rendered headless, for listening and checks).
 #pragma once
 
 #include <optional>
@@ -13,8 +14,8 @@ struct WavData {
   std::vector<float> samples;  // mono: several channels are averaged
 };
 
-// The whole file; nothing when it cannot be read or is not 16-bit PCM
-// (`error` says why).
+// The whole file; nothing when it cannot be read or is neither 16-bit PCM
+// nor 8-bit mu-law (`error` says why).
 std::optional<WavData> readWav(const std::string& path, std::string* error = nullptr);
 // Seconds of sound in the file from its header alone; nothing as above.
 std::optional<double> wavSeconds(const std::string& path);

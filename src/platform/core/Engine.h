@@ -197,7 +197,6 @@ class Engine {
   std::uint64_t listsVersion_ = 0;
   std::vector<Component*> updateList_;
   std::vector<Component*> guiList_;
-  bool inUpdatePass_ = false;
 };
 
 template <class T>

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -23,6 +24,12 @@ namespace eng {
 
 namespace {
 
+// 64-bit FNV-1a of a name.
+std::uint64_t nameHash(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
 constexpr float kNearAwareness = 4.0f;   // this near it notices the player whichever way it faces
 constexpr float kAlertView = 220.0f;     // the field of view of an alerted enemy, looking about
 constexpr float kAlertSight = 1.2f;      // an alerted enemy looks harder
@@ -74,8 +81,9 @@ void EnemyAI::start() {
   homeYaw_ = yawOf(transform().forward());
   yaw_ = homeYaw_;
   heardUpTo_ = Battlefield::of(engine()).lastNoise();
-  // Spread the looks of a level's enemies over the interval, the same way every run.
-  const double share = static_cast<double>(std::hash<std::string>{}(object().name()) % 1000) / 1000.0;
+  // Spread the looks of a level's enemies over the interval, the same way every run
+  // and in every build (std::hash differs between standard libraries).
+  const double share = static_cast<double>(nameHash(object().name()) % 1000) / 1000.0;
   nextThink_ = engine().time().time + thinkInterval * share;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/SaveBackend.h"
 #include "platform/store/SaveCache.h"
 
 struct sqlite3;
@@ -13,13 +14,13 @@ struct sqlite3_stmt;
 
 namespace eng {
 
-// The SQLite file behind the save store: one table of (key, type, value) rows in WAL mode,
+// The SQLite file behind the desktop's save store: one table of (key, type, value) rows in WAL mode,
 // with its statements prepared once and kept for the life of the connection. The
 // connection holds the file's lock from the moment it is opened until it is closed
 // (SQLite's exclusive locking mode), so one game at a time owns a save, and the WAL
 // index lives in memory instead of in a "-shm" file beside the save. It reports failures
 // by return value and lastError(); deciding what to do about them is the store's job.
-class SaveDatabase {
+class SaveDatabase : public SaveBackend {
  public:
   // A key that was found in the file but not taken into the cache, and why.
   struct Skipped {
@@ -59,7 +60,7 @@ class SaveDatabase {
 
   SaveDatabase(const SaveDatabase&) = delete;
   SaveDatabase& operator=(const SaveDatabase&) = delete;
-  ~SaveDatabase();
+  ~SaveDatabase() override;
 
   // The journal mode the file runs in: "wal", unless the file system could not provide it.
   const std::string& journalMode() const { return journalMode_; }
@@ -68,16 +69,15 @@ class SaveDatabase {
   bool load(SaveCache& cache, std::vector<Skipped>& skipped);
 
   // Each write below commits before it returns.
-  bool put(std::string_view key, const SaveValue& value);
+  bool put(std::string_view key, const SaveValue& value) override;
   // Writes `values` (after removing every row first when `clearFirst`) in one transaction:
   // all of them reach the file, or none.
-  bool putAll(const SaveCache& values, bool clearFirst);
+  bool putAll(const SaveCache& values, bool clearFirst) override;
   // Copies the WAL into the database file and syncs it.
-  bool checkpoint();
+  bool checkpoint() override;
 
-  void setWritesFail(bool fail);
-  // Why the last failed call failed.
-  const std::string& lastError() const { return lastError_; }
+  void setWritesFail(bool fail) override;
+  const std::string& lastError() const override { return lastError_; }
 
  private:
   explicit SaveDatabase(sqlite3* db) : db_(db) {}

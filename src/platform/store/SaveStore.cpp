@@ -1,39 +1,12 @@
 #include "platform/store/SaveStore.h"
 
-#include <pwd.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <utility>
-
-#include "platform/store/SaveDatabase.h"
-#include "platform/store/WriteFaultVfs.h"
 
 namespace eng {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view kMemoryPath = ":memory:";
-
-// Files that SQLite keeps beside a database and that belong to it.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-bool pathTaken(const std::string& path) {
-  std::error_code ec;
-  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
-}
-
-// A file the game may not write, or one on a read-only file system (which binds the
-// superuser too).
-bool readOnly(const std::string& path) {
-  struct statvfs medium {};
-  return ::access(path.c_str(), W_OK) != 0 || (::statvfs(path.c_str(), &medium) == 0 && (medium.f_flag & ST_RDONLY));
-}
 
 // Debug log lines are single lines, whatever a key or an error message holds.
 std::string oneLine(std::string text) {
@@ -53,135 +26,16 @@ SaveStore::Entry toEntry(const std::string& key, const SaveValue& value) {
 
 }  // namespace
 
-SaveStore::SaveStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
-  if (path_ != kMemoryPath) openFile();
+SaveStore::SaveStore(std::string path, LogFn log, const SaveOpener& open)
+    : path_(std::move(path)), log_(std::move(log)) {
+  if (path_ == kMemoryPath) return;
+  OpenedSave opened = open(path_, [this](const std::string& line) { say(line); });
+  db_ = std::move(opened.backend);
+  cache_ = std::move(opened.values);
 }
 
 SaveStore::~SaveStore() {
   if (db_ && writesFailing_) tryRecover();
-}
-
-void SaveStore::openFile() {
-  const fs::path file(path_);
-  std::error_code ec;
-  // Links are followed: a save may live elsewhere. A device, pipe or folder at the end,
-  // or a link to nothing, is not a save, and nothing is created beside it.
-  const fs::file_status status = fs::status(file, ec);
-  const bool linkToNothing = fs::is_symlink(fs::symlink_status(file, ec)) && !fs::exists(status);
-  if (linkToNothing || (fs::exists(status) && !fs::is_regular_file(status))) {
-    const char* what = linkToNothing              ? "a link to nothing"
-                       : fs::is_directory(status) ? "a folder"
-                                                  : "a device, a pipe or a socket";
-    say("save store: \"" + path_ + "\" is " + what + ", not a save file; progress is kept in memory only");
-    return;
-  }
-  if (file.has_parent_path()) {
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) {
-      say("save store: cannot create the folder for \"" + path_ + "\" (" + ec.message() +
-          "); progress is kept in memory only");
-      return;
-    }
-  }
-  const bool existed = pathTaken(path_);
-  SaveDatabase::Opened opened = SaveDatabase::open(path_);
-  if (opened.db) {
-    db_ = std::move(opened.db);
-    SaveCache loaded;
-    std::vector<SaveDatabase::Skipped> skipped;
-    if (db_->load(loaded, skipped)) {
-      take(std::move(loaded), skipped);
-      if (db_->journalMode() != "wal") {
-        say("save store: \"" + path_ + "\" cannot use a write-ahead log here; using journal mode \"" +
-            db_->journalMode() + "\"");
-      }
-      return;
-    }
-    opened.problem = SaveDatabase::Problem::Unavailable;
-    opened.error = db_->lastError();
-    db_.reset();
-  }
-  // (A file this game made itself may be another game's by now: that is a save in use.)
-  if (!existed && opened.problem != SaveDatabase::Problem::InUse) {
-    say("save store: cannot create \"" + path_ + "\" (" + opened.error + "); progress is kept in memory only");
-    return;
-  }
-  switch (opened.problem) {
-    case SaveDatabase::Problem::InUse:
-      readCopy("is in use by another game or program (" + opened.error + ")");
-      return;
-    case SaveDatabase::Problem::Unavailable:
-    case SaveDatabase::Problem::None:
-      readCopy(readOnly(path_) ? "is read-only" : "cannot be written (" + opened.error + ")");
-      return;
-    case SaveDatabase::Problem::Damaged:
-      break;
-  }
-  std::string moveError;
-  const std::optional<std::string> aside = moveAside(moveError);
-  if (!aside) {
-    say("save store: \"" + path_ + "\" cannot be used (" + opened.error + ") nor moved aside (" + moveError +
-        "); it is left as it is and progress is kept in memory only");
-    return;
-  }
-  say("save store: \"" + path_ + "\" cannot be used (" + opened.error + "); moved it to \"" + *aside +
-      "\" and started with an empty save");
-  opened = SaveDatabase::open(path_);
-  db_ = std::move(opened.db);
-  if (!db_) {
-    say("save store: cannot create a new \"" + path_ + "\" (" + opened.error + "); progress is kept in memory only");
-  }
-}
-
-void SaveStore::take(SaveCache loaded, const std::vector<SaveDatabase::Skipped>& skipped) {
-  cache_ = std::move(loaded);
-  for (const auto& row : skipped) {
-    say("save store: skipped key \"" + row.key + "\" of \"" + path_ + "\": " + row.reason);
-  }
-}
-
-// A file that cannot be opened where it is stays untouched: the game plays from a copy of
-// what it holds, in memory, and never writes to it in this run.
-void SaveStore::readCopy(const std::string& why) {
-  SaveCache loaded;
-  std::vector<SaveDatabase::Skipped> skipped;
-  std::string error;
-  if (SaveDatabase::readCopy(path_, loaded, skipped, error) == SaveDatabase::Problem::None) {
-    take(std::move(loaded), skipped);
-    say("save store: \"" + path_ + "\" " + why + "; playing from what it holds, progress is kept in memory only" +
-        " and the file is left as it is");
-    return;
-  }
-  say("save store: \"" + path_ + "\" " + why + " and cannot be read (" + error +
-      "); it is left as it is and progress is kept in memory only");
-}
-
-// The first of "<path>.broken-1", "-2", ... that is free together with its companion files
-// gets the file and its companions; nothing that exists is ever replaced.
-std::optional<std::string> SaveStore::moveAside(std::string& error) const {
-  std::string target;
-  for (int n = 1;; ++n) {
-    target = path_ + ".broken-" + std::to_string(n);
-    bool free = !pathTaken(target);
-    for (const char* suffix : kCompanionSuffixes) free = free && !pathTaken(target + suffix);
-    if (free) break;
-  }
-  std::error_code ec;
-  fs::rename(path_, target, ec);
-  if (ec) {
-    error = ec.message();
-    return std::nullopt;
-  }
-  // A WAL or journal left beside a new, empty file would be played into it.
-  for (const char* suffix : kCompanionSuffixes) {
-    if (!pathTaken(path_ + suffix)) continue;
-    fs::rename(path_ + suffix, target + suffix, ec);
-    if (ec) {
-      error = "moved \"" + target + "\" but not its \"" + suffix + "\" file: " + ec.message();
-      return std::nullopt;
-    }
-  }
-  return target;
 }
 
 const SaveValue* SaveStore::find(std::string_view key) const {
@@ -312,8 +166,6 @@ void SaveStore::simulateWriteFailure(bool fail) {
   if (db_) db_->setWritesFail(fail);
 }
 
-void SaveStore::simulateCrashAtWrite(std::uint64_t n) { WriteFaultVfs::crashAtWrite(n); }
-
 // From the first failed write on, the cache is the only complete copy. Every later write
 // tries to bring the file back in line with the whole cache, in one transaction.
 void SaveStore::writeFailed() {
@@ -331,18 +183,6 @@ void SaveStore::tryRecover() {
 
 void SaveStore::say(const std::string& line) const {
   if (log_) log_(oneLine(line));
-}
-
-std::string defaultSavePath() {
-  // Relative XDG_DATA_HOME values are to be ignored.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/commando/save.db";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::string(home) + "/.local/share/commando/save.db";
-  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && user->pw_dir[0] != '\0') {
-    return std::string(user->pw_dir) + "/.local/share/commando/save.db";
-  }
-  return "commando/save.db";
 }
 
 }  // namespace eng

@@ -9,14 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/SaveBackend.h"
 #include "platform/store/SaveCache.h"
-#include "platform/store/SaveDatabase.h"
 
 namespace eng {
 
 // Everything the game remembers between runs: typed values under case-sensitive keys,
-// read from memory and written through to one SQLite file so that every write that has
-// returned survives the process being killed. Bad files and full disks never stop the
+// read from memory and written through to the platform's medium (SaveBackend.h: one
+// SQLite file on the desktop, a record of local storage in the browser) so that every
+// write that has returned survives the process being killed. Bad files and full disks never stop the
 // game: it goes on in memory and says so once in the debug log.
 //
 // One game at a time owns a save file: the store holds the file's lock while it is open.
@@ -50,10 +51,11 @@ class SaveStore {
     NestedTransaction() : std::logic_error("save store: a transaction was opened inside another one") {}
   };
 
-  // ":memory:" keeps nothing on disk. Any other path is opened (its folders created as
-  // needed) if it is a regular file or nothing yet; a damaged file is moved aside to
-  // "<path>.broken-N" and the store starts empty.
-  explicit SaveStore(std::string path, LogFn log = {});
+  // ":memory:" keeps nothing on disk. Any other path is opened by `open`, the platform's
+  // openSave unless a test gives another. On the desktop that opens the file (its folders
+  // created as needed) if it is a regular file or nothing yet; a damaged file is moved
+  // aside to "<path>.broken-N" and the store starts empty.
+  explicit SaveStore(std::string path, LogFn log = {}, const SaveOpener& open = openSave);
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
   ~SaveStore();
@@ -92,8 +94,8 @@ class SaveStore {
   // Sorted by key.
   std::vector<Entry> entries() const;
 
-  // Copies the WAL into the database file so that the save survives power loss too;
-  // call it when the game is paused, loses focus or quits.
+  // Makes the save survive power loss too (on the desktop, copies the WAL into the
+  // database file); call it when the game is paused, loses focus or quits.
   void checkpoint();
 
   const std::string& path() const { return path_; }
@@ -103,7 +105,8 @@ class SaveStore {
   // Makes every later disk write fail as a full disk would (true), or work again (false).
   void simulateWriteFailure(bool fail);
   // For crash tests: the process kills itself (SIGKILL) just before its `n`-th write to
-  // any save file from now on (1 is the next write); 0 turns this off.
+  // any save file from now on (1 is the next write); 0 turns this off. The desktop's only:
+  // a page has no process of its own to kill.
   static void simulateCrashAtWrite(std::uint64_t n);
 
  private:
@@ -113,10 +116,6 @@ class SaveStore {
     bool cleared = false;  // deleteAll() was called in it
   };
 
-  void openFile();
-  void take(SaveCache loaded, const std::vector<SaveDatabase::Skipped>& skipped);
-  void readCopy(const std::string& why);
-  std::optional<std::string> moveAside(std::string& error) const;
   const SaveValue* find(std::string_view key) const;
   void begin();
   void commit();
@@ -128,14 +127,10 @@ class SaveStore {
   std::string path_;
   LogFn log_;
   SaveCache cache_;
-  std::unique_ptr<SaveDatabase> db_;
+  std::unique_ptr<SaveBackend> db_;
   std::optional<Group> group_;
   bool writesFailing_ = false;
   bool checkpointFailing_ = false;
 };
-
-// Where the game keeps its save: $XDG_DATA_HOME/commando/save.db, else
-// $HOME/.local/share/commando/save.db.
-std::string defaultSavePath();
 
 }  // namespace eng

@@ -1,6 +1,7 @@
-// What a key holds and what reading it gives, for a store in memory and one on disk. The
-// disk store is closed and opened again before checking, so the same assertions cover
-// what the file keeps.
+// What a key holds and what reading it gives, for a store in memory, one on disk and one
+// kept as a record as in the browser's local storage. The disk and record stores are
+// closed and opened again before checking, so the same assertions cover what the file
+// and the record keep.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "StoreTestSupport.h"
+#include "platform/store/SaveRecord.h"
 #include "platform/store/SaveStore.h"
 
 namespace {
@@ -18,32 +20,44 @@ namespace {
 using eng::SaveStore;
 using Kind = eng::SaveStore::Kind;
 
-enum class Medium { Memory, Disk };
+enum class Medium { Memory, Disk, Record };
 
 class SaveStoreValues : public ::testing::TestWithParam<Medium> {
  protected:
-  void SetUp() override { store_ = std::make_unique<SaveStore>(path(), log_.fn()); }
+  void SetUp() override { open(); }
+
+  void open() {
+    if (GetParam() == Medium::Record) {
+      auto openRecord = [this](const std::string& name, const auto& say) {
+        return eng::openRecordSave(records_, name, /*inUse=*/false, say);
+      };
+      store_ = std::make_unique<SaveStore>("commando.save", log_.fn(), openRecord);
+    } else {
+      store_ = std::make_unique<SaveStore>(path(), log_.fn());
+    }
+  }
 
   // Nothing here is a reason for the store to complain or to stop writing.
   void TearDown() override {
     EXPECT_TRUE(log_.lines.empty()) << log_.lines.front();
-    EXPECT_EQ(store_->onDisk(), GetParam() == Medium::Disk);
+    EXPECT_EQ(store_->onDisk(), GetParam() != Medium::Memory);
   }
 
   std::string path() const { return GetParam() == Medium::Memory ? ":memory:" : dir_.file("save.db"); }
 
   SaveStore& store() { return *store_; }
 
-  // The disk store is closed and opened again; the memory store stays as it is.
+  // The disk and record stores are closed and opened again; the memory store stays as it is.
   SaveStore& reopened() {
-    if (GetParam() == Medium::Disk) {
+    if (GetParam() != Medium::Memory) {
       store_.reset();
-      store_ = std::make_unique<SaveStore>(path(), log_.fn());
+      open();
     }
     return *store_;
   }
 
   storetest::TempDir dir_;
+  storetest::MemoryRecords records_;
   storetest::LogLines log_;
   std::unique_ptr<SaveStore> store_;
 };
@@ -208,7 +222,10 @@ TEST_P(SaveStoreValues, EntriesListEveryKeySortedWithItsValue) {
   EXPECT_EQ(all[2].s, "bee");
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, SaveStoreValues, ::testing::Values(Medium::Memory, Medium::Disk),
-                         [](const auto& info) { return info.param == Medium::Memory ? "Memory" : "Disk"; });
+INSTANTIATE_TEST_SUITE_P(Media, SaveStoreValues, ::testing::Values(Medium::Memory, Medium::Disk, Medium::Record),
+                         [](const auto& info) -> std::string {
+                           if (info.param == Medium::Memory) return "Memory";
+                           return info.param == Medium::Disk ? "Disk" : "Record";
+                         });
 
 }  // namespace
