@@ -249,6 +249,23 @@ out vec4 fragColour;
 void main() { fragColour = vec4(vColour, 1.0); }
 )";
 
+// The sky's dome: the upper half of a sphere round the camera, seen from
+// inside. Below the horizon the dome's colour is the horizon's, which the
+// frame is cleared to, so that half would shade every uncovered pixel there
+// again to the same colour: it is left out.
+MeshData makeSkyDome() {
+  const MeshData sphere = makeSphere(1.0f, 16, 10);
+  MeshData dome;
+  dome.vertices = sphere.vertices;
+  for (std::size_t i = 0; i + 2 < sphere.indices.size(); i += 3) {
+    const auto a = sphere.indices[i], b = sphere.indices[i + 1], c = sphere.indices[i + 2];
+    const float top =
+        std::max({sphere.vertices[a].position.y, sphere.vertices[b].position.y, sphere.vertices[c].position.y});
+    if (top > 1e-4f) dome.indices.insert(dome.indices.end(), {a, b, c});
+  }
+  return dome;
+}
+
 struct FogUniforms {
   int plane = -1;
   int colour = -1;
@@ -611,8 +628,7 @@ Renderer3D::Renderer3D(LogFn log) : impl_(std::make_unique<Impl>()) {
   }
 
   setVertexColourDefault();
-  // The sky's dome: a sphere round the camera, seen from inside.
-  m.skyDome = Mesh(makeSphere(1.0f, 16, 10));
+  m.skyDome = Mesh(makeSkyDome());
   m.primitives[static_cast<int>(Primitive::Box)] = Mesh(makeBox());
   m.primitives[static_cast<int>(Primitive::Sphere)] = Mesh(makeSphere());
   m.primitives[static_cast<int>(Primitive::Capsule)] = Mesh(makeCapsule());

@@ -25,9 +25,9 @@ namespace scenes::gameplay {
 
 namespace {
 
-constexpr int kPropPieces = 3;   // the props' meshes: a grid of 3 x 3 over the arena
-constexpr int kFieldPieces = 3;
-constexpr int kLandSectors = 8;
+constexpr int kPropPieces = 6;   // the props' meshes: a grid of 6 x 6 over the arena
+constexpr int kFieldPieces = 4;
+constexpr int kLandSectors = 16;
 constexpr float kBoundHeight = 3.0f;
 
 glm::quat yawOf(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
