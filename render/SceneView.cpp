@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 
 namespace render {
@@ -16,16 +17,7 @@ namespace {
 // How many metres one repeat of a surface pattern covers.
 constexpr float kPatternMetres = 4.0f;
 
-std::uint32_t mix32(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
-
-float unit(std::uint32_t x) { return static_cast<float>(mix32(x) >> 8) / static_cast<float>(1u << 24); }
+float unit(std::uint32_t x) { return static_cast<float>(eng::mix32(x) >> 8) / static_cast<float>(1u << 24); }
 
 // Value noise that repeats every `period` lattice cells, so the tile is seamless.
 float tiledNoise(float u, float v, int period, std::uint32_t seed) {

@@ -10,6 +10,7 @@
 
 #include "models/MeshBuilder.h"
 #include "models/Props.h"
+#include "platform/core/Random.h"
 
 namespace models {
 
@@ -30,17 +31,8 @@ std::vector<eng::ModelRef> finished(std::vector<std::shared_ptr<eng::ModelMesh>>
   return out;
 }
 
-std::uint32_t mix32(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
-
 float lattice(int i, int j, std::uint32_t seed) {
-  const auto h = mix32(seed ^ (static_cast<std::uint32_t>(i) * 73856093u) ^ (static_cast<std::uint32_t>(j) * 19349663u));
+  const auto h = eng::mix32(seed ^ (static_cast<std::uint32_t>(i) * 73856093u) ^ (static_cast<std::uint32_t>(j) * 19349663u));
   return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
 }
 

@@ -21,4 +21,15 @@ class Random {
   std::uint64_t s_[4];
 };
 
+// A stateless 32-bit hash (good avalanche): for patterns that must come out
+// the same in every run and build without drawing from the random stream.
+constexpr std::uint32_t mix32(std::uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return x;
+}
+
 }  // namespace eng
