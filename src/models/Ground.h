@@ -1,7 +1,7 @@
 // The ground of a place: the flat field inside the arena's bounds (where
 // everything stands and walks, at height 0), coloured in patches of its
 // terrain, with its roads, the beds of its rivers and the shadows of what
-// stands on it laid over; the land beyond the bounds rising into hills to
+// stands on it cut into it (each point of the field is drawn once); the land beyond the bounds rising into hills to
 // the horizon, with trees and rocks on it; and the water of the rivers.
 // Each comes in pieces (a grid of the field, sectors of the land) so that
 // what is out of view is not drawn.
@@ -49,10 +49,8 @@ std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors);
 // The rivers' water, a little above the field; null for a place without.
 eng::ModelRef riverWater(const GroundPlan& plan);
 
-// How high water and what is laid on the field lie above it: nothing that
-// walks sinks into them, and they do not flicker with the field.
-inline constexpr float kRoadHeight = 0.03f;
-inline constexpr float kShadowHeight = 0.05f;
+// How high the water lies above the field: nothing that walks sinks into
+// it, and it does not flicker with the field.
 inline constexpr float kWaterHeight = 0.06f;
 
 }  // namespace models
