@@ -33,6 +33,10 @@ std::vector<eng::ModelRef> finished(std::vector<std::shared_ptr<eng::ModelMesh>>
 
 // How wide the field's cells are, about.
 constexpr float kFieldCell = 8.0f;
+// How far beyond the bounds the land's near pieces reach, and beyond how
+// far out its trees stand thinner.
+constexpr float kNearLand = 24.0f;
+constexpr float kThinTrees = 40.0f;
 
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -477,11 +481,14 @@ std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors) {
   const content::Terrain& t = *plan.terrain;
   std::vector<std::shared_ptr<eng::ModelMesh>> meshes;
   std::vector<MeshBuilder> builders;
-  for (int i = 0; i < sectors; ++i) meshes.push_back(std::make_shared<eng::ModelMesh>());
+  // Each sector in two: what lies near the bounds, and beyond: the far part
+  // is seen only from afar, and is left out more often.
+  for (int i = 0; i < sectors * 2; ++i) meshes.push_back(std::make_shared<eng::ModelMesh>());
   for (auto& m : meshes) builders.emplace_back(*m);
   auto piece = [&](vec2 xz) -> MeshBuilder& {
     const float a = std::atan2(xz.y, xz.x) / (2 * kPi) + 0.5f;
-    return builders[static_cast<std::size_t>(std::clamp(static_cast<int>(a * static_cast<float>(sectors)), 0, sectors - 1))];
+    const int sector = std::clamp(static_cast<int>(a * static_cast<float>(sectors)), 0, sectors - 1);
+    return builders[static_cast<std::size_t>(sector * 2 + (outside(plan, xz) > kNearLand ? 1 : 0))];
   };
 
   // Grid lines: across the field in even steps, outwards from its edges in
@@ -541,9 +548,16 @@ std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors) {
       const vec2 p = spot(5.5f, i % 3 == 0 ? 16.0f : 70.0f);
       MeshBuilder& m = piece(p);
       // Sunk a little into the slope, never below the field's level.
-      m.setPlacement(glm::translate(glm::mat4(1.0f), vec3(p.x, std::max(landHeight(plan, p) - 0.2f, 0.0f), p.y)) *
-                     glm::rotate(glm::mat4(1.0f), dice.range(0.0f, 6.28f), vec3(0, 1, 0)));
-      addTree(m, t.trees, dice.range(6.0f, 11.0f), foliage, snowy, static_cast<std::uint32_t>(i) + plan.seed);
+      const glm::mat4 placement =
+          glm::translate(glm::mat4(1.0f), vec3(p.x, std::max(landHeight(plan, p) - 0.2f, 0.0f), p.y)) *
+          glm::rotate(glm::mat4(1.0f), dice.range(0.0f, 6.28f), vec3(0, 1, 0));
+      const float height = dice.range(6.0f, 11.0f);
+      // Far out, where a tree is a few pixels among others, every other one
+      // is left out (the dice thrown all the same, so the rest stand where
+      // they stood).
+      if (outside(plan, p) > kThinTrees && i % 2 == 1) continue;
+      m.setPlacement(placement);
+      addTree(m, t.trees, height, foliage, snowy, static_cast<std::uint32_t>(i) + plan.seed);
       m.setPlacement(glm::mat4(1.0f));
     }
     for (int i = 0; i < plan.place->rocks; ++i) {

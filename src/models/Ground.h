@@ -3,8 +3,8 @@
 // terrain, with its roads, the beds of its rivers and the shadows of what
 // stands on it cut into it (each point of the field is drawn once); the land beyond the bounds rising into hills to
 // the horizon, with trees and rocks on it; and the water of the rivers.
-// Each comes in pieces (a grid of the field, sectors of the land) so that
-// what is out of view is not drawn.
+// Each comes in pieces (a grid of the field, sectors of the land near and
+// far) so that what is out of view is not drawn.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +44,8 @@ float landHeight(const GroundPlan& plan, glm::vec2 xz);
 
 // The field in `across` x `across` pieces, in the level's frame.
 std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across);
-// The land beyond the bounds in `sectors` pieces round the middle.
+// The land beyond the bounds in `sectors` sectors round the middle, each in
+// a piece near the bounds and one beyond.
 std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors);
 // The rivers' water, a little above the field; null for a place without.
 eng::ModelRef riverWater(const GroundPlan& plan);
