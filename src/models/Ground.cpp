@@ -38,7 +38,10 @@ constexpr float kFieldCell = 8.0f;
 constexpr float kNearLand = 24.0f;
 constexpr float kThinTrees = 40.0f;
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::array<std::uint8_t, 4> opaque(Rgb c) {
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {byte(c.r), byte(c.g), byte(c.b), 255};
+}
 
 float lattice(int i, int j, std::uint32_t seed) {
   const auto h = eng::mix32(seed ^ (static_cast<std::uint32_t>(i) * 73856093u) ^ (static_cast<std::uint32_t>(j) * 19349663u));
@@ -467,7 +470,7 @@ std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across) {
         for (std::size_t v = first; v < mesh.vertices.size(); ++v) {
           const glm::vec3& at = mesh.vertices[v].position;
           const Rgb c = colourAt(triangles[static_cast<std::size_t>(p.cell)], {at.x, at.z});
-          mesh.vertices[v].colour = {byte(c.r), byte(c.g), byte(c.b), 255};
+          mesh.vertices[v].colour = opaque(c);
         }
       }
     }
