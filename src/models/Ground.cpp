@@ -179,11 +179,14 @@ class Lines {
 
 // A part of the field's surface in one colour: a convex outline, and for
 // each corner the line along which its edge to the next corner runs.
+constexpr int kFlat = -1, kWater = -2;
+
 struct Patch {
   Outline outline;
   std::vector<int> edges;
   Rgb colour;
-  int cell = -1;  // the field's triangle whose colours it keeps, or -1: all in `colour`
+  // The field's triangle whose colours it keeps, or one of these: all in `colour`.
+  int cell = kFlat;
 };
 
 // `p` split by a line (`way` as Lines::edge gives it): what lies left of
@@ -237,7 +240,7 @@ constexpr float kSliver = 1e-9f;
 // Lays what the edges `over` (as Lines::edge gives them, counter-clockwise)
 // outline in `colour` onto `patches`: the parts of each patch under it take
 // its colour, the rest keep theirs.
-void layOver(std::vector<Patch>& patches, const Lines& lines, const std::vector<int>& over, Rgb colour) {
+void layOver(std::vector<Patch>& patches, const Lines& lines, const std::vector<int>& over, Rgb colour, int kind) {
   std::vector<Patch> out;
   Patch rest, left, right;
   const std::size_t count = over.size();
@@ -260,7 +263,7 @@ void layOver(std::vector<Patch>& patches, const Lines& lines, const std::vector<
       std::swap(rest, left);
     }
     rest.colour = colour;
-    rest.cell = -1;
+    rest.cell = kind;
     out.push_back(std::move(rest));
   }
   patches = std::move(out);
@@ -343,7 +346,7 @@ float landHeight(const GroundPlan& plan, vec2 xz) {
   return plan.terrain->hillHeight * rise * std::max(hills, 0.1f);
 }
 
-std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across) {
+Field fieldPieces(const GroundPlan& plan, int across) {
   across = std::max(across, 1);
   const content::Terrain& t = *plan.terrain;
   std::vector<std::shared_ptr<eng::ModelMesh>> meshes;
@@ -352,6 +355,9 @@ std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across) {
   for (int i = 0; i < across * across; ++i) meshes.push_back(std::make_shared<eng::ModelMesh>());
   for (auto& m : meshes) builders.emplace_back(*m);
   for (MeshBuilder& b : builders) b.setPatternMetres(plan.patternMetres);
+  auto waterMesh = std::make_shared<eng::ModelMesh>();
+  MeshBuilder water(*waterMesh);
+  water.setPatternMetres(6.0f);
   auto pieceOf = [&](vec2 xz) {
     const int i = std::clamp(static_cast<int>((xz.x / plan.arena.x + 0.5f) * static_cast<float>(across)), 0, across - 1);
     const int j = std::clamp(static_cast<int>((xz.y / plan.arena.y + 0.5f) * static_cast<float>(across)), 0, across - 1);
@@ -411,7 +417,7 @@ std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across) {
 
   // River beds, then roads, then shadows, each laid over what came before
   // into the cells it covers, so that every pixel of the field is drawn once.
-  auto lay = [&](const Outline& over, Rgb colour) {
+  auto lay = [&](const Outline& over, Rgb colour, int kind = kFlat) {
     std::vector<int> edges;
     for (std::size_t e = 0; e < over.size(); ++e) edges.push_back(lines.edge(over[e], over[(e + 1) % over.size()]));
     vec2 low(over[0]), high(over[0]);
@@ -421,7 +427,7 @@ std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across) {
     const int j0 = std::max(0, static_cast<int>(std::floor((low.y + plan.arena.y / 2) / cz)));
     const int j1 = std::min(nz - 1, static_cast<int>(std::floor((high.y + plan.arena.y / 2) / cz)));
     for (int j = j0; j <= j1; ++j)
-      for (int i = i0; i <= i1; ++i) layOver(cells[static_cast<std::size_t>(j * nx + i)], lines, edges, colour);
+      for (int i = i0; i <= i1; ++i) layOver(cells[static_cast<std::size_t>(j * nx + i)], lines, edges, colour, kind);
   };
   const Rgb bank = glm::mix(ground, Rgb(0.33f, 0.28f, 0.2f), 0.6f);
   if (plan.place) {
@@ -433,6 +439,12 @@ std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across) {
   vec2 away(plan.light.x, plan.light.z);
   away = glm::length(away) > 1e-4f ? glm::normalize(away) : vec2(0.0f);
   for (const Footprint& f : plan.standing) lay(shadowOutline(f, away), ground * 0.62f);
+  // And the rivers' water over all, cut out of the field into a mesh of its
+  // own (it has its own moving pattern), so that the field is not drawn
+  // under it.
+  if (plan.place)
+    for (const content::Strip& r : plan.place->rivers)
+      for (const Outline& o : bandOutlines(r.points, r.width)) lay(o, plan.water, kWater);
 
   // Each cell's patches, their edges passing through no corner of another
   // (in the cell or a neighbour, where either is cut).
@@ -460,12 +472,13 @@ std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across) {
   }
   for (int j = 0; j < nz; ++j) {
     for (int i = 0; i < nx; ++i) {
-      const int k = pieceOf({gx[static_cast<std::size_t>(i)] + cx / 2, gz[static_cast<std::size_t>(j)] + cz / 2});
-      eng::ModelMesh& mesh = *meshes[static_cast<std::size_t>(k)];
+      const auto k = static_cast<std::size_t>(pieceOf({gx[static_cast<std::size_t>(i)] + cx / 2, gz[static_cast<std::size_t>(j)] + cz / 2}));
+      eng::ModelMesh& mesh = *meshes[k];
       for (const Patch& p : joined[static_cast<std::size_t>(j * nx + i)]) {
+        MeshBuilder& to = p.cell == kWater ? water : builders[k];
         const std::size_t first = mesh.vertices.size();
-        builders[static_cast<std::size_t>(k)].setColour(p.colour);
-        layFlat(builders[static_cast<std::size_t>(k)], p.outline);
+        to.setColour(p.colour);
+        layFlat(to, p.outline);
         if (p.cell < 0) continue;
         for (std::size_t v = first; v < mesh.vertices.size(); ++v) {
           const glm::vec3& at = mesh.vertices[v].position;
@@ -476,7 +489,13 @@ std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across) {
     }
   }
 
-  return finished(meshes);
+  Field field;
+  field.pieces = finished(meshes);
+  if (!waterMesh->vertices.empty()) {
+    waterMesh->computeBounds();
+    field.water = std::move(waterMesh);
+  }
+  return field;
 }
 
 std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors) {
@@ -575,23 +594,6 @@ std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors) {
   }
 
   return finished(meshes);
-}
-
-eng::ModelRef riverWater(const GroundPlan& plan) {
-  if (!plan.place || plan.place->rivers.empty()) return nullptr;
-  auto mesh = std::make_shared<eng::ModelMesh>();
-  MeshBuilder b(*mesh);
-  b.setPatternMetres(6.0f);
-  b.setColour(plan.water);
-  for (const content::Strip& r : plan.place->rivers) {
-    for (const Outline& o : bandOutlines(r.points, r.width)) {
-      std::vector<vec3> outline;
-      for (const vec2 q : o) outline.emplace_back(q.x, kWaterHeight, q.y);
-      b.facing(outline, {0, 1, 0});
-    }
-  }
-  mesh->computeBounds();
-  return mesh;
 }
 
 }  // namespace models

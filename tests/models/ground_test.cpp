@@ -38,7 +38,7 @@ TEST(Ground, TheFieldIsFlatAndTheLandRisesBeyondItsBounds) {
     SCOPED_TRACE(mission);
     const GroundPlan plan = planOf(mission);
     const glm::vec2 half = plan.arena / 2.0f;
-    for (const eng::ModelRef& piece : fieldPieces(plan, 3)) {
+    for (const eng::ModelRef& piece : fieldPieces(plan, 3).pieces) {
       for (const eng::ModelVertex& v : piece->vertices) {
         EXPECT_EQ(v.position.y, 0.0f);
         EXPECT_LE(std::abs(v.position.x), half.x);
@@ -59,10 +59,11 @@ TEST(Ground, TheFieldIsFlatAndTheLandRisesBeyondItsBounds) {
   }
 }
 
-// Every edge of a triangle of the field is an edge of a triangle beside it,
-// the other way round, unless it lies on the field's border: no corner of one
-// triangle lies along another's edge, so no pixel falls between them. The
-// field's cells are cut by river beds, roads and overlapping shadows.
+// Every edge of a triangle of the field and its water is an edge of a
+// triangle beside it, the other way round, unless it lies on the field's
+// border: no corner of one triangle lies along another's edge, so no pixel
+// falls between them. The field's cells are cut by river beds, roads,
+// overlapping shadows and the water.
 TEST(Ground, TheFieldCutByWhatLiesOnItHasNoSlits) {
   for (int mission : {8, 16}) {
     SCOPED_TRACE(mission);
@@ -71,7 +72,11 @@ TEST(Ground, TheFieldCutByWhatLiesOnItHasNoSlits) {
     using Corner = std::pair<float, float>;
     std::map<std::pair<Corner, Corner>, int> edges;
     float area = 0.0f;
-    for (const eng::ModelRef& piece : fieldPieces(plan, 4)) {
+    const Field field = fieldPieces(plan, 4);
+    std::vector<eng::ModelRef> all = field.pieces;
+    ASSERT_TRUE(field.water);  // both missions have a river
+    all.push_back(field.water);
+    for (const eng::ModelRef& piece : all) {
       for (std::size_t i = 0; i + 2 < piece->indices.size(); i += 3) {
         glm::vec3 p[3];
         for (int k = 0; k < 3; ++k) p[k] = piece->vertices[piece->indices[i + static_cast<std::size_t>(k)]].position;
