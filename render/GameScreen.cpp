@@ -137,7 +137,7 @@ void GameScreen::drawStep() {
     const Size viewSize = view_.begin(framebuffer_, renderScale_);
     coverView(viewSize);
     scene_.draw(engine, r3_, viewSize, veil.value_or(Colour(0.0f)));
-    view_.finish(r2_.opaqueRects());
+    view_.finish();
   }
   r2_.end();
   drawnThisFrame_ = true;

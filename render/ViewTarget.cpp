@@ -5,23 +5,23 @@
 #include <cmath>
 #include <string>
 
-#include <glm/vec2.hpp>
-
 #include "render/Gl.h"
 
 namespace render {
 
 namespace {
 
-// Quads over the window (corners in clip space). Each window pixel takes
-// the view's texel it lies in
+// A quad over the whole window as a strip of four corners made from the
+// vertex number. Each window pixel takes the view's texel it lies in
 // (uScale: the view's size over the window's), fetched as it is: filtering
 // and an interpolated texture coordinate cost a software renderer more than
 // the smaller view saves (a bilinear pass over 1280 x 720 on llvmpipe takes
 // about as long as the whole scene at half size).
 constexpr const char* kVs = R"(
-layout(location = 0) in vec2 aPos;
-void main() { gl_Position = vec4(aPos, 0.0, 1.0); }
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
 )";
 
 constexpr const char* kFs = R"(
@@ -30,10 +30,6 @@ uniform vec2 uScale;
 out vec4 fragColour;
 void main() { fragColour = vec4(texelFetch(uTexture, ivec2(gl_FragCoord.xy * uScale), 0).rgb, 1.0); }
 )";
-
-// The window is scaled onto in tiles of this many pixels a side; those that
-// lie wholly under one opaque piece of the interface are left out.
-constexpr int kTile = 16;
 
 }  // namespace
 
@@ -45,17 +41,10 @@ ViewTarget::ViewTarget(LogFn log) : log_(std::move(log)), shader_(kVs, kFs) {
   uTexture_ = shader_.uniform("uTexture");
   uScale_ = shader_.uniform("uScale");
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
-  glBindVertexArray(0);
 }
 
 ViewTarget::~ViewTarget() {
   release();
-  if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -108,42 +97,9 @@ Size ViewTarget::begin(Size window, float scale) {
   return size_;
 }
 
-void ViewTarget::addQuad(float x0, float y0, float x1, float y1) {
-  const glm::vec2 size(static_cast<float>(window_.width), static_cast<float>(window_.height));
-  const glm::vec2 a = glm::vec2(x0, y0) / size * 2.0f - 1.0f;
-  const glm::vec2 b = glm::vec2(x1, y1) / size * 2.0f - 1.0f;
-  // Y runs down in window pixels, up in clip space.
-  const glm::vec2 p0(a.x, -a.y), p1(b.x, -a.y), p2(b.x, -b.y), p3(a.x, -b.y);
-  corners_.insert(corners_.end(), {p0, p1, p2, p0, p2, p3});
-}
-
-void ViewTarget::finish(std::span<const Rect> covered) {
+void ViewTarget::finish() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!scaled_) return;
-  // Row by row of tiles, runs of the tiles that are not wholly covered.
-  corners_.clear();
-  for (int y0 = 0; y0 < window_.height; y0 += kTile) {
-    const int y1 = std::min(y0 + kTile, window_.height);
-    rowCovers_.clear();
-    for (const Rect& r : covered)
-      if (r.y <= static_cast<float>(y0) && r.bottom() >= static_cast<float>(y1)) rowCovers_.push_back(r);
-    int run = -1;  // where the run of tiles to draw began, if one did
-    for (int x0 = 0;; x0 += kTile) {
-      const bool inside = x0 < window_.width;
-      const int x1 = std::min(x0 + kTile, window_.width);
-      const bool draw = inside && std::none_of(rowCovers_.begin(), rowCovers_.end(), [&](const Rect& r) {
-        return r.x <= static_cast<float>(x0) && r.right() >= static_cast<float>(x1);
-      });
-      if (draw && run < 0) run = x0;
-      if (!draw && run >= 0) {
-        addQuad(static_cast<float>(run), static_cast<float>(y0), static_cast<float>(std::min(x0, window_.width)),
-                static_cast<float>(y1));
-        run = -1;
-      }
-      if (!inside) break;
-    }
-  }
-  if (corners_.empty()) return;
   glViewport(0, 0, window_.width, window_.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -155,10 +111,7 @@ void ViewTarget::finish(std::span<const Rect> covered) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, colour_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners_.size() * sizeof(glm::vec2)), corners_.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners_.size()));
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
 }
 

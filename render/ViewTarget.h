@@ -1,10 +1,6 @@
 #pragma once
 
-#include <span>
 #include <string_view>
-#include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "render/ShaderProgram.h"
 #include "render/Types.h"
@@ -28,28 +24,21 @@ class ViewTarget {
   // its size. `scale` is the share of the window's width and height, up to
   // 1 (the view is never smaller than a pixel).
   Size begin(Size window, float scale);
-  // Puts the view drawn since begin() on the window, except where one of
-  // the `covered` rects (window pixels from the top left: opaque pieces of
-  // the interface, drawn over it next) hides it; binds the window's
+  // Puts the view drawn since begin() on the window; binds the window's
   // framebuffer.
-  void finish(std::span<const Rect> covered = {});
+  void finish();
 
   // Whether this frame's view goes through the texture (known after begin).
   bool scaled() const { return scaled_; }
 
  private:
   void release();
-  void addQuad(float x0, float y0, float x1, float y1);
 
   LogFn log_;
   ShaderProgram shader_;
   int uTexture_ = -1;
   int uScale_ = -1;
   unsigned vao_ = 0;
-  unsigned vbo_ = 0;
-  // Kept from frame to frame, so that finishing allocates nothing.
-  std::vector<glm::vec2> corners_;
-  std::vector<Rect> rowCovers_;
   unsigned framebuffer_ = 0;
   unsigned colour_ = 0;
   unsigned depth_ = 0;
