@@ -154,7 +154,8 @@ void GameScreen::coverView(Size view) {
     const glm::vec2 p0 = glm::ceil(glm::vec2(r.x, r.y) * scale);
     const glm::vec2 p1 = glm::floor(glm::vec2(r.right(), r.bottom()) * scale);
     const glm::vec2 size = p1 - p0;
-    if (size.x > 0.0f && size.y > 0.0f && size.x * size.y >= kSmallestCover) covered_.push_back({p0.x, p0.y, size.x, size.y});
+    if (size.x > 0.0f && size.y > 0.0f && size.x * size.y >= kSmallestCover)
+      covered_.push_back({p0.x, p0.y, size.x, size.y});
   }
   r3_.setCovered(covered_);
 }
