@@ -64,6 +64,7 @@ struct FrameStats3D {
   int particles = 0;
   int lineSegments = 0;
   int drawCalls = 0;
+  int stillCopies = 0;  // 1 when the still part of the view was copied, not drawn (see StillView)
 };
 
 // Draws one 3D view per frame: opaque meshes (near to far, so that hidden
@@ -103,6 +104,12 @@ class Renderer3D {
   // A camera-facing ribbon through the points, width in world units.
   void drawLine(std::span<const glm::vec3> points, float width, Colour colour);
   void endFrame();
+
+  // Parts of the viewport (its pixels, from the top left) that something
+  // opaque will cover once the 3D is drawn, the interface's panels: each
+  // frame's depth is set to the near plane there before anything else is
+  // drawn, so nothing behind them is shaded. Kept until set again.
+  void setCovered(std::span<const Rect> pixels);
 
   const FrameStats3D& stats() const;
 
