@@ -1,6 +1,7 @@
 #include "models/Ground.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
