@@ -10,6 +10,7 @@ namespace models {
 
 namespace {
 
+using eng::Detail;
 using glm::vec2;
 using glm::vec3;
 
@@ -38,28 +39,37 @@ void opening(MeshBuilder& b, vec3 face, vec3 out, float width, float height, Rgb
   auto slab = [&](vec3 c, float w, float h, float depth) {
     b.box(c, along * w + vec3(0, h, 0) + glm::abs(out) * depth);
   };
-  // Near, a pane in its frame, with a sill or a door's panels; further, the
-  // frame is a line of a pixel or two and the pane is its front face alone.
-  atDetail(b, eng::Detail::Near, [&] {
-    b.setColour(frame);
-    slab(centre, width + 0.16f, height + 0.16f, 0.05f);
-    b.setColour(pane);
-    slab(centre + out * 0.02f, width, height, 0.05f);
-    if (sill) {
-      b.setColour(shade(frame, -0.15f));
-      slab(centre - vec3(0, height / 2 + 0.08f, 0) + out * 0.05f, width + 0.3f, 0.06f, 0.14f);
-    } else {
-      // A door's panels.
-      b.setColour(shade(pane, 0.12f));
-      slab(centre + out * 0.04f + vec3(0, height * 0.22f, 0), width * 0.7f, height * 0.3f, 0.04f);
-      slab(centre + out * 0.04f - vec3(0, height * 0.2f, 0), width * 0.7f, height * 0.3f, 0.04f);
-    }
-  });
-  atDetail(b, eng::Detail::MiddleAndFar, [&] {
-    b.setColour(pane);
-    const vec3 front = centre + out * 0.045f, up{0, height / 2, 0}, side = along * (width / 2);
-    b.facing({front - side - up, front + side - up, front + side + up, front - side + up}, out);
-  });
+  // Near, a pane in its frame, with a sill or a door's panels, as slabs;
+  // further, their edges are a pixel or less, and each is its front face.
+  auto front = [&](vec3 c, float w, float h, float depth) {
+    const vec3 at = c + out * (depth / 2), up{0, h / 2, 0}, side = along * (w / 2);
+    b.facing({at - side - up, at + side - up, at + side + up, at - side + up}, out);
+  };
+  for (const eng::Detail detail : {eng::Detail::Near, eng::Detail::MiddleAndFar}) {
+    atDetail(b, detail, [&] {
+      const bool near = detail == eng::Detail::Near;
+      auto part = [&](vec3 c, float w, float h, float depth) { near ? slab(c, w, h, depth) : front(c, w, h, depth); };
+      b.setColour(frame);
+      part(centre, width + 0.16f, height + 0.16f, 0.05f);
+      b.setColour(pane);
+      part(centre + out * 0.02f, width, height, 0.05f);
+      if (sill) {
+        b.setColour(shade(frame, -0.15f));
+        const vec3 at = centre - vec3(0, height / 2 + 0.08f, 0) + out * 0.05f;
+        part(at, width + 0.3f, 0.06f, 0.14f);
+        if (!near) {
+          // The sill's top, seen from the eye's height.
+          const vec3 top = at + vec3(0, 0.03f, 0), side = along * ((width + 0.3f) / 2), depth = out * 0.07f;
+          b.facing({top - side - depth, top + side - depth, top + side + depth, top - side + depth}, {0, 1, 0});
+        }
+      } else {
+        // A door's panels.
+        b.setColour(shade(pane, 0.12f));
+        part(centre + out * 0.04f + vec3(0, height * 0.22f, 0), width * 0.7f, height * 0.3f, 0.04f);
+        part(centre + out * 0.04f - vec3(0, height * 0.2f, 0), width * 0.7f, height * 0.3f, 0.04f);
+      }
+    });
+  }
 }
 
 // Doors and windows round a box of walls `w` x `d`, `h` tall; the door on
@@ -455,7 +465,7 @@ Solids addCover(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std
         b.setColour(glm::mix(a, c, dice.unit()));
         b.box({0, s.y / 2, 0}, s - vec3(0.04f));
         b.setColour(trim);
-        atDetail(b, eng::Detail::Near, [&] {
+        atDetail(b, eng::Detail::NearAndMiddle, [&] {
           for (float sx : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f})
               b.box({sx * (s.x / 2 - 0.04f), s.y / 2, sz * (s.z / 2 - 0.04f)}, {0.08f, s.y, 0.08f});
@@ -557,10 +567,17 @@ Solids addTree(MeshBuilder& b, const std::string& kind, float height, Rgb foliag
   for (int i = 0; i < blobs; ++i) {
     const float r = height * dice.range(0.22f, 0.3f);
     const vec3 at{dice.range(-0.15f, 0.15f) * height, height * dice.range(0.5f, 0.68f), dice.range(-0.15f, 0.15f) * height};
-    b.setColour(snowy ? glm::mix(leaves, kSnow, 0.5f) : shade(leaves, dice.range(-0.08f, 0.08f)));
-    b.dome(at, r, r * 0.9f, 7, 2);
-    b.setColour(shade(leaves, -0.2f));
-    b.dome(at, r, -r * 0.55f, 7, 1);
+    const Rgb crown = snowy ? glm::mix(leaves, kSnow, 0.5f) : shade(leaves, dice.range(-0.08f, 0.08f));
+    // Far, a crown of a few pixels across has fewer sides.
+    const Detail keep = b.detail();
+    for (const auto& [detail, sides] : {std::pair{Detail::NearAndMiddle, 7}, {Detail::Far, 5}}) {
+      b.setDetail(detail);
+      b.setColour(crown);
+      b.dome(at, r, r * 0.9f, sides, 2);
+      b.setColour(shade(leaves, -0.2f));
+      b.dome(at, r, -r * 0.55f, sides, 1);
+    }
+    b.setDetail(keep);
   }
   return {Solid{{0, height * 0.25f, 0}, {height * 0.1f, height * 0.5f, height * 0.1f}, {0, 0, 0}}};
 }

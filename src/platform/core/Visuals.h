@@ -89,7 +89,7 @@ int detailLevel(float pixelsPerMetre);
 // made once by the builders and shared by every object that shows them.
 struct ModelMesh {
   std::vector<ModelVertex> vertices;
-  std::vector<std::uint32_t> indices;
+  std::vector<std::uint32_t> indices;  // the triangles of every level
   // Per triangle of `indices`, in order, the levels it is drawn at;
   // triangles past its end are drawn at every level (so a mesh that has no
   // coarser parts leaves it empty).
