@@ -95,9 +95,10 @@ TEST(Detail, PropsHaveCoarserLevelsInsideTheirOwnAndNoUndersideOnTheGround) {
       {"rock", [](MeshBuilder& b) { addRock(b, 2, {0.5f, 0.5f, 0.5f}, false, 3); }, false},
       {"truck", [](MeshBuilder& b) { addTruck(b, {0.3f, 0.4f, 0.2f}); }, false},
   };
-  for (const auto& [name, style] : looks.styles) {
-    if (style.kind == "logs" || style.kind == "sandbags")
-      props.push_back({"wall " + name, [&](MeshBuilder& b) { addWall(b, style, {8, 2.2f, 0.6f}, 4); }, true});
+  for (const auto& entry : looks.styles) {
+    const content::BlockStyle* style = &entry.second;
+    if (style->kind == "logs" || style->kind == "sandbags")
+      props.push_back({"wall " + entry.first, [style](MeshBuilder& b) { addWall(b, *style, {8, 2.2f, 0.6f}, 4); }, true});
   }
   for (const Prop& p : props) {
     SCOPED_TRACE(p.name);
