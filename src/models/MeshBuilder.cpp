@@ -144,9 +144,9 @@ void MeshBuilder::prism(glm::vec3 from, glm::vec3 to, float r0, float r1, int si
   }
 }
 
-void MeshBuilder::cap(glm::vec3 from, glm::vec3 to, float r, int sides, bool atTo) {
+void MeshBuilder::cap(glm::vec3 from, glm::vec3 to, float r, int sides) {
   if (glm::length(to - from) < 1e-6f || r <= 0.0f) return;
-  facing(prismRing(from, to, atTo ? to : from, r, std::max(sides, 3)), atTo ? to - from : from - to);
+  facing(prismRing(from, to, from, r, std::max(sides, 3)), from - to);
 }
 
 void MeshBuilder::dome(glm::vec3 base, float radius, float height, int sides, int rings) {

@@ -69,9 +69,8 @@ class MeshBuilder {
   // A prism of `sides` faces from `from` to `to`, radius r0 at `from` and r1
   // at `to` (a cone where a radius is 0).
   void prism(glm::vec3 from, glm::vec3 to, float r0, float r1, int sides, bool caps = true);
-  // The cap a prism from `from` to `to` of `sides` faces has at `from` (at
-  // `to` with `atTo`), radius `r`.
-  void cap(glm::vec3 from, glm::vec3 to, float r, int sides, bool atTo = false);
+  // The cap a prism from `from` to `to` of `sides` faces has at `from`, radius `r`.
+  void cap(glm::vec3 from, glm::vec3 to, float r, int sides);
   // A half-sphere of `sides` round and `rings` high, flattened to `height`,
   // on its flat side at `base`; open underneath.
   void dome(glm::vec3 base, float radius, float height, int sides, int rings);

@@ -178,11 +178,13 @@ void sandbags(MeshBuilder& b, float length, float height, float depth, Rgb a, Rg
       });
     }
   }
-  // Far, a bag is a few pixels: the wall of them one block of its size.
+  // Far, the joints between bags are far below a pixel: a row of them is
+  // one block of its size (its lit top still marks the row).
   atDetail(b, eng::Detail::Far, [&] {
     b.setColour(glm::mix(a, c, 0.5f));
-    b.block({0, 0, 0}, {length - 0.04f, depth}, {length - 0.1f, depth - 0.08f}, height - h * 0.04f, {0, 0},
-            MeshBuilder::kNoBottom);
+    for (int r = 0; r < rows; ++r)
+      b.block({0, h * static_cast<float>(r), 0}, {length - 0.04f, depth}, {length - 0.1f, depth - 0.08f}, h * 0.96f,
+              {0, 0}, MeshBuilder::kNoBottom);
   });
 }
 
