@@ -98,10 +98,10 @@ void MeshBuilder::block(glm::vec3 base, glm::vec2 bottom, glm::vec2 top, float h
   const glm::vec3 inside = (lo + hi) * 0.5f;
   if (!(leftOut & kNoBottom)) polygon({p[0], p[1], p[2], p[3]}, inside);
   if (!(leftOut & kNoTop)) polygon({p[4], p[5], p[6], p[7]}, inside);
-  polygon({p[0], p[1], p[5], p[4]}, inside);
-  polygon({p[1], p[2], p[6], p[5]}, inside);
-  polygon({p[2], p[3], p[7], p[6]}, inside);
-  polygon({p[3], p[0], p[4], p[7]}, inside);
+  if (!(leftOut & kNoMinusZ)) polygon({p[0], p[1], p[5], p[4]}, inside);
+  if (!(leftOut & kNoPlusX)) polygon({p[1], p[2], p[6], p[5]}, inside);
+  if (!(leftOut & kNoPlusZ)) polygon({p[2], p[3], p[7], p[6]}, inside);
+  if (!(leftOut & kNoMinusX)) polygon({p[3], p[0], p[4], p[7]}, inside);
 }
 
 namespace {

@@ -59,7 +59,7 @@ class MeshBuilder {
 
   // Faces of a box or block that are never seen (hidden against another
   // solid), left out: a set of these bits.
-  static constexpr unsigned kNoBottom = 1, kNoTop = 2;
+  static constexpr unsigned kNoBottom = 1, kNoTop = 2, kNoMinusX = 4, kNoPlusX = 8, kNoMinusZ = 16, kNoPlusZ = 32;
 
   void box(glm::vec3 centre, glm::vec3 size, unsigned leftOut = 0);
   // A block whose bottom is `bottom` (x, z) and top `top`, `height` tall,

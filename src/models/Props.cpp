@@ -36,8 +36,13 @@ glm::mat4 turned(float yawDegrees) { return glm::rotate(glm::mat4(1.0f), glm::ra
 void opening(MeshBuilder& b, vec3 face, vec3 out, float width, float height, Rgb frame, Rgb pane, bool sill) {
   const vec3 along = std::abs(out.x) > 0.5f ? vec3(0, 0, 1) : vec3(1, 0, 0);
   const vec3 centre = face + out * 0.02f;
+  // A slab's back lies against the wall (or the frame) behind it.
+  const unsigned back = out.x > 0.5f    ? MeshBuilder::kNoMinusX
+                        : out.x < -0.5f ? MeshBuilder::kNoPlusX
+                        : out.z > 0.5f  ? MeshBuilder::kNoMinusZ
+                                        : MeshBuilder::kNoPlusZ;
   auto slab = [&](vec3 c, float w, float h, float depth) {
-    b.box(c, along * w + vec3(0, h, 0) + glm::abs(out) * depth);
+    b.box(c, along * w + vec3(0, h, 0) + glm::abs(out) * depth, back);
   };
   // Near, a pane in its frame, with a sill or a door's panels, as slabs;
   // further, their edges are a pixel or less, and each is its front face.
