@@ -3,11 +3,27 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 #include <utility>
 
 #include "render/Gl.h"
 
 namespace render {
+
+namespace {
+
+// Whether each triangle's corners agree in what `same` compares.
+template <typename Vertex, typename Same>
+bool eachTriangleAlike(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices, Same same) {
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const Vertex& a = vertices[indices[i]];
+    if (!same(a, vertices[indices[i + 1]]) || !same(a, vertices[indices[i + 2]])) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void setVertexColourDefault() { glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f); }
 
@@ -45,7 +61,6 @@ Mesh::Mesh(const eng::ModelMesh& model) {
   }
   upload(model.vertices.data(), model.vertices.size() * sizeof(eng::ModelVertex),
          ranges.empty() ? model.indices : indices);
-  for (const auto& [first, count] : ranges) levels_.push_back(view(first, count));
   using V = eng::ModelVertex;
   const auto stride = static_cast<GLsizei>(sizeof(V));
   glEnableVertexAttribArray(0);
@@ -59,6 +74,10 @@ Mesh::Mesh(const eng::ModelMesh& model) {
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, bone)));
   glBindVertexArray(0);
+  faceted_ = eachTriangleAlike(model.vertices, model.indices, [](const V& a, const V& b) {
+    return a.normal == b.normal && a.colour == b.colour && a.bone == b.bone;
+  });
+  for (const auto& [first, count] : ranges) levels_.push_back(view(first, count));
 }
 
 Mesh::Mesh(const MeshData& data) {
@@ -72,6 +91,8 @@ Mesh::Mesh(const MeshData& data) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
+  faceted_ = eachTriangleAlike(data.vertices, data.indices,
+                               [](const MeshVertex& a, const MeshVertex& b) { return a.normal == b.normal; });
 }
 
 Mesh::~Mesh() { release(); }
@@ -81,6 +102,7 @@ Mesh::Mesh(Mesh&& other) noexcept
       vbo_(std::exchange(other.vbo_, 0u)),
       ibo_(std::exchange(other.ibo_, 0u)),
       indexCount_(std::exchange(other.indexCount_, 0)),
+      faceted_(std::exchange(other.faceted_, false)),
       firstIndex_(std::exchange(other.firstIndex_, 0)),
       owner_(std::exchange(other.owner_, true)),
       levels_(std::move(other.levels_)) {}
@@ -92,6 +114,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     vbo_ = std::exchange(other.vbo_, 0u);
     ibo_ = std::exchange(other.ibo_, 0u);
     indexCount_ = std::exchange(other.indexCount_, 0);
+    faceted_ = std::exchange(other.faceted_, false);
     firstIndex_ = std::exchange(other.firstIndex_, 0);
     owner_ = std::exchange(other.owner_, true);
     levels_ = std::move(other.levels_);
@@ -107,6 +130,7 @@ void Mesh::release() {
   }
   vao_ = vbo_ = ibo_ = 0;
   indexCount_ = 0;
+  faceted_ = false;
   firstIndex_ = 0;
   owner_ = true;
   levels_.clear();
@@ -116,6 +140,7 @@ Mesh Mesh::view(std::size_t first, std::size_t count) const {
   Mesh v;
   v.vao_ = vao_;
   v.indexCount_ = static_cast<int>(count);
+  v.faceted_ = faceted_;
   v.firstIndex_ = first;
   v.owner_ = false;
   return v;

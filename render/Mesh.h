@@ -30,6 +30,9 @@ class Mesh {
 
   bool valid() const { return vao_ != 0 && indexCount_ > 0; }
   int indexCount() const { return indexCount_; }
+  // Every triangle's corners share one normal, colour and bone: its lit
+  // colour is the same all over, so it need not be blended across it.
+  bool faceted() const { return faceted_; }
   void bindAndDraw() const;
 
   // A model's mesh at a level of detail (see eng::Detail): the same buffers,
@@ -47,6 +50,7 @@ class Mesh {
   unsigned vbo_ = 0;
   unsigned ibo_ = 0;
   int indexCount_ = 0;
+  bool faceted_ = false;
   std::size_t firstIndex_ = 0;
   bool owner_ = true;
   std::vector<Mesh> levels_;  // views, one per level, when the model has levels
