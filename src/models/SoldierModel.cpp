@@ -11,13 +11,14 @@ using eng::Detail;
 using glm::vec2;
 using glm::vec3;
 
-// A limb hanging along -Y from its joint: a prism of `sides` faces. Beyond
-// near, where a limb is a few pixels wide, it has four sides, and its ends
-// (mostly inside the next part) are left out.
+// A limb hanging along -Y from its joint: a prism of `sides` faces. Its
+// ends are mostly inside the next part: beyond near they are left out, and
+// far, where a limb is a pixel or two wide, it has four sides.
 void limb(MeshBuilder& b, float top, float bottom, float r0, float r1, int sides = 6) {
   const glm::vec3 from{0, top, 0}, to{0, bottom, 0};
   atDetail(b, Detail::Near, [&] { b.prism(from, to, r0, r1, sides); });
-  atDetail(b, Detail::MiddleAndFar, [&] { b.prism(from, to, r0, r1, 4, false); });
+  atDetail(b, Detail::Middle, [&] { b.prism(from, to, r0, r1, sides, false); });
+  atDetail(b, Detail::Far, [&] { b.prism(from, to, r0, r1, 4, false); });
 }
 
 // The round top of a helmet or hood: far, of fewer faces.
