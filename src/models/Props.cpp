@@ -472,14 +472,23 @@ Solids addCover(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std
         b.setColour(glm::mix(a, c, dice.unit()));
         b.box({0, s.y / 2, 0}, s - vec3(0.04f));
         b.setColour(trim);
-        atDetail(b, eng::Detail::NearAndMiddle, [&] {
-          for (float sx : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-              b.box({sx * (s.x / 2 - 0.04f), s.y / 2, sz * (s.z / 2 - 0.04f)}, {0.08f, s.y, 0.08f});
-          b.box({0, s.y - 0.04f, 0}, {s.x, 0.08f, s.z});
-          b.box({0, 0.04f, 0}, {s.x, 0.08f, s.z});
-          b.box({0, s.y / 2, 0}, {s.x + 0.01f, 0.08f, s.z + 0.01f});
-        });
+        // The corner posts' inner sides are inside the crate, their ends
+        // inside the bands.
+        for (float sx : {-1.0f, 1.0f})
+          for (float sz : {-1.0f, 1.0f})
+            b.box({sx * (s.x / 2 - 0.04f), s.y / 2, sz * (s.z / 2 - 0.04f)}, {0.08f, s.y, 0.08f},
+                  MeshBuilder::kNoTop | MeshBuilder::kNoBottom | (sx > 0 ? MeshBuilder::kNoMinusX : MeshBuilder::kNoPlusX) |
+                      (sz > 0 ? MeshBuilder::kNoMinusZ : MeshBuilder::kNoPlusZ));
+        // Beyond near, the bands' rims of a centimetre or two standing out
+        // above and below are left out.
+        for (const eng::Detail detail : {eng::Detail::Near, eng::Detail::MiddleAndFar}) {
+          atDetail(b, detail, [&] {
+            const unsigned rims = detail == eng::Detail::Near ? 0u : MeshBuilder::kNoTop | MeshBuilder::kNoBottom;
+            b.box({0, s.y - 0.04f, 0}, {s.x, 0.08f, s.z}, rims & MeshBuilder::kNoBottom);
+            b.box({0, 0.04f, 0}, {s.x, 0.08f, s.z}, rims);
+            b.box({0, s.y / 2, 0}, {s.x + 0.01f, 0.08f, s.z + 0.01f}, rims);
+          });
+        }
       });
     };
     const vec3 low{size.x, size.y * 0.6f, size.z};

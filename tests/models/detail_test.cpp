@@ -89,7 +89,7 @@ TEST(Detail, PropsHaveCoarserLevelsInsideTheirOwnAndNoUndersideOnTheGround) {
       {"bound", [&](MeshBuilder& b) { addWall(b, looks.style("stonewall"), {24, 3, 1}, 1, true); }, true},
       {"log tower", [&](MeshBuilder& b) { addTower(b, looks.style("woodtower"), {3, 8, 3}, false); }, true},
       {"sandbags", [&](MeshBuilder& b) { addCover(b, looks.style("sandbags"), {1.4f, 1.2f, 1.4f}, 1); }, true},
-      {"crates", [&](MeshBuilder& b) { addCover(b, looks.style("crates"), {1.4f, 1.2f, 1.4f}, 1); }, true},
+      {"crates", [&](MeshBuilder& b) { addCover(b, looks.style("crates"), {1.4f, 1.2f, 1.4f}, 1); }, false},
       {"pine", [](MeshBuilder& b) { addTree(b, "pine", 9, {0.2f, 0.4f, 0.2f}, false, 2); }, true},
       {"broadleaf", [](MeshBuilder& b) { addTree(b, "broadleaf", 9, {0.2f, 0.4f, 0.2f}, false, 2); }, true},
       {"rock", [](MeshBuilder& b) { addRock(b, 2, {0.5f, 0.5f, 0.5f}, false, 3); }, false},
