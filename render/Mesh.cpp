@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,8 @@ void Mesh::upload(const void* vertices, std::size_t vertexBytes, const std::vect
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
   indexCount_ = static_cast<int>(indices.size());
+  static std::atomic<std::uint64_t> uploads{0};
+  upload_ = ++uploads;
 }
 
 Mesh::Mesh(const eng::ModelMesh& model) {
@@ -103,6 +106,7 @@ Mesh::Mesh(Mesh&& other) noexcept
       ibo_(std::exchange(other.ibo_, 0u)),
       indexCount_(std::exchange(other.indexCount_, 0)),
       faceted_(std::exchange(other.faceted_, false)),
+      upload_(std::exchange(other.upload_, 0)),
       firstIndex_(std::exchange(other.firstIndex_, 0)),
       owner_(std::exchange(other.owner_, true)),
       levels_(std::move(other.levels_)) {}
@@ -115,6 +119,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     ibo_ = std::exchange(other.ibo_, 0u);
     indexCount_ = std::exchange(other.indexCount_, 0);
     faceted_ = std::exchange(other.faceted_, false);
+    upload_ = std::exchange(other.upload_, 0);
     firstIndex_ = std::exchange(other.firstIndex_, 0);
     owner_ = std::exchange(other.owner_, true);
     levels_ = std::move(other.levels_);
@@ -131,6 +136,7 @@ void Mesh::release() {
   vao_ = vbo_ = ibo_ = 0;
   indexCount_ = 0;
   faceted_ = false;
+  upload_ = 0;
   firstIndex_ = 0;
   owner_ = true;
   levels_.clear();
@@ -141,6 +147,7 @@ Mesh Mesh::view(std::size_t first, std::size_t count) const {
   v.vao_ = vao_;
   v.indexCount_ = static_cast<int>(count);
   v.faceted_ = faceted_;
+  v.upload_ = upload_;
   v.firstIndex_ = first;
   v.owner_ = false;
   return v;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Visuals.h"
@@ -33,6 +34,11 @@ class Mesh {
   // Every triangle's corners share one normal, colour and bone: its lit
   // colour is the same all over, so it need not be blended across it.
   bool faceted() const { return faceted_; }
+  // Which upload made the buffers this mesh draws from: never the same for
+  // two uploads, whatever the objects' or the buffers' names (both are
+  // reused once freed); 0 for a mesh with none.
+  std::uint64_t upload() const { return upload_; }
+  std::size_t firstIndex() const { return firstIndex_; }
   void bindAndDraw() const;
 
   // A model's mesh at a level of detail (see eng::Detail): the same buffers,
@@ -51,6 +57,7 @@ class Mesh {
   unsigned ibo_ = 0;
   int indexCount_ = 0;
   bool faceted_ = false;
+  std::uint64_t upload_ = 0;
   std::size_t firstIndex_ = 0;
   bool owner_ = true;
   std::vector<Mesh> levels_;  // views, one per level, when the model has levels

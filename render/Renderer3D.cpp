@@ -642,7 +642,9 @@ struct Renderer3D::Impl {
     for (const Rect& r : covered) key.add(r);
     for (const MeshDraw& d : opaque) {
       if (!unmoving(d)) continue;
-      key.add(d.mesh);
+      key.add(d.mesh->upload());
+      key.add(d.mesh->firstIndex());
+      key.add(d.mesh->indexCount());
       key.add(d.model);
       key.add(d.colour);
       key.add(d.surface.texture);

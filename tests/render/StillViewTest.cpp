@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "OffscreenFixture.h"
+#include "render/Mesh.h"
+#include "render/MeshData.h"
 #include "render/Renderer3D.h"
 #include "render/Texture.h"
 #include "render/ViewTarget.h"
@@ -121,6 +124,29 @@ TEST_F(StillView, CopiedFromTheSecondFrameOnWhileStillAndAlwaysAsIfDrawn) {
     EXPECT_EQ(renderer.stats().stillCopies, 1) << change.what;
     EXPECT_TRUE(same(draw(renderer, scene), changed)) << change.what;
   }
+}
+
+TEST_F(StillView, AMeshMadeAgainWhereAnotherWasIsDrawnAgain) {
+  // A mesh freed and another made in its place (the same object, likely the
+  // same buffer names) is not the one the still view holds.
+  Renderer3D renderer;
+  std::optional<Mesh> mesh(std::in_place, makeBox());
+  auto frame = [&] {
+    const Size view = target_.begin(size(), 0.5f);
+    renderer.beginFrame(Camera{}, Environment{}, view);
+    renderer.drawMesh(*mesh, at({0.0f, 0.0f, 6.0f}, 2.0f), kRed, {}, 2.0f);
+    renderer.endFrame();
+    target_.finish();
+    return finish();
+  };
+  const PixelImage box = frame();
+  frame();
+  EXPECT_EQ(renderer.stats().stillCopies, 1);
+  mesh.reset();
+  mesh.emplace(makeSphere());
+  const PixelImage ball = frame();
+  EXPECT_EQ(renderer.stats().stillCopies, 0);
+  EXPECT_FALSE(same(ball, box));
 }
 
 TEST_F(StillView, NeverCopiedIntoTheWindowsOwnFramebuffer) {
