@@ -5,17 +5,24 @@
 #include <algorithm>
 #include <optional>
 
+#include <glm/common.hpp>
+
 #include "platform/core/Visuals.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/shooter/CameraRig.h"
 #include "platform/shooter/InputState.h"
 #include "platform/ui/ImmediateGui.h"
+#include "render/Gl.h"
 #include "render/TestScenes.h"
 
 namespace render {
 
 namespace {
+
+// Opaque interface pieces with fewer pixels than this in the 3D view are not
+// worth leaving out of it: each costs a little to lay in the depth.
+constexpr float kSmallestCover = 256.0f;
 
 // Interface pieces smaller than this share of the screen (the crosshair,
 // read-outs, the minimap) do not stop a press on the 3D view behind them.
@@ -42,7 +49,10 @@ TextStyle guiLabelStyle(const eng::GuiLabel& label, float scale) {
 // --- attaching and sizes ----------------------------------------------------------------
 
 GameScreen::GameScreen(eng::DesktopSettings& settings, LogFn log)
-    : settings_(settings), r3_(log), r2_(log), view_(log), scene_(log), controls_(settings) {}
+    : settings_(settings), r3_(log), r2_(log), view_(log), scene_(log), controls_(settings) {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  renderScale_ = defaultRenderScale(renderer != nullptr ? renderer : "");
+}
 
 void GameScreen::attach(runner::Game& game) {
   detach();
@@ -125,11 +135,29 @@ void GameScreen::drawStep() {
     scene_.drawNothing();
   } else {
     const Size viewSize = view_.begin(framebuffer_, renderScale_);
+    coverView(viewSize);
     scene_.draw(engine, r3_, viewSize, veil.value_or(Colour(0.0f)));
     view_.finish();
   }
   r2_.end();
   drawnThisFrame_ = true;
+}
+
+// A pixel of the view is left out only when every window pixel it is
+// scaled up to lies under the piece (see ViewTarget): its rows and columns
+// run from the first whole one inside the piece to the last.
+void GameScreen::coverView(Size view) {
+  const glm::vec2 scale(static_cast<float>(view.width) / static_cast<float>(framebuffer_.width),
+                        static_cast<float>(view.height) / static_cast<float>(framebuffer_.height));
+  covered_.clear();
+  for (const Rect& r : r2_.opaqueRects()) {
+    const glm::vec2 p0 = glm::ceil(glm::vec2(r.x, r.y) * scale);
+    const glm::vec2 p1 = glm::floor(glm::vec2(r.right(), r.bottom()) * scale);
+    const glm::vec2 size = p1 - p0;
+    if (size.x > 0.0f && size.y > 0.0f && size.x * size.y >= kSmallestCover)
+      covered_.push_back({p0.x, p0.y, size.x, size.y});
+  }
+  r3_.setCovered(covered_);
 }
 
 void GameScreen::finishFrame() {

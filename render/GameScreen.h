@@ -16,9 +16,10 @@
 //    the screen and hands the frame's keys to the virtual input
 //    (feedVirtualInput), whose own input step comes after.
 //  - Draw step (8): drawStep records every canvas, then draws the 3D view
-//    (unless the interface hides all of it) at the render scale and scales
-//    it up, with a fade that lies over it folded into its shading, then
-//    draws the canvases over it at full resolution.
+//    (unless the interface hides all of it) at the render scale, with
+//    nothing shaded under the interface's opaque panels and a fade that
+//    lies over it folded into its shading, scales it up, then draws the
+//    canvases over it at full resolution.
 //  - After step(): finishFrame draws the immediate-mode labels (placed in
 //    framebuffer pixels) and the overlays.
 #pragma once
@@ -69,7 +70,8 @@ class GameScreen {
   void setSize(Size screen, Size framebuffer);
   Size framebuffer() const { return framebuffer_; }
 
-  // The share of the framebuffer's size the 3D view is drawn at (up to 1).
+  // The share of the framebuffer's size the 3D view is drawn at (up to 1);
+  // until set, the default for the context's renderer (defaultRenderScale).
   float renderScale() const { return renderScale_; }
   void setRenderScale(float scale) { renderScale_ = scale; }
 
@@ -143,18 +145,21 @@ class GameScreen {
   glm::vec2 density() const;
   void letGoOfTouches();
   void drawGuiLabels(const eng::ImmediateGui& gui);
+  // What the interface's opaque panels cover of a view of `view` pixels.
+  void coverView(Size view);
 
   eng::DesktopSettings& settings_;
   Renderer3D r3_;
   Renderer2D r2_;
   ViewTarget view_;
-  float renderScale_ = kDefaultRenderScale;
+  float renderScale_ = 1.0f;  // see defaultRenderScale
   SceneView scene_;
   UiView ui_;
   AdOverlay ads_;
   MissionControls controls_;
   MissionControls::Frame lastControls_;
   std::vector<std::function<void(Renderer2D&)>> overlays_;
+  std::vector<Rect> covered_;  // kept from frame to frame, see coverView
 
   runner::Game* game_ = nullptr;
   std::unique_ptr<eng::ui::PointerInput> pointers_;

@@ -1,11 +1,27 @@
 #include "render/Mesh.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 #include <utility>
 
 #include "render/Gl.h"
 
 namespace render {
+
+namespace {
+
+// Whether each triangle's corners agree in what `same` compares.
+template <typename Vertex, typename Same>
+bool eachTriangleAlike(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices, Same same) {
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const Vertex& a = vertices[indices[i]];
+    if (!same(a, vertices[indices[i + 1]]) || !same(a, vertices[indices[i + 2]])) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void setVertexColourDefault() { glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f); }
 
@@ -38,6 +54,9 @@ Mesh::Mesh(const eng::ModelMesh& model) {
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, bone)));
   glBindVertexArray(0);
+  faceted_ = eachTriangleAlike(model.vertices, model.indices, [](const V& a, const V& b) {
+    return a.normal == b.normal && a.colour == b.colour && a.bone == b.bone;
+  });
 }
 
 Mesh::Mesh(const MeshData& data) {
@@ -51,6 +70,8 @@ Mesh::Mesh(const MeshData& data) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
+  faceted_ = eachTriangleAlike(data.vertices, data.indices,
+                               [](const MeshVertex& a, const MeshVertex& b) { return a.normal == b.normal; });
 }
 
 Mesh::~Mesh() { release(); }
@@ -59,7 +80,8 @@ Mesh::Mesh(Mesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0u)),
       vbo_(std::exchange(other.vbo_, 0u)),
       ibo_(std::exchange(other.ibo_, 0u)),
-      indexCount_(std::exchange(other.indexCount_, 0)) {}
+      indexCount_(std::exchange(other.indexCount_, 0)),
+      faceted_(std::exchange(other.faceted_, false)) {}
 
 Mesh& Mesh::operator=(Mesh&& other) noexcept {
   if (this != &other) {
@@ -68,6 +90,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     vbo_ = std::exchange(other.vbo_, 0u);
     ibo_ = std::exchange(other.ibo_, 0u);
     indexCount_ = std::exchange(other.indexCount_, 0);
+    faceted_ = std::exchange(other.faceted_, false);
   }
   return *this;
 }
@@ -78,6 +101,7 @@ void Mesh::release() {
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
   vao_ = vbo_ = ibo_ = 0;
   indexCount_ = 0;
+  faceted_ = false;
 }
 
 void Mesh::bindAndDraw() const {

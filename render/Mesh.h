@@ -27,6 +27,9 @@ class Mesh {
 
   bool valid() const { return vao_ != 0 && indexCount_ > 0; }
   int indexCount() const { return indexCount_; }
+  // Every triangle's corners share one normal, colour and bone: its lit
+  // colour is the same all over, so it need not be blended across it.
+  bool faceted() const { return faceted_; }
   void bindAndDraw() const;
 
  private:
@@ -37,6 +40,7 @@ class Mesh {
   unsigned vbo_ = 0;
   unsigned ibo_ = 0;
   int indexCount_ = 0;
+  bool faceted_ = false;
 };
 
 }  // namespace render

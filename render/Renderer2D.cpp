@@ -282,6 +282,7 @@ struct Renderer2D::Impl {
   // framebuffer (a fade), in order; see takeVeil.
   std::vector<int> veils;
   std::vector<Source> sources;  // of each quad recorded, by its first vertex / 6
+  std::vector<Rect> opaque;     // see opaqueRects
   bool hidesBelow = false;
   FrameStats2D stats;
 
@@ -303,9 +304,11 @@ struct Renderer2D::Impl {
       batches.clear();
       veils.clear();
       sources.clear();
+      opaque.clear();
       stats.quads = 0;
       hidesBelow = true;
     }
+    if (solid && !turned && q.colour.a >= 1.0f) opaque.push_back({q.p0.x, q.p0.y, q.p1.x - q.p0.x, q.p1.y - q.p0.y});
     if (solid && !turned && q.colour.a < 1.0f && q.covers(framebuffer))
       veils.push_back(static_cast<int>(vertices.size()));
     const int variant = variantOf(q.source, q.shaped());
@@ -579,6 +582,7 @@ void Renderer2D::begin(Size framebuffer, CanvasScaling scaling) {
   m.blocks.beginFrame();
   m.veils.clear();
   m.sources.clear();
+  m.opaque.clear();
   m.hidesBelow = false;
   m.stats = {};
 }
@@ -590,6 +594,7 @@ void Renderer2D::clear(Colour colour) {
   m.batches.clear();
   m.veils.clear();
   m.sources.clear();
+  m.opaque.clear();
   m.stats.quads = 0;
   m.hidesBelow = true;
   Batch b;
@@ -734,6 +739,8 @@ void Renderer2D::popTurn() {
 }
 
 bool Renderer2D::hidesWhatIsBelow() const { return impl_->hidesBelow; }
+
+std::span<const Rect> Renderer2D::opaqueRects() const { return impl_->opaque; }
 
 std::optional<Colour> Renderer2D::takeVeil() {
   Impl& m = *impl_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,10 @@ class Renderer2D {
   // recorded: nothing before it is drawn, and a 3D view under the UI need
   // not be either.
   bool hidesWhatIsBelow() const;
+  // The opaque solid quads recorded so far (not turned), in framebuffer
+  // pixels from the top left: what of a 3D view under the interface is
+  // covered and need not be shaded.
+  std::span<const Rect> opaqueRects() const;
   // See-through solid quads over the whole framebuffer (fades) cost a
   // blended pass over every pixel. This takes them out of the frame and lays
   // them over the quads recorded before them instead (recoloured, which

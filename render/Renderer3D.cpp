@@ -1,7 +1,8 @@
 // The 3D renderer.
 //
 // Sections:
-//   1. Shaders: meshes, lines and particles, each with and without fog
+//   1. Shaders: meshes, lines and particles, each with and without fog; the
+//      depth the interface's panels cover
 //   2. Queued draws: what a frame holds, bounds and coarse meshes
 //   3. Drawing a frame: programs, uniforms, the flushes of lines and particles
 //   4. The public calls: set-up, queueing, the frame's order of passes
@@ -32,8 +33,9 @@ namespace {
 // Software rendering pays for every value passed on to the fragments and for
 // every instruction run on them (reading a uniform there included), so the
 // fragments get one colour, worked out at the vertices: the surface's colour
-// times the diffuse light (blended across each triangle: the same on flat
-// faces, smooth enough on the round shapes), and, only where the scene has
+// times the diffuse light (one per triangle, not blended, on faceted meshes,
+// whose corners all have the same; blended across each triangle on the round
+// shapes), and, only where the scene has
 // fog (FOG), how much of it the fog keeps. That goes linearly with the depth
 // along the view, so worked out at the vertices it is exact across any
 // triangle, however large; only the clamp to 0..1 and the mix with the fog
@@ -62,7 +64,18 @@ vec3 fogged(vec3 colour, float keep) { return mix(uFogColour, colour, clamp(keep
 // Models bring a colour per vertex (white for meshes without, see
 // setVertexColourDefault); a skinned one (SKINNED) gives each vertex in the
 // frame of one bone of its skeleton.
-const std::string kMeshVs = std::string(kFogVertexGlsl) + R"(
+// A faceted mesh (FLAT, see Mesh::faceted) hands its fragments the colour
+// of a triangle's last corner, which is that of all three, instead of one
+// blended across it.
+constexpr const char* kColourQualifier = R"(
+#ifdef FLAT
+#define COLOUR_VARYING flat
+#else
+#define COLOUR_VARYING
+#endif
+)";
+
+const std::string kMeshVs = std::string(kFogVertexGlsl) + kColourQualifier + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -79,7 +92,7 @@ uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
-out vec4 vColour;
+COLOUR_VARYING out vec4 vColour;
 #ifdef FOG
 out float vFog;
 #endif
@@ -114,8 +127,8 @@ void main() {
 }
 )";
 
-const std::string kMeshFs = std::string(kFogFragmentGlsl) + R"(
-in vec4 vColour;
+const std::string kMeshFs = std::string(kFogFragmentGlsl) + kColourQualifier + R"(
+COLOUR_VARYING in vec4 vColour;
 #ifdef FOG
 in float vFog;
 #endif
@@ -215,14 +228,15 @@ void main() {
 )";
 
 // The mesh shader's variants besides fog: textured or not, veiled or not,
-// skinned or not.
-enum MeshKind { kPlain = 0, kTextured = 1, kVeiled = 2, kSkinned = 4, kMeshKinds = 8 };
+// skinned or not, faceted or not.
+enum MeshKind { kPlain = 0, kTextured = 1, kVeiled = 2, kSkinned = 4, kFlat = 8, kMeshKinds = 16 };
 
 std::string definesOf(bool fog, int kind = kPlain) {
   std::string defines = fog ? "#define FOG\n" : "";
   if (kind & kTextured) defines += "#define TEXTURED\n";
   if (kind & kVeiled) defines += "#define VEILED\n";
   if (kind & kSkinned) defines += "#define SKINNED\n";
+  if (kind & kFlat) defines += "#define FLAT\n";
   return defines;
 }
 
@@ -247,6 +261,18 @@ constexpr const char* kSkyFs = R"(
 in vec3 vColour;
 out vec4 fragColour;
 void main() { fragColour = vec4(vColour, 1.0); }
+)";
+
+// The parts of the view the interface covers, laid on the near plane in
+// depth only (see Renderer3D::setCovered).
+constexpr const char* kCoverVs = R"(
+layout(location = 0) in vec2 aPos;
+void main() { gl_Position = vec4(aPos, -1.0, 1.0); }
+)";
+
+constexpr const char* kCoverFs = R"(
+out vec4 fragColour;
+void main() { fragColour = vec4(0.0); }
 )";
 
 // The sky's dome: the upper half of a sphere round the camera, seen from
@@ -300,6 +326,15 @@ struct MeshProgram {
     fog.find(program);
   }
 };
+
+template <std::size_t... Kind>
+std::array<MeshProgram, sizeof...(Kind)> meshVariants(bool fogged, std::index_sequence<Kind...>) {
+  return {MeshProgram(fogged, static_cast<int>(Kind))...};
+}
+
+std::array<MeshProgram, kMeshKinds> meshVariants(bool fogged) {
+  return meshVariants(fogged, std::make_index_sequence<kMeshKinds>{});
+}
 
 struct LineProgram {
   ShaderProgram program;
@@ -402,15 +437,12 @@ struct Renderer3D::Impl {
   LogFn log;
   // By [fog][kind]: most meshes need no texture coordinates, and most
   // scenes no fog.
-  std::array<std::array<MeshProgram, kMeshKinds>, 2> meshPrograms{
-      {{MeshProgram(false, 0), MeshProgram(false, 1), MeshProgram(false, 2), MeshProgram(false, 3),
-        MeshProgram(false, 4), MeshProgram(false, 5), MeshProgram(false, 6), MeshProgram(false, 7)},
-       {MeshProgram(true, 0), MeshProgram(true, 1), MeshProgram(true, 2), MeshProgram(true, 3), MeshProgram(true, 4),
-        MeshProgram(true, 5), MeshProgram(true, 6), MeshProgram(true, 7)}}};
+  std::array<std::array<MeshProgram, kMeshKinds>, 2> meshPrograms{meshVariants(false), meshVariants(true)};
   SkyProgram skyProgram;
   Mesh skyDome;
   std::array<LineProgram, 2> linePrograms{LineProgram(false), LineProgram(true)};
   std::array<ParticleProgram, 2> particlePrograms{ParticleProgram(false), ParticleProgram(true)};
+  ShaderProgram coverProgram{kCoverVs, kCoverFs, ""};
   const MeshProgram* meshProgram = nullptr;  // in use while meshes are drawn
   bool ready = false;
 
@@ -421,6 +453,9 @@ struct Renderer3D::Impl {
 
   unsigned lineVao = 0, lineVbo = 0;
   unsigned particleVao = 0, cornerVbo = 0, instanceVbo = 0;
+  unsigned coverVao = 0, coverVbo = 0;
+  std::vector<Rect> covered;
+  std::vector<glm::vec2> coverCorners;  // scratch, kept to spare allocations
 
   bool inFrame = false;
   Camera camera;
@@ -448,6 +483,7 @@ struct Renderer3D::Impl {
     for (int f = 0; f < 2; ++f) {
       for (const MeshProgram& mp : meshPrograms[f]) all.push_back(&mp.program);
       if (f == 0) all.push_back(&skyProgram.program);
+      if (f == 0) all.push_back(&coverProgram);
       all.push_back(&linePrograms[f].program);
       all.push_back(&particlePrograms[f].program);
     }
@@ -477,7 +513,7 @@ struct Renderer3D::Impl {
     for (const MeshDraw& d : draws) {
       const bool textured = d.surface.texture != nullptr && d.surface.texture->valid();
       useMeshProgram(meshPrograms[fog][(textured ? kTextured : 0) | (veil().a > 0.0f ? kVeiled : 0) |
-                                       (d.bones >= 0 ? kSkinned : 0)]);
+                                       (d.bones >= 0 ? kSkinned : 0) | (d.mesh->faceted() ? kFlat : 0)]);
       const MeshProgram& mp = *meshProgram;
       if (d.bones >= 0)
         glUniformMatrix4fv(mp.bones, kBonesPerMesh, GL_FALSE, glm::value_ptr(bones[static_cast<std::size_t>(d.bones)]));
@@ -544,6 +580,31 @@ struct Renderer3D::Impl {
     glUniform4fv(pp.colour, 1, glm::value_ptr(veiled(Colour(0.0f, 0.0f, 0.0f, 0.38f), veil())));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
     ++stats.drawCalls;
+  }
+
+  // Depth at the near plane where the interface covers the view; no colour.
+  void drawCovers() {
+    if (covered.empty()) return;
+    coverCorners.clear();
+    const glm::vec2 size(static_cast<float>(viewport.width), static_cast<float>(viewport.height));
+    for (const Rect& r : covered) {
+      const glm::vec2 p0 = glm::vec2(r.x, r.y) / size * 2.0f - 1.0f;
+      const glm::vec2 p1 = glm::vec2(r.right(), r.bottom()) / size * 2.0f - 1.0f;
+      // Y runs down in the rects, up in clip space.
+      const glm::vec2 a(p0.x, -p0.y), b(p1.x, -p0.y), c(p1.x, -p1.y), d(p0.x, -p1.y);
+      coverCorners.insert(coverCorners.end(), {a, b, c, a, c, d});
+    }
+    coverProgram.use();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(coverVao);
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverCorners.size() * sizeof(glm::vec2)),
+                 coverCorners.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coverCorners.size()));
+    ++stats.drawCalls;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_CULL_FACE);
   }
 
   void drawSky() {
@@ -664,6 +725,13 @@ Renderer3D::Renderer3D(LogFn log) : impl_(std::make_unique<Impl>()) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
   glVertexAttribDivisor(1, 1);
+
+  glGenVertexArrays(1, &m.coverVao);
+  glGenBuffers(1, &m.coverVbo);
+  glBindVertexArray(m.coverVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.coverVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
   glBindVertexArray(0);
 }
 
@@ -674,7 +742,11 @@ Renderer3D::~Renderer3D() {
   glDeleteBuffers(1, &m.cornerVbo);
   glDeleteBuffers(1, &m.instanceVbo);
   glDeleteVertexArrays(1, &m.particleVao);
+  glDeleteBuffers(1, &m.coverVbo);
+  glDeleteVertexArrays(1, &m.coverVao);
 }
+
+void Renderer3D::setCovered(std::span<const Rect> pixels) { impl_->covered.assign(pixels.begin(), pixels.end()); }
 
 bool Renderer3D::ready() const { return impl_->ready; }
 
@@ -815,6 +887,7 @@ void Renderer3D::endFrame() {
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  m.drawCovers();
   // Near to far by the far side of each body, so what stands in front hides
   // the pixels behind it before they are shaded, and the ground and long
   // walls (whose far side is far away) come last; then the sky behind all.

@@ -104,6 +104,12 @@ class Renderer3D {
   void drawLine(std::span<const glm::vec3> points, float width, Colour colour);
   void endFrame();
 
+  // Parts of the viewport (its pixels, from the top left) that something
+  // opaque will cover once the 3D is drawn, the interface's panels: each
+  // frame's depth is set to the near plane there before anything else is
+  // drawn, so nothing behind them is shaded. Kept until set again.
+  void setCovered(std::span<const Rect> pixels);
+
   const FrameStats3D& stats() const;
 
  private:

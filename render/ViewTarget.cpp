@@ -1,6 +1,7 @@
 #include "render/ViewTarget.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -11,20 +12,23 @@ namespace render {
 namespace {
 
 // A quad over the whole window as a strip of four corners made from the
-// vertex number, with the texture's corners on the window's.
+// vertex number. Each window pixel takes the view's texel it lies in
+// (uScale: the view's size over the window's), fetched as it is: filtering
+// and an interpolated texture coordinate cost a software renderer more than
+// the smaller view saves (a bilinear pass over 1280 x 720 on llvmpipe takes
+// about as long as the whole scene at half size).
 constexpr const char* kVs = R"(
-out vec2 vUv;
 void main() {
-  vUv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 constexpr const char* kFs = R"(
-in vec2 vUv;
 uniform sampler2D uTexture;
+uniform vec2 uScale;
 out vec4 fragColour;
-void main() { fragColour = vec4(texture(uTexture, vUv).rgb, 1.0); }
+void main() { fragColour = vec4(texelFetch(uTexture, ivec2(gl_FragCoord.xy * uScale), 0).rgb, 1.0); }
 )";
 
 }  // namespace
@@ -35,6 +39,7 @@ ViewTarget::ViewTarget(LogFn log) : log_(std::move(log)), shader_(kVs, kFs) {
     if (log_) log_("The 3D view is drawn at full size: " + shader_.error());
   }
   uTexture_ = shader_.uniform("uTexture");
+  uScale_ = shader_.uniform("uScale");
   glGenVertexArrays(1, &vao_);
 }
 
@@ -67,8 +72,8 @@ Size ViewTarget::begin(Size window, float scale) {
     glGenTextures(1, &colour_);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, want.width, want.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &depth_);
@@ -101,11 +106,23 @@ void ViewTarget::finish() {
   glDisable(GL_BLEND);
   shader_.use();
   glUniform1i(uTexture_, 0);
+  glUniform2f(uScale_, static_cast<float>(size_.width) / static_cast<float>(window_.width),
+              static_cast<float>(size_.height) / static_cast<float>(window_.height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, colour_);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
 }
+
+bool softwareRenderer(std::string_view renderer) {
+  std::string name(renderer);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* word : {"llvmpipe", "softpipe", "swiftshader", "software", "gdi generic"})
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
+float defaultRenderScale(std::string_view renderer) { return softwareRenderer(renderer) ? 0.5f : 1.0f; }
 
 }  // namespace render

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "render/ShaderProgram.h"
 #include "render/Types.h"
 
@@ -7,7 +9,7 @@ namespace render {
 
 // Where the 3D view is drawn: below full scale, into a texture of its own at
 // that share of the window's size, which finish() then scales up over the
-// whole window (bilinear) in one pass; at full scale, straight into the
+// whole window in one pass (each pixel the view's texel it lies in); at full scale, straight into the
 // window, with nothing to scale. The interface is drawn afterwards at the
 // window's own resolution, so it stays sharp whatever the scale. Needs a
 // current OpenGL 3.3 context for its whole life.
@@ -35,6 +37,7 @@ class ViewTarget {
   LogFn log_;
   ShaderProgram shader_;
   int uTexture_ = -1;
+  int uScale_ = -1;
   unsigned vao_ = 0;
   unsigned framebuffer_ = 0;
   unsigned colour_ = 0;
@@ -45,12 +48,16 @@ class ViewTarget {
   bool failed_ = false;
 };
 
-// The render scale when none is set: full size, on a GPU and on a software
-// renderer alike. A software renderer pays for every pixel it shades, but
-// on llvmpipe the pass that scales the view up costs more than a smaller
-// view saves in this game's scenes (at 1280 x 720 a frame at scale 0.5 takes
-// about twice as long as at full size; see docs/benchmarks.md), so full size
-// is also what keeps its frame goal.
-inline constexpr float kDefaultRenderScale = 1.0f;
+// Whether an OpenGL renderer's name (GL_RENDERER) is that of one that draws
+// on the CPU (llvmpipe, softpipe, SwiftShader, a system's generic one).
+bool softwareRenderer(std::string_view renderer);
+
+// The render scale when none is set: full size on a GPU; on a software
+// renderer, which pays for every pixel it shades, half size, the scale at
+// which this game's frames come nearest their goal there (at 1280 x 720 on
+// llvmpipe the fight and the main menu take 15 to 20 per cent less time
+// than at full size, see docs/benchmarks.md; smaller scales save a little
+// more but show blocks of four pixels and more).
+float defaultRenderScale(std::string_view renderer);
 
 }  // namespace render

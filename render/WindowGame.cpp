@@ -165,7 +165,7 @@ std::unique_ptr<WindowGame> WindowGame::open(const runner::Options& options, std
     return nullptr;
   }
   wg->screen_ = std::make_unique<GameScreen>(wg->settings_, log);
-  wg->screen_->setRenderScale(static_cast<float>(options.renderScale.value_or(kDefaultRenderScale)));
+  if (options.renderScale) wg->screen_->setRenderScale(static_cast<float>(*options.renderScale));
   if (wg->screen_->renderScale() < 1.0f) {
     wg->say("3D view drawn at " + std::to_string(static_cast<int>(std::lround(wg->screen_->renderScale() * 100))) +
             "% of the window's size");

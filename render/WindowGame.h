@@ -125,7 +125,7 @@ class WindowGame {
   const SceneViewStats& sceneStats() const { return screen_->sceneStats(); }
   const MissionControls::Frame& lastMissionControls() const { return screen_->lastMissionControls(); }
   // The share of the window's size the 3D view is drawn at: --render-scale,
-  // else kDefaultRenderScale.
+  // else the renderer's default (see defaultRenderScale).
   float renderScale() const { return screen_->renderScale(); }
   void setRenderScale(float scale) { screen_->setRenderScale(scale); }
 

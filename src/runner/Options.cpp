@@ -122,7 +122,8 @@ const std::vector<OptionSpec>& optionTable() {
        text(&Options::audioOut, "a file path")},
       {"bench-frames", "N", "time N frames, each against a baseline frame, and print the ratio",
        count(&Options::benchFrames, limits::kBenchFrames)},
-      {"render-scale", "S", "draw the 3D view at S times the window's size, 0.25 to 1 (default 1)",
+      {"render-scale", "S",
+       "draw the 3D view at S times the window's size, 0.25 to 1 (default 1, on a software renderer 0.5)",
        [](Options& o, std::string_view v) -> std::optional<std::string> {
          auto s = readNumber(v, limits::kRenderScale);
          if (!s) return describe(limits::kRenderScale);

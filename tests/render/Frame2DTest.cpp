@@ -364,5 +364,34 @@ TEST_F(Frame2D, AnOpaqueQuadOverTheWholeFrameHidesWhatCameBefore) {
   EXPECT_TRUE(near(rgba(image, 400, 250), bytes(kGreen), 1));
 }
 
+TEST_F(Frame2D, OnlyOpaqueSolidUnturnedQuadsCoverWhatIsBelow) {
+  r2()->begin(size());
+  r2()->fillRect({100, 100, 200, 100}, kGreen);                   // covers, cut by the clip below
+  r2()->fillRect({400, 100, 100, 100}, {0.0f, 1.0f, 0.0f, 0.9f});  // see-through
+  r2()->fillRect({600, 100, 100, 100}, kGreen, 12.0f);            // its corners show what is below
+  r2()->drawText({800, 100, 300, 60}, "Text", TextStyle{});
+  r2()->pushTurn({900, 400}, 30.0f);
+  r2()->fillRect({850, 350, 100, 100}, kGreen);
+  r2()->popTurn();
+  r2()->pushClip({0, 0, 1280, 160});
+  r2()->fillRect({100, 100, 200, 100}, kWhite);
+  r2()->popClip();
+  const auto rects = r2()->opaqueRects();
+  ASSERT_EQ(rects.size(), 2u);
+  // In framebuffer pixels (the 1280x720 canvas at half scale).
+  for (const Rect& r : rects) {
+    EXPECT_FLOAT_EQ(r.x, 50.0f);
+    EXPECT_FLOAT_EQ(r.y, 50.0f);
+    EXPECT_FLOAT_EQ(r.w, 100.0f);
+  }
+  EXPECT_FLOAT_EQ(rects[0].h, 50.0f);
+  EXPECT_FLOAT_EQ(rects[1].h, 30.0f);
+  // An opaque quad over everything leaves only itself.
+  r2()->fillRect({0, 0, 1280, 720}, kWhite);
+  ASSERT_EQ(r2()->opaqueRects().size(), 1u);
+  EXPECT_FLOAT_EQ(r2()->opaqueRects()[0].w, 640.0f);
+  end();
+}
+
 }  // namespace
 }  // namespace render

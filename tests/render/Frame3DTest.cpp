@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -331,6 +332,30 @@ TEST_F(Frame3D, SeeThroughMeshesBlendOverWhatIsBehind) {
   r3()->endFrame();
   PixelImage image = finish();
   EXPECT_TRUE(near(rgba(image, kWidth / 2, kHeight / 2), {128, 128, 0, 255}, 3));
+}
+
+TEST_F(Frame3D, NothingIsDrawnWhereTheViewIsCovered) {
+  Surface unlit;
+  unlit.lit = false;
+  // The left half and a box in the right one covered; a wall fills the view.
+  const std::array<Rect, 2> covered{Rect{0, 0, kWidth / 2.0f, kHeight}, Rect{400, 100, 50, 40}};
+  r3()->setCovered(covered);
+  r3()->beginFrame(Camera{}, plainEnvironment(), size());
+  r3()->drawPrimitive(Primitive::Box, at({0, 0, 12}, 20.0f), kRed, unlit);
+  r3()->endFrame();
+  r3()->setCovered({});
+  PixelImage image = finish();
+  for (const glm::ivec2 p : {glm::ivec2(0, 0), glm::ivec2(kWidth / 2 - 1, kHeight / 2), glm::ivec2(400, 100),
+                             glm::ivec2(449, 139)})
+    EXPECT_TRUE(near(rgba(image, p.x, p.y), bytes(kSky), 1)) << p.x << "," << p.y;
+  for (const glm::ivec2 p : {glm::ivec2(kWidth / 2, kHeight / 2), glm::ivec2(399, 100), glm::ivec2(450, 139),
+                             glm::ivec2(420, 140), glm::ivec2(kWidth - 1, kHeight - 1)})
+    EXPECT_TRUE(near(rgba(image, p.x, p.y), bytes(kRed), 1)) << p.x << "," << p.y;
+  // Covered no more, the next frame is whole.
+  r3()->beginFrame(Camera{}, plainEnvironment(), size());
+  r3()->drawPrimitive(Primitive::Box, at({0, 0, 12}, 20.0f), kRed, unlit);
+  r3()->endFrame();
+  EXPECT_TRUE(near(rgba(finish(), 0, 0), bytes(kRed), 1));
 }
 
 }  // namespace

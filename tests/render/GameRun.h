@@ -53,7 +53,8 @@ struct GameRun {
 
 // Runs the game in a window of `width` x `height` on a save (":memory:"
 // unless the args name one) and a log folder of its own, in a fresh folder
-// that is the working directory.
+// that is the working directory; the 3D view at full size unless the args
+// name a render scale (the tests' software renderer would halve it).
 inline GameRun runGame(const std::string& name, const std::string& script, const std::string& args, int width,
                        int height, const std::string& env = "SDL_AUDIODRIVER=dummy") {
   namespace fs = std::filesystem;
@@ -66,7 +67,9 @@ inline GameRun runGame(const std::string& name, const std::string& script, const
   const std::string command = "cd '" + d + "' && XDG_STATE_HOME='" + d + "/state' XDG_CONFIG_HOME='" + d + "/config' XDG_DATA_HOME='" + d +
                               "/data' SDL_VIDEODRIVER=" + testDriver() + " " + env + " '" + COMMANDO_BINARY +
                               "' --save :memory: --window " + std::to_string(width) + "x" + std::to_string(height) +
-                              " " + (script.empty() ? "" : "--script test.script ") + args + " > out.txt 2>&1";
+                              " " + (script.empty() ? "" : "--script test.script ") +
+                              (args.find("--render-scale") == std::string::npos ? "--render-scale 1 " : "") + args +
+                              " > out.txt 2>&1";
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   std::ifstream in(run.dir / "out.txt");

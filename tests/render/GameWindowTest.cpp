@@ -9,12 +9,14 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameRun.h"
 #include "platform/core/Transform.h"
 #include "render/Camera.h"
 #include "render/PixelImage.h"
+#include "render/ViewTarget.h"
 
 namespace render {
 namespace {
@@ -126,13 +128,37 @@ TEST(GameWindow, ARenderScaleDrawsTheViewSmallerAndTheInterfaceAsSharp) {
     }
   }
   EXPECT_EQ(different, 0);
-  // The same view, scaled up: the red box where it was, its edges softer.
+  // The view is left out under the button only: a pixel round it shows the
+  // ground, not the sky the view's unshaded pixels keep.
+  auto ground = [](glm::ivec4 c) { return c.g > c.r + 40 && c.g > c.b + 40; };
+  for (int x = 19; x <= 150; ++x) {
+    EXPECT_TRUE(ground(rgba(b, x, 299))) << x;
+    EXPECT_TRUE(ground(rgba(b, x, 344))) << x;
+  }
+  for (int y = 299; y <= 344; ++y) {
+    EXPECT_TRUE(ground(rgba(b, 19, y))) << y;
+    EXPECT_TRUE(ground(rgba(b, 150, y))) << y;
+  }
+  // The same view, scaled up: the red box where it was, in blocks.
   auto red = [](glm::ivec4 c) { return c.r > 140 && c.g < 50 && c.b < 50; };
   EXPECT_GT(shareOf(b, around(cardPixel({0.0f, 0.5f, 1.5f}), 6), red), 0.95);
   int changed = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) changed += rgba(a, x, y) != rgba(b, x, y) ? 1 : 0;
   EXPECT_GT(changed, kW * kH / 100);
+}
+
+TEST(GameWindow, TheDefaultRenderScaleIsHalfOnASoftwareRendererAndFullOnAGpu) {
+  for (const auto& [name, scale] : std::vector<std::pair<std::string, float>>{
+           {"llvmpipe (LLVM 15.0.6, 256 bits)", 0.5f},
+           {"softpipe", 0.5f},
+           {"Google SwiftShader", 0.5f},
+           {"Apple Software Renderer", 0.5f},
+           {"GDI Generic", 0.5f},
+           {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 1.0f},
+           {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 1.0f},
+           {"", 1.0f}})
+    EXPECT_EQ(defaultRenderScale(name), scale) << name;
 }
 
 TEST(GameWindow, PointerClickAtAButtonsScreenPositionPressesIt) {

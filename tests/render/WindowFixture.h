@@ -49,6 +49,9 @@ class WindowFixture : public ::testing::Test {
     if (dir_.empty()) prepare();
     if (options.savePath.empty()) options.savePath = ":memory:";
     if (sized) options.window = runner::WindowSize{640, 360};
+    // The pictures the tests look at are full size (the tests' software
+    // renderer would halve the 3D view).
+    if (!options.renderScale) options.renderScale = 1.0;
     options.scriptPath = "-";  // frames as fast as they come: no vertical sync
     options_ = options;
     std::string error;
