@@ -136,8 +136,9 @@ void GameScreen::drawStep() {
   } else {
     const Size viewSize = view_.begin(framebuffer_, renderScale_);
     coverView(viewSize);
-    scene_.draw(engine, r3_, viewSize, veil.value_or(Colour(0.0f)));
-    view_.finish();
+    const Colour over = veil.value_or(Colour(0.0f));
+    scene_.draw(engine, r3_, viewSize, view_.scaled() ? Colour(0.0f) : over);
+    view_.finish(over);
   }
   r2_.end();
   drawnThisFrame_ = true;

@@ -23,6 +23,7 @@
 
 #include "render/Gl.h"
 #include "render/ShaderProgram.h"
+#include "render/StillView.h"
 
 namespace render {
 
@@ -455,6 +456,9 @@ struct Renderer3D::Impl {
   unsigned particleVao = 0, cornerVbo = 0, instanceVbo = 0;
   unsigned coverVao = 0, coverVbo = 0;
   std::vector<Rect> covered;
+  StillView stillView;
+  unsigned target = 0;                // the framebuffer this frame's view is drawn into
+  std::vector<MeshDraw> moving;       // this frame's opaque meshes that are not still (scratch)
   std::vector<glm::vec2> coverCorners;  // scratch, kept to spare allocations
 
   bool inFrame = false;
@@ -510,26 +514,28 @@ struct Renderer3D::Impl {
 
   void drawMeshes(const std::vector<MeshDraw>& draws) {
     meshProgram = nullptr;
-    for (const MeshDraw& d : draws) {
-      const bool textured = d.surface.texture != nullptr && d.surface.texture->valid();
-      useMeshProgram(meshPrograms[fog][(textured ? kTextured : 0) | (veil().a > 0.0f ? kVeiled : 0) |
-                                       (d.bones >= 0 ? kSkinned : 0) | (d.mesh->faceted() ? kFlat : 0)]);
-      const MeshProgram& mp = *meshProgram;
-      if (d.bones >= 0)
-        glUniformMatrix4fv(mp.bones, kBonesPerMesh, GL_FALSE, glm::value_ptr(bones[static_cast<std::size_t>(d.bones)]));
-      glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(d.model));
-      glUniformMatrix3fv(mp.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix(d.model)));
-      glUniform4fv(mp.colour, 1, glm::value_ptr(d.colour));
-      glUniform1i(mp.lit, d.surface.lit ? 1 : 0);
-      if (textured) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, d.surface.texture->id());
-        glUniform2fv(mp.uvScale, 1, glm::value_ptr(d.surface.uvScale));
-        glUniform2fv(mp.uvOffset, 1, glm::value_ptr(d.surface.uvOffset));
-      }
-      d.mesh->bindAndDraw();
-      ++stats.drawCalls;
+    for (const MeshDraw& d : draws) drawMesh(d);
+  }
+
+  void drawMesh(const MeshDraw& d) {
+    const bool textured = d.surface.texture != nullptr && d.surface.texture->valid();
+    useMeshProgram(meshPrograms[fog][(textured ? kTextured : 0) | (veil().a > 0.0f ? kVeiled : 0) |
+                                     (d.bones >= 0 ? kSkinned : 0) | (d.mesh->faceted() ? kFlat : 0)]);
+    const MeshProgram& mp = *meshProgram;
+    if (d.bones >= 0)
+      glUniformMatrix4fv(mp.bones, kBonesPerMesh, GL_FALSE, glm::value_ptr(bones[static_cast<std::size_t>(d.bones)]));
+    glUniformMatrix4fv(mp.model, 1, GL_FALSE, glm::value_ptr(d.model));
+    glUniformMatrix3fv(mp.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix(d.model)));
+    glUniform4fv(mp.colour, 1, glm::value_ptr(d.colour));
+    glUniform1i(mp.lit, d.surface.lit ? 1 : 0);
+    if (textured) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, d.surface.texture->id());
+      glUniform2fv(mp.uvScale, 1, glm::value_ptr(d.surface.uvScale));
+      glUniform2fv(mp.uvOffset, 1, glm::value_ptr(d.surface.uvOffset));
     }
+    d.mesh->bindAndDraw();
+    ++stats.drawCalls;
   }
 
   // Switches to a mesh program, with the frame's camera, light and fog.
@@ -607,6 +613,82 @@ struct Renderer3D::Impl {
     glEnable(GL_CULL_FACE);
   }
 
+  // Whether a mesh's pixels can stay as they are while it does not move:
+  // not skinned (its bones move every frame) and not scrolling its pattern.
+  static bool unmoving(const MeshDraw& d) {
+    const bool scrolling = d.surface.texture != nullptr && d.surface.uvOffset != glm::vec2(0.0f);
+    return d.bones < 0 && !scrolling;
+  }
+
+  // Everything the pixels of the still part of the view depend on.
+  std::uint64_t stillKey() const {
+    StillView::Key key;
+    key.add(viewport);
+    key.add(viewProj);
+    key.add(camera.position);
+    key.add(camera.farClip);
+    const Environment& e = environment;
+    key.add(e.sky);
+    key.add(e.zenith);
+    key.add(e.sun);
+    key.add(e.light.direction);
+    key.add(e.light.colour);
+    key.add(e.ambient);
+    key.add(e.fog.enabled);
+    key.add(e.fog.colour);
+    key.add(e.fog.start);
+    key.add(e.fog.end);
+    key.add(veil());
+    for (const Rect& r : covered) key.add(r);
+    for (const MeshDraw& d : opaque) {
+      if (!unmoving(d)) continue;
+      key.add(d.mesh);
+      key.add(d.model);
+      key.add(d.colour);
+      key.add(d.surface.texture);
+      key.add(d.surface.uvScale);
+      key.add(d.surface.lit);
+    }
+    return key.value();
+  }
+
+  // The opaque meshes and the sky, the still part of them copied from the
+  // last frame where nothing of it changed (see StillView).
+  void drawOpaque() {
+    const StillView::Use use = stillView.next(stillKey(), viewport, target);
+    if (use == StillView::Use::Draw) {
+      drawCovers();
+      drawMeshes(opaque);
+      drawSky();
+      return;
+    }
+    moving.clear();
+    for (const MeshDraw& d : opaque)
+      if (!unmoving(d)) moving.push_back(d);
+    if (use == StillView::Use::Build) {
+      stillView.build(veiled(environment.sky, veil()));
+      drawStill();
+    }
+    if (!stillView.copy()) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      drawStill();
+    }
+    ++stats.stillCopies;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    drawMeshes(moving);
+  }
+
+  void drawStill() {
+    drawCovers();
+    meshProgram = nullptr;
+    for (const MeshDraw& d : opaque)
+      if (unmoving(d)) drawMesh(d);
+    drawSky();
+  }
+
   void drawSky() {
     if (environment.zenith.a <= 0.0f || !skyDome.valid()) return;
     const SkyProgram& sp = skyProgram;
@@ -682,6 +764,7 @@ struct Renderer3D::Impl {
 Renderer3D::Renderer3D(LogFn log) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.log = std::move(log);
+  m.stillView.setLog([&m](std::string_view line) { m.say(std::string(line)); });
   m.ready = true;
   for (const ShaderProgram* p : m.allPrograms()) {
     if (!p->valid() && m.ready) m.say("3D renderer disabled, " + p->error());
@@ -772,6 +855,9 @@ void Renderer3D::beginFrame(const Camera& camera, const Environment& environment
   m.viewProj = camera.viewProjection(aspect);
   m.fog = environment.fog.enabled ? 1 : 0;
 
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  m.target = static_cast<unsigned>(target);
   glViewport(0, 0, std::max(viewport.width, 0), std::max(viewport.height, 0));
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -887,14 +973,12 @@ void Renderer3D::endFrame() {
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  m.drawCovers();
   // Near to far by the far side of each body, so what stands in front hides
   // the pixels behind it before they are shaded, and the ground and long
   // walls (whose far side is far away) come last; then the sky behind all.
   std::sort(m.opaque.begin(), m.opaque.end(),
             [](const MeshDraw& a, const MeshDraw& b) { return a.farthest < b.farthest; });
-  m.drawMeshes(m.opaque);
-  m.drawSky();
+  m.drawOpaque();
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

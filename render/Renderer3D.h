@@ -64,6 +64,7 @@ struct FrameStats3D {
   int particles = 0;
   int lineSegments = 0;
   int drawCalls = 0;
+  int stillCopies = 0;  // 1 when the still part of the view was copied, not drawn (see StillView)
 };
 
 // Draws one 3D view per frame: opaque meshes (near to far, so that hidden

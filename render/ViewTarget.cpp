@@ -27,8 +27,12 @@ void main() {
 constexpr const char* kFs = R"(
 uniform sampler2D uTexture;
 uniform vec2 uScale;
+uniform vec4 uVeil;  // what a veil leaves of a colour (x) and what it adds (yzw)
 out vec4 fragColour;
-void main() { fragColour = vec4(texelFetch(uTexture, ivec2(gl_FragCoord.xy * uScale), 0).rgb, 1.0); }
+void main() {
+  vec3 c = texelFetch(uTexture, ivec2(gl_FragCoord.xy * uScale), 0).rgb;
+  fragColour = vec4(c * uVeil.x + uVeil.yzw, 1.0);
+}
 )";
 
 }  // namespace
@@ -40,6 +44,7 @@ ViewTarget::ViewTarget(LogFn log) : log_(std::move(log)), shader_(kVs, kFs) {
   }
   uTexture_ = shader_.uniform("uTexture");
   uScale_ = shader_.uniform("uScale");
+  uVeil_ = shader_.uniform("uVeil");
   glGenVertexArrays(1, &vao_);
 }
 
@@ -97,7 +102,7 @@ Size ViewTarget::begin(Size window, float scale) {
   return size_;
 }
 
-void ViewTarget::finish() {
+void ViewTarget::finish(Colour veil) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!scaled_) return;
   glViewport(0, 0, window_.width, window_.height);
@@ -106,6 +111,8 @@ void ViewTarget::finish() {
   glDisable(GL_BLEND);
   shader_.use();
   glUniform1i(uTexture_, 0);
+  const float a = std::clamp(veil.a, 0.0f, 1.0f);
+  glUniform4f(uVeil_, 1.0f - a, veil.r * a, veil.g * a, veil.b * a);
   glUniform2f(uScale_, static_cast<float>(size_.width) / static_cast<float>(window_.width),
               static_cast<float>(size_.height) / static_cast<float>(window_.height));
   glActiveTexture(GL_TEXTURE0);

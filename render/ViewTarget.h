@@ -24,9 +24,12 @@ class ViewTarget {
   // its size. `scale` is the share of the window's width and height, up to
   // 1 (the view is never smaller than a pixel).
   Size begin(Size window, float scale);
-  // Puts the view drawn since begin() on the window; binds the window's
-  // framebuffer.
-  void finish();
+  // Puts the view drawn since begin() on the window, under `veil` (a
+  // colour laid over it as strongly as its alpha says, see
+  // Environment::veil); binds the window's framebuffer. A scaled view is
+  // veiled here, in the one pass that scales it up, so that what it draws
+  // does not change while only a fade does (see StillView).
+  void finish(Colour veil = Colour(0.0f));
 
   // Whether this frame's view goes through the texture (known after begin).
   bool scaled() const { return scaled_; }
@@ -38,6 +41,7 @@ class ViewTarget {
   ShaderProgram shader_;
   int uTexture_ = -1;
   int uScale_ = -1;
+  int uVeil_ = -1;
   unsigned vao_ = 0;
   unsigned framebuffer_ = 0;
   unsigned colour_ = 0;
