@@ -329,6 +329,7 @@ void run(benchmark::State& state, std::unique_ptr<ShownGame> (*make)()) {
   state.counters["cpu_ratio"] = summary.cpuRatio;
   state.counters["baseline_ms"] = summary.baselineMedian;
   state.counters["shapes"] = window().sceneStats().shapes;
+  state.counters["model_tris"] = window().sceneStats().triangles;
   int seeing = 0;
   int shots = -shotsBefore;
   for (eng::EnemyAI* e : g->engine().findObjectsOfType<eng::EnemyAI>()) {

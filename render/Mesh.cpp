@@ -1,5 +1,7 @@
 #include "render/Mesh.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,7 +42,25 @@ void Mesh::upload(const void* vertices, std::size_t vertexBytes, const std::vect
 
 Mesh::Mesh(const eng::ModelMesh& model) {
   if (model.vertices.empty() || model.indices.empty()) return;
-  upload(model.vertices.data(), model.vertices.size() * sizeof(eng::ModelVertex), model.indices);
+  // With levels of detail, every level's triangles one after another in one
+  // index buffer (a level the same as the one before shares its range).
+  std::vector<std::uint32_t> indices;
+  std::vector<std::array<std::size_t, 2>> ranges;  // first, count
+  if (model.hasLevels()) {
+    std::vector<std::uint32_t> previous;
+    for (int level = 0; level < eng::kDetailLevels; ++level) {
+      std::vector<std::uint32_t> these = model.levelIndices(level);
+      if (level > 0 && these == previous) {
+        ranges.push_back(ranges.back());
+        continue;
+      }
+      ranges.push_back({indices.size(), these.size()});
+      indices.insert(indices.end(), these.begin(), these.end());
+      previous = std::move(these);
+    }
+  }
+  upload(model.vertices.data(), model.vertices.size() * sizeof(eng::ModelVertex),
+         ranges.empty() ? model.indices : indices);
   using V = eng::ModelVertex;
   const auto stride = static_cast<GLsizei>(sizeof(V));
   glEnableVertexAttribArray(0);
@@ -57,6 +77,7 @@ Mesh::Mesh(const eng::ModelMesh& model) {
   faceted_ = eachTriangleAlike(model.vertices, model.indices, [](const V& a, const V& b) {
     return a.normal == b.normal && a.colour == b.colour && a.bone == b.bone;
   });
+  for (const auto& [first, count] : ranges) levels_.push_back(view(first, count));
 }
 
 Mesh::Mesh(const MeshData& data) {
@@ -81,7 +102,10 @@ Mesh::Mesh(Mesh&& other) noexcept
       vbo_(std::exchange(other.vbo_, 0u)),
       ibo_(std::exchange(other.ibo_, 0u)),
       indexCount_(std::exchange(other.indexCount_, 0)),
-      faceted_(std::exchange(other.faceted_, false)) {}
+      faceted_(std::exchange(other.faceted_, false)),
+      firstIndex_(std::exchange(other.firstIndex_, 0)),
+      owner_(std::exchange(other.owner_, true)),
+      levels_(std::move(other.levels_)) {}
 
 Mesh& Mesh::operator=(Mesh&& other) noexcept {
   if (this != &other) {
@@ -91,23 +115,47 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     ibo_ = std::exchange(other.ibo_, 0u);
     indexCount_ = std::exchange(other.indexCount_, 0);
     faceted_ = std::exchange(other.faceted_, false);
+    firstIndex_ = std::exchange(other.firstIndex_, 0);
+    owner_ = std::exchange(other.owner_, true);
+    levels_ = std::move(other.levels_);
   }
   return *this;
 }
 
 void Mesh::release() {
-  if (ibo_ != 0) glDeleteBuffers(1, &ibo_);
-  if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
-  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+  if (owner_) {
+    if (ibo_ != 0) glDeleteBuffers(1, &ibo_);
+    if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
+    if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+  }
   vao_ = vbo_ = ibo_ = 0;
   indexCount_ = 0;
   faceted_ = false;
+  firstIndex_ = 0;
+  owner_ = true;
+  levels_.clear();
+}
+
+Mesh Mesh::view(std::size_t first, std::size_t count) const {
+  Mesh v;
+  v.vao_ = vao_;
+  v.indexCount_ = static_cast<int>(count);
+  v.faceted_ = faceted_;
+  v.firstIndex_ = first;
+  v.owner_ = false;
+  return v;
+}
+
+const Mesh& Mesh::level(int level) const {
+  if (levels_.empty()) return *this;
+  return levels_[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(levels_.size()) - 1))];
 }
 
 void Mesh::bindAndDraw() const {
   if (!valid()) return;
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(firstIndex_ * sizeof(std::uint32_t)));
 }
 
 }  // namespace render

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/core/Visuals.h"
 #include "render/MeshData.h"
 
@@ -32,15 +35,25 @@ class Mesh {
   bool faceted() const { return faceted_; }
   void bindAndDraw() const;
 
+  // A model's mesh at a level of detail (see eng::Detail): the same buffers,
+  // drawing only that level's triangles (this mesh itself when the model has
+  // no coarser levels). Valid while this mesh lives.
+  const Mesh& level(int level) const;
+
  private:
   void release();
   void upload(const void* vertices, std::size_t vertexBytes, const std::vector<std::uint32_t>& indices);
+  // A view of `count` indices of this mesh's from `first`, owning nothing.
+  Mesh view(std::size_t first, std::size_t count) const;
 
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
   unsigned ibo_ = 0;
   int indexCount_ = 0;
   bool faceted_ = false;
+  std::size_t firstIndex_ = 0;
+  bool owner_ = true;
+  std::vector<Mesh> levels_;  // views, one per level, when the model has levels
 };
 
 }  // namespace render

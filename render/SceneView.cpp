@@ -220,7 +220,11 @@ void SceneView::draw(eng::Engine& engine, Renderer3D& renderer, Size viewport, C
     ++stats_.shapes;
   }
 
-  drawModels(engine, renderer, frustum);
+  Eye eye;
+  eye.position = view.position;
+  eye.pixelsAtOneMetre = static_cast<float>(viewport.height) /
+                         (2.0f * std::tan(glm::radians(std::clamp(view.verticalFovDegrees, 1.0f, 179.0f)) * 0.5f));
+  drawModels(engine, renderer, frustum, eye);
 
   const double time = engine.time().time;
   engine.findObjectsOfType(emitters_);
@@ -268,7 +272,15 @@ const Mesh& SceneView::gpuMesh(const eng::ModelRef& model) {
   return meshes_.emplace(model.get(), Uploaded{model, Mesh(*model)}).first->second.mesh;
 }
 
-void SceneView::drawModels(eng::Engine& engine, Renderer3D& renderer, const Frustum& frustum) {
+const Mesh& SceneView::atDetail(const Mesh& mesh, float distance, const Eye& eye) {
+  const int level = eng::detailLevel(eye.pixelsAtOneMetre / std::max(distance, 1e-3f));
+  const Mesh& drawn = mesh.level(level);
+  ++stats_.atLevel[static_cast<std::size_t>(level)];
+  stats_.triangles += drawn.indexCount() / 3;
+  return drawn;
+}
+
+void SceneView::drawModels(eng::Engine& engine, Renderer3D& renderer, const Frustum& frustum, const Eye& eye) {
   engine.findObjectsOfType(models_);
   for (eng::MeshShape* shape : models_) {
     if (!shape->isActiveAndEnabled() || !shape->mesh || shape->mesh->vertices.empty()) continue;
@@ -287,7 +299,13 @@ void SceneView::drawModels(eng::Engine& engine, Renderer3D& renderer, const Frus
       surface.texture = pattern(shape->texture);
       surface.uvOffset = shape->textureOffset;
     }
-    renderer.drawMesh(gpuMesh(shape->mesh), world, shape->tint, surface, radius + glm::length(centre - glm::vec3(world[3])));
+    // The distance to the nearest point of the model's box, as the world sees it.
+    const glm::vec3 half = (shape->mesh->high - shape->mesh->low) * 0.5f;
+    const glm::vec3 reach = glm::abs(glm::vec3(world[0])) * half.x + glm::abs(glm::vec3(world[1])) * half.y +
+                            glm::abs(glm::vec3(world[2])) * half.z;
+    const float distance = glm::length(glm::max(glm::abs(eye.position - centre) - reach, glm::vec3(0.0f)));
+    renderer.drawMesh(atDetail(gpuMesh(shape->mesh), distance, eye), world, shape->tint, surface,
+                      radius + glm::length(centre - glm::vec3(world[3])));
     if (shape->shadowRadius > 0.0f) {
       const glm::vec3 at(world[3]);
       renderer.drawShadow({at.x, 0.04f, at.z}, shape->shadowRadius);
@@ -309,7 +327,8 @@ void SceneView::drawModels(eng::Engine& engine, Renderer3D& renderer, const Frus
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), at);
     const glm::mat4 back = glm::translate(glm::mat4(1.0f), -at);
     for (glm::mat4& b : bones_) b = back * b;
-    renderer.drawSkinned(gpuMesh(figure->mesh), place, bones_, figure->tint, kReach);
+    const float distance = std::max(glm::length(eye.position - (at + glm::vec3(0, 0.9f, 0))) - kReach, 0.0f);
+    renderer.drawSkinned(atDetail(gpuMesh(figure->mesh), distance, eye), place, bones_, figure->tint, kReach);
     if (figure->shadowRadius > 0.0f) {
       // Under the hips, wherever the body lies.
       const glm::vec3 hips = at + glm::vec3(bones_[static_cast<std::size_t>(eng::boneIndex(eng::Bone::Hips))][3]);

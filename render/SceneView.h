@@ -49,6 +49,10 @@ struct SceneViewStats {
   int shapes = 0;
   int models = 0;   // MeshShapes drawn
   int figures = 0;
+  // Of the models and figures drawn: their triangles, and how many were
+  // drawn at each level of detail (see eng::Detail).
+  int triangles = 0;
+  std::array<int, eng::kDetailLevels> atLevel{};
   int culled = 0;
   int particles = 0;
   int lines = 0;
@@ -85,7 +89,15 @@ class SceneView {
   // The GPU mesh of a model, uploaded the first time it is drawn; meshes of
   // models that are gone are let go as new ones come.
   const Mesh& gpuMesh(const eng::ModelRef& model);
-  void drawModels(eng::Engine& engine, Renderer3D& renderer, const Frustum& frustum);
+  // Where the view is seen from, for the level of detail of what it draws.
+  struct Eye {
+    glm::vec3 position{0.0f};
+    float pixelsAtOneMetre = 1.0f;  // how many pixels a metre covers seen from a metre away
+  };
+  void drawModels(eng::Engine& engine, Renderer3D& renderer, const Frustum& frustum, const Eye& eye);
+  // The level `mesh` is drawn at, `distance` metres from the eye to its
+  // nearest point; counted in the stats with its triangles.
+  const Mesh& atDetail(const Mesh& mesh, float distance, const Eye& eye);
 
   struct Uploaded {
     std::weak_ptr<const eng::ModelMesh> model;

@@ -1,10 +1,11 @@
 // The ground of a place: the flat field inside the arena's bounds (where
 // everything stands and walks, at height 0), coloured in patches of its
 // terrain, with its roads, the beds of its rivers and the shadows of what
-// stands on it laid over; the land beyond the bounds rising into hills to
-// the horizon, with trees and rocks on it; and the water of the rivers.
-// Each comes in pieces (a grid of the field, sectors of the land) so that
-// what is out of view is not drawn.
+// stands on it cut into it (each point of the field is drawn once); the land beyond the bounds rising into hills to
+// the horizon, with trees and rocks on it; and the water of the rivers, cut
+// into the field too.
+// Each comes in pieces (a grid of the field, sectors of the land near and
+// far) so that what is out of view is not drawn.
 #pragma once
 
 #include <cstdint>
@@ -42,17 +43,15 @@ struct GroundPlan {
 // How far the land beyond the bounds rises at (x, z); 0 on the field.
 float landHeight(const GroundPlan& plan, glm::vec2 xz);
 
-// The field in `across` x `across` pieces, in the level's frame.
-std::vector<eng::ModelRef> fieldPieces(const GroundPlan& plan, int across);
-// The land beyond the bounds in `sectors` pieces round the middle.
+// The field in `across` x `across` pieces, in the level's frame, and the
+// rivers' water cut into it, at its level (null for a place without).
+struct Field {
+  std::vector<eng::ModelRef> pieces;
+  eng::ModelRef water;
+};
+Field fieldPieces(const GroundPlan& plan, int across);
+// The land beyond the bounds in `sectors` sectors round the middle, each in
+// a piece near the bounds and one beyond.
 std::vector<eng::ModelRef> landPieces(const GroundPlan& plan, int sectors);
-// The rivers' water, a little above the field; null for a place without.
-eng::ModelRef riverWater(const GroundPlan& plan);
-
-// How high water and what is laid on the field lie above it: nothing that
-// walks sinks into them, and they do not flicker with the field.
-inline constexpr float kRoadHeight = 0.03f;
-inline constexpr float kShadowHeight = 0.05f;
-inline constexpr float kWaterHeight = 0.06f;
 
 }  // namespace models

@@ -46,6 +46,9 @@ void MeshBuilder::facing(const std::vector<glm::vec3>& corners, glm::vec3 outwar
   n = glm::normalize(n);
   const bool flip = glm::dot(n, out) < 0.0f;
   if (flip) n = -n;
+  if (ground_ && n.y < -0.99f &&
+      std::all_of(world.begin(), world.end(), [&](const glm::vec3& p) { return p.y <= *ground_ + 1e-3f; }))
+    return;
   const auto first = static_cast<std::uint32_t>(mesh_->vertices.size());
   const std::array<std::uint8_t, 4> rgba{byte(colour_.r), byte(colour_.g), byte(colour_.b), 255};
   for (const glm::vec3& p : world) {
@@ -58,6 +61,11 @@ void MeshBuilder::facing(const std::vector<glm::vec3>& corners, glm::vec3 outwar
     mesh_->vertices.push_back(v);
   }
   const auto count = static_cast<std::uint32_t>(world.size());
+  if (detail_ != eng::Detail::All || !mesh_->detail.empty()) {
+    // Every triangle before this one has its level, then this polygon's.
+    mesh_->detail.resize(mesh_->indices.size() / 3, eng::Detail::All);
+    mesh_->detail.insert(mesh_->detail.end(), count - 2, detail_);
+  }
   for (std::uint32_t i = 1; i + 1 < count; ++i) {
     // cross(b - a, c - a) along the normal: the renderer's rule for the front.
     const glm::vec3 a = world[0], b = world[i], c = world[i + 1];
@@ -75,11 +83,12 @@ void MeshBuilder::polygon(const std::vector<glm::vec3>& corners, glm::vec3 insid
   facing(corners, centre - inside);
 }
 
-void MeshBuilder::box(glm::vec3 c, glm::vec3 s) {
-  block(c - glm::vec3(0, s.y / 2, 0), {s.x, s.z}, {s.x, s.z}, s.y);
+void MeshBuilder::box(glm::vec3 c, glm::vec3 s, unsigned leftOut) {
+  block(c - glm::vec3(0, s.y / 2, 0), {s.x, s.z}, {s.x, s.z}, s.y, {0, 0}, leftOut);
 }
 
-void MeshBuilder::block(glm::vec3 base, glm::vec2 bottom, glm::vec2 top, float height, glm::vec2 topShift) {
+void MeshBuilder::block(glm::vec3 base, glm::vec2 bottom, glm::vec2 top, float height, glm::vec2 topShift,
+                        unsigned leftOut) {
   const glm::vec2 b = bottom * 0.5f, t = top * 0.5f;
   const glm::vec3 lo = base;
   const glm::vec3 hi = base + glm::vec3(topShift.x, height, topShift.y);
@@ -87,37 +96,57 @@ void MeshBuilder::block(glm::vec3 base, glm::vec2 bottom, glm::vec2 top, float h
                           lo + glm::vec3(-b.x, 0, b.y),  hi + glm::vec3(-t.x, 0, -t.y), hi + glm::vec3(t.x, 0, -t.y),
                           hi + glm::vec3(t.x, 0, t.y),   hi + glm::vec3(-t.x, 0, t.y)};
   const glm::vec3 inside = (lo + hi) * 0.5f;
-  polygon({p[0], p[1], p[2], p[3]}, inside);
-  polygon({p[4], p[5], p[6], p[7]}, inside);
-  polygon({p[0], p[1], p[5], p[4]}, inside);
-  polygon({p[1], p[2], p[6], p[5]}, inside);
-  polygon({p[2], p[3], p[7], p[6]}, inside);
-  polygon({p[3], p[0], p[4], p[7]}, inside);
+  if (!(leftOut & kNoBottom)) polygon({p[0], p[1], p[2], p[3]}, inside);
+  if (!(leftOut & kNoTop)) polygon({p[4], p[5], p[6], p[7]}, inside);
+  if (!(leftOut & kNoMinusZ)) polygon({p[0], p[1], p[5], p[4]}, inside);
+  if (!(leftOut & kNoPlusX)) polygon({p[1], p[2], p[6], p[5]}, inside);
+  if (!(leftOut & kNoPlusZ)) polygon({p[2], p[3], p[7], p[6]}, inside);
+  if (!(leftOut & kNoMinusX)) polygon({p[3], p[0], p[4], p[7]}, inside);
 }
+
+namespace {
+
+// The corners of a prism's end at `at`, round the axis from `from` to `to`.
+std::vector<glm::vec3> prismRing(glm::vec3 from, glm::vec3 to, glm::vec3 at, float r, int sides) {
+  glm::vec3 u, v;
+  across(glm::normalize(to - from), u, v);
+  std::vector<glm::vec3> ring;
+  for (int i = 0; i < sides; ++i) {
+    const float a = kTau * (static_cast<float>(i) + 0.5f) / static_cast<float>(sides);
+    ring.push_back(at + (u * std::cos(a) + v * std::sin(a)) * r);
+  }
+  return ring;
+}
+
+}  // namespace
 
 void MeshBuilder::prism(glm::vec3 from, glm::vec3 to, float r0, float r1, int sides, bool caps) {
   sides = std::max(sides, 3);
   const glm::vec3 axis = to - from;
   if (glm::length(axis) < 1e-6f) return;
-  glm::vec3 u, v;
-  across(glm::normalize(axis), u, v);
-  std::vector<glm::vec3> bottom, top;
-  for (int i = 0; i < sides; ++i) {
-    const float a = kTau * (static_cast<float>(i) + 0.5f) / static_cast<float>(sides);
-    const glm::vec3 d = u * std::cos(a) + v * std::sin(a);
-    bottom.push_back(from + d * r0);
-    top.push_back(to + d * r1);
-  }
+  const std::vector<glm::vec3> bottom = prismRing(from, to, from, r0, sides), top = prismRing(from, to, to, r1, sides);
   const glm::vec3 inside = (from + to) * 0.5f;
   for (int i = 0; i < sides; ++i) {
     const int j = (i + 1) % sides;
     const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
-    polygon({bottom[ui], bottom[uj], top[uj], top[ui]}, inside);
+    // A cone's sides are triangles (a quad would hold one of no area).
+    if (r1 <= 0.0f) {
+      polygon({bottom[ui], bottom[uj], to}, inside);
+    } else if (r0 <= 0.0f) {
+      polygon({from, top[uj], top[ui]}, inside);
+    } else {
+      polygon({bottom[ui], bottom[uj], top[uj], top[ui]}, inside);
+    }
   }
   if (caps) {
     if (r0 > 0.0f) facing(bottom, -axis);
     if (r1 > 0.0f) facing(top, axis);
   }
+}
+
+void MeshBuilder::cap(glm::vec3 from, glm::vec3 to, float r, int sides) {
+  if (glm::length(to - from) < 1e-6f || r <= 0.0f) return;
+  facing(prismRing(from, to, from, r, std::max(sides, 3)), from - to);
 }
 
 void MeshBuilder::dome(glm::vec3 base, float radius, float height, int sides, int rings) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -42,6 +43,13 @@ class MeshBuilder {
   // Ground patterns are laid by world place: uv = (x, z) / metres of the
   // placed point. 0 turns that off (uv 0).
   void setPatternMetres(float metres) { patternMetres_ = metres; }
+  // The levels of detail what is added next is drawn at (see eng::Detail).
+  void setDetail(eng::Detail detail) { detail_ = detail; }
+  eng::Detail detail() const { return detail_; }
+  // With a ground height, faces looking down that lie at or below it (the
+  // undersides of what stands on the ground) are left out: nobody sees them.
+  void setGround(std::optional<float> height) { ground_ = height; }
+  const std::optional<float>& ground() const { return ground_; }
 
   // A convex polygon (3 or more corners, in order round its edge), facing
   // away from `inside` (a point inside its solid, in the same frame).
@@ -49,12 +57,20 @@ class MeshBuilder {
   // The same facing along `outward` (a direction in the builder's frame).
   void facing(const std::vector<glm::vec3>& corners, glm::vec3 outward);
 
-  void box(glm::vec3 centre, glm::vec3 size);
+  // Faces of a box or block that are never seen (hidden against another
+  // solid), left out: a set of these bits.
+  static constexpr unsigned kNoBottom = 1, kNoTop = 2, kNoMinusX = 4, kNoPlusX = 8, kNoMinusZ = 16, kNoPlusZ = 32;
+
+  void box(glm::vec3 centre, glm::vec3 size, unsigned leftOut = 0);
   // A block whose bottom is `bottom` (x, z) and top `top`, `height` tall,
   // its bottom centred on `base`, its top moved by `topShift` (x, z).
-  void block(glm::vec3 base, glm::vec2 bottom, glm::vec2 top, float height, glm::vec2 topShift = {0, 0});
-  // A prism of `sides` faces from `from` to `to`, radius r0 at `from` and r1 at `to`.
+  void block(glm::vec3 base, glm::vec2 bottom, glm::vec2 top, float height, glm::vec2 topShift = {0, 0},
+             unsigned leftOut = 0);
+  // A prism of `sides` faces from `from` to `to`, radius r0 at `from` and r1
+  // at `to` (a cone where a radius is 0).
   void prism(glm::vec3 from, glm::vec3 to, float r0, float r1, int sides, bool caps = true);
+  // The cap a prism from `from` to `to` of `sides` faces has at `from`, radius `r`.
+  void cap(glm::vec3 from, glm::vec3 to, float r, int sides);
   // A half-sphere of `sides` round and `rings` high, flattened to `height`,
   // on its flat side at `base`; open underneath.
   void dome(glm::vec3 base, float radius, float height, int sides, int rings);
@@ -72,6 +88,31 @@ class MeshBuilder {
   float bone_ = 0.0f;
   Rgb colour_{0.7f};
   float patternMetres_ = 0.0f;
+  eng::Detail detail_ = eng::Detail::All;
+  std::optional<float> ground_;
+};
+
+// Adds under one level of detail, then goes back to the builder's own.
+template <class Add>
+void atDetail(MeshBuilder& b, eng::Detail detail, Add add) {
+  const eng::Detail keep = b.detail();
+  b.setDetail(detail);
+  add();
+  b.setDetail(keep);
+}
+
+// A prop's builder standing on the ground: while it lives, the undersides
+// lying on the ground under the builder's placement are left out.
+class OnGround {
+ public:
+  explicit OnGround(MeshBuilder& b) : b_(b), keep_(b.ground()) { b.setGround(b.placement()[3].y); }
+  ~OnGround() { b_.setGround(keep_); }
+  OnGround(const OnGround&) = delete;
+  OnGround& operator=(const OnGround&) = delete;
+
+ private:
+  MeshBuilder& b_;
+  std::optional<float> keep_;
 };
 
 }  // namespace models

@@ -76,6 +76,7 @@ eng::ui::Picture paintModel(const eng::ModelMesh& mesh, const PaintView& view, c
   std::vector<glm::vec4> colour(static_cast<std::size_t>(w) * h, glm::vec4(0.0f));
   std::vector<float> depth(static_cast<std::size_t>(w) * h, std::numeric_limits<float>::max());
   for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    if (t / 3 < mesh.detail.size() && !eng::drawnAt(mesh.detail[t / 3], 0)) continue;  // a far stand-in
     const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
     const glm::vec3 n = normals[ia];
     if (glm::dot(n, f) > 0.0f) continue;  // faces away

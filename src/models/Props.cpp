@@ -10,6 +10,7 @@ namespace models {
 
 namespace {
 
+using eng::Detail;
 using glm::vec2;
 using glm::vec3;
 
@@ -35,21 +36,44 @@ glm::mat4 turned(float yawDegrees) { return glm::rotate(glm::mat4(1.0f), glm::ra
 void opening(MeshBuilder& b, vec3 face, vec3 out, float width, float height, Rgb frame, Rgb pane, bool sill) {
   const vec3 along = std::abs(out.x) > 0.5f ? vec3(0, 0, 1) : vec3(1, 0, 0);
   const vec3 centre = face + out * 0.02f;
+  // A slab's back lies against the wall (or the frame) behind it.
+  const unsigned back = out.x > 0.5f    ? MeshBuilder::kNoMinusX
+                        : out.x < -0.5f ? MeshBuilder::kNoPlusX
+                        : out.z > 0.5f  ? MeshBuilder::kNoMinusZ
+                                        : MeshBuilder::kNoPlusZ;
   auto slab = [&](vec3 c, float w, float h, float depth) {
-    b.box(c, along * w + vec3(0, h, 0) + glm::abs(out) * depth);
+    b.box(c, along * w + vec3(0, h, 0) + glm::abs(out) * depth, back);
   };
-  b.setColour(frame);
-  slab(centre, width + 0.16f, height + 0.16f, 0.05f);
-  b.setColour(pane);
-  slab(centre + out * 0.02f, width, height, 0.05f);
-  if (sill) {
-    b.setColour(shade(frame, -0.15f));
-    slab(centre - vec3(0, height / 2 + 0.08f, 0) + out * 0.05f, width + 0.3f, 0.06f, 0.14f);
-  } else {
-    // A door's panels.
-    b.setColour(shade(pane, 0.12f));
-    slab(centre + out * 0.04f + vec3(0, height * 0.22f, 0), width * 0.7f, height * 0.3f, 0.04f);
-    slab(centre + out * 0.04f - vec3(0, height * 0.2f, 0), width * 0.7f, height * 0.3f, 0.04f);
+  // Near, a pane in its frame, with a sill or a door's panels, as slabs;
+  // further, their edges are a pixel or less, and each is its front face.
+  auto front = [&](vec3 c, float w, float h, float depth) {
+    const vec3 at = c + out * (depth / 2), up{0, h / 2, 0}, side = along * (w / 2);
+    b.facing({at - side - up, at + side - up, at + side + up, at - side + up}, out);
+  };
+  for (const eng::Detail detail : {eng::Detail::Near, eng::Detail::MiddleAndFar}) {
+    atDetail(b, detail, [&] {
+      const bool near = detail == eng::Detail::Near;
+      auto part = [&](vec3 c, float w, float h, float depth) { near ? slab(c, w, h, depth) : front(c, w, h, depth); };
+      b.setColour(frame);
+      part(centre, width + 0.16f, height + 0.16f, 0.05f);
+      b.setColour(pane);
+      part(centre + out * 0.02f, width, height, 0.05f);
+      if (sill) {
+        b.setColour(shade(frame, -0.15f));
+        const vec3 at = centre - vec3(0, height / 2 + 0.08f, 0) + out * 0.05f;
+        part(at, width + 0.3f, 0.06f, 0.14f);
+        if (!near) {
+          // The sill's top, seen from the eye's height.
+          const vec3 top = at + vec3(0, 0.03f, 0), side = along * ((width + 0.3f) / 2), depth = out * 0.07f;
+          b.facing({top - side - depth, top + side - depth, top + side + depth, top - side + depth}, {0, 1, 0});
+        }
+      } else {
+        // A door's panels.
+        b.setColour(shade(pane, 0.12f));
+        part(centre + out * 0.04f + vec3(0, height * 0.22f, 0), width * 0.7f, height * 0.3f, 0.04f);
+        part(centre + out * 0.04f - vec3(0, height * 0.2f, 0), width * 0.7f, height * 0.3f, 0.04f);
+      }
+    });
   }
 }
 
@@ -123,11 +147,18 @@ Solid turnedSolid(Solid s, float yawDegrees) {
 void logs(MeshBuilder& b, float length, float height, float radius, Rgb a, Rgb c, Dice& dice) {
   const int rows = std::max(1, static_cast<int>(height / (radius * 1.8f)));
   const float step = height / static_cast<float>(rows);
-  for (int r = 0; r < rows; ++r) {
-    b.setColour(glm::mix(a, c, dice.unit()));
-    const float y = step * (static_cast<float>(r) + 0.5f);
-    b.prism({-length / 2, y, 0}, {length / 2, y, 0}, step * 0.5f, step * 0.5f, 6);
-  }
+  atDetail(b, eng::Detail::NearAndMiddle, [&] {
+    for (int r = 0; r < rows; ++r) {
+      b.setColour(glm::mix(a, c, dice.unit()));
+      const float y = step * (static_cast<float>(r) + 0.5f);
+      b.prism({-length / 2, y, 0}, {length / 2, y, 0}, step * 0.5f, step * 0.5f, 6);
+    }
+  });
+  // Far, the logs are lines a pixel or two apart: one block of their size.
+  atDetail(b, eng::Detail::Far, [&] {
+    b.setColour(glm::mix(a, c, 0.5f));
+    b.box({0, height / 2, 0}, {length, height, step * 0.87f});
+  });
 }
 
 void sandbags(MeshBuilder& b, float length, float height, float depth, Rgb a, Rgb c, Dice& dice) {
@@ -145,10 +176,21 @@ void sandbags(MeshBuilder& b, float length, float height, float depth, Rgb a, Rg
       const float left = std::max(-length / 2, x - each / 2 + shift + 0.02f);
       const float right = std::min(length / 2, x + each / 2 + shift - 0.02f);
       if (right - left < 0.1f) continue;
-      b.block({(left + right) / 2, h * static_cast<float>(r), 0}, {right - left, depth}, {right - left - 0.06f, depth - 0.08f},
-              h * 0.96f);
+      // A bag's underside lies on the bag or the ground below it.
+      atDetail(b, eng::Detail::NearAndMiddle, [&] {
+        b.block({(left + right) / 2, h * static_cast<float>(r), 0}, {right - left, depth},
+                {right - left - 0.06f, depth - 0.08f}, h * 0.96f, {0, 0}, MeshBuilder::kNoBottom);
+      });
     }
   }
+  // Far, the joints between bags are far below a pixel: a row of them is
+  // one block of its size (its lit top still marks the row).
+  atDetail(b, eng::Detail::Far, [&] {
+    b.setColour(glm::mix(a, c, 0.5f));
+    for (int r = 0; r < rows; ++r)
+      b.block({0, h * static_cast<float>(r), 0}, {length - 0.04f, depth}, {length - 0.1f, depth - 0.08f}, h * 0.96f,
+              {0, 0}, MeshBuilder::kNoBottom);
+  });
 }
 
 }  // namespace
@@ -161,6 +203,7 @@ float Dice::unit() {
 }
 
 Solids addBuilding(MeshBuilder& b, const content::BlockStyle& style, vec3 size, bool snowy, std::uint32_t seed) {
+  const OnGround grounded(b);
   Dice dice(seed);
   const Rgb walls = rgbOf(style.main), roof = snowy && style.kind != "bunker" ? kSnow : rgbOf(style.second);
   const Rgb trim = rgbOf(style.trim);
@@ -187,7 +230,7 @@ Solids addBuilding(MeshBuilder& b, const content::BlockStyle& style, vec3 size, 
         within(b, m, [&] { logs(b, len, eaves, 0.16f, walls, shade(walls, -0.15f), dice); });
       }
       b.setColour(shade(walls, -0.1f));
-      b.box({0, eaves / 2, 0}, {w - 0.2f, eaves, d - 0.2f});
+      b.box({0, eaves / 2, 0}, {w - 0.2f, eaves, d - 0.2f}, MeshBuilder::kNoTop);
     });
   } else if (kind == "bunker") {
     b.setColour(walls);
@@ -195,14 +238,16 @@ Solids addBuilding(MeshBuilder& b, const content::BlockStyle& style, vec3 size, 
     b.setColour(shade(walls, -0.08f));
     b.box({0, eaves * 0.96f, 0}, {w + 0.2f, eaves * 0.08f, d + 0.2f});
   } else {
+    // The walls' and posts' tops are under the roof.
     b.setColour(walls);
-    b.box({0, eaves / 2, 0}, {w, eaves, d});
+    b.box({0, eaves / 2, 0}, {w, eaves, d}, MeshBuilder::kNoTop);
     // A plinth and corner posts in the trim colour.
     b.setColour(shade(walls, -0.25f));
     b.box({0, 0.2f, 0}, {w + 0.06f, 0.4f, d + 0.06f});
     b.setColour(trim);
     for (float sx : {-1.0f, 1.0f})
-      for (float sz : {-1.0f, 1.0f}) b.box({sx * w / 2, eaves / 2, sz * d / 2}, {0.22f, eaves, 0.22f});
+      for (float sz : {-1.0f, 1.0f})
+        b.box({sx * w / 2, eaves / 2, sz * d / 2}, {0.22f, eaves, 0.22f}, MeshBuilder::kNoTop);
     if (kind == "barracks" || kind == "hangar") {
       b.setColour(shade(walls, -0.12f));
       b.box({0, eaves * 0.55f, 0}, {w + 0.04f, 0.12f, d + 0.04f});
@@ -294,6 +339,7 @@ Solids addBuilding(MeshBuilder& b, const content::BlockStyle& style, vec3 size, 
 }
 
 Solids addWall(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std::uint32_t seed, bool coarse) {
+  const OnGround grounded(b);
   Dice dice(seed);
   const bool alongX = size.x >= size.z;
   const float length = alongX ? size.x : size.z, thick = alongX ? size.z : size.x;
@@ -311,9 +357,13 @@ Solids addWall(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std:
         b.setColour(glm::mix(a, c, dice.unit()));
         const float x = -length / 2 + each * (static_cast<float>(i) + 0.5f);
         const float top = size.y * dice.range(0.9f, 0.97f);
-        b.prism({x, 0, 0}, {x, top, 0}, r, r, coarse ? 4 : 5, false);
+        atDetail(b, eng::Detail::NearAndMiddle, [&] { b.prism({x, 0, 0}, {x, top, 0}, r, r, coarse ? 4 : 5, false); });
         b.prism({x, top, 0}, {x, size.y, 0}, r, 0.0f, coarse ? 4 : 5, false);
       }
+      atDetail(b, eng::Detail::Far, [&] {
+        b.setColour(glm::mix(a, c, 0.5f));
+        b.box({0, size.y * 0.45f, 0}, {length, size.y * 0.9f, 2 * r * 0.9f});
+      });
       b.setColour(trim);
       for (float y : {size.y * 0.25f, size.y * 0.7f}) b.box({0, y, 0}, {length, 0.12f, thick * 1.0f});
     } else if (kind == "stone") {
@@ -326,7 +376,19 @@ Solids addWall(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std:
         for (float x = -length / 2 + (r % 2 ? 0.3f : 0.0f) * grain; x < length / 2 - 0.2f;) {
           const float piece = std::min(dice.range(0.6f, 1.1f) * grain, length / 2 - x);
           b.setColour(glm::mix(a, c, dice.unit()));
-          b.box({x + piece / 2, h * (static_cast<float>(r) + 0.5f), 0}, {piece - 0.06f, h - 0.06f, thick});
+          const vec3 centre{x + piece / 2, h * (static_cast<float>(r) + 0.5f), 0};
+          const vec3 half = vec3(piece - 0.06f, h - 0.06f, thick) * 0.5f;
+          atDetail(b, eng::Detail::Near, [&] { b.box(centre, half * 2.0f); });
+          // Further, the stones' ends and edges in the mortar's joints are
+          // a pixel or less: their two faces along the wall are what shows.
+          atDetail(b, eng::Detail::MiddleAndFar, [&] {
+            for (float side : {-1.0f, 1.0f}) {
+              const float z = side * half.z;
+              b.facing({centre + vec3(-half.x, -half.y, z), centre + vec3(half.x, -half.y, z),
+                        centre + vec3(half.x, half.y, z), centre + vec3(-half.x, half.y, z)},
+                       {0, 0, side});
+            }
+          });
           x += piece;
         }
       }
@@ -365,6 +427,7 @@ Solids addWall(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std:
 }
 
 Solids addTower(MeshBuilder& b, const content::BlockStyle& style, vec3 size, bool snowy) {
+  const OnGround grounded(b);
   const Rgb a = rgbOf(style.main), c = rgbOf(style.second), trim = rgbOf(style.trim);
   const float cabinFrom = size.y * 0.62f, roofFrom = size.y * 0.88f;
   const float base = std::min(size.x, size.z);
@@ -399,6 +462,7 @@ Solids addTower(MeshBuilder& b, const content::BlockStyle& style, vec3 size, boo
 }
 
 Solids addCover(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std::uint32_t seed) {
+  const OnGround grounded(b);
   Dice dice(seed);
   const Rgb a = rgbOf(style.main), c = rgbOf(style.second), trim = rgbOf(style.trim);
   const std::string& kind = style.kind;
@@ -408,11 +472,23 @@ Solids addCover(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std
         b.setColour(glm::mix(a, c, dice.unit()));
         b.box({0, s.y / 2, 0}, s - vec3(0.04f));
         b.setColour(trim);
+        // The corner posts' inner sides are inside the crate, their ends
+        // inside the bands.
         for (float sx : {-1.0f, 1.0f})
-          for (float sz : {-1.0f, 1.0f}) b.box({sx * (s.x / 2 - 0.04f), s.y / 2, sz * (s.z / 2 - 0.04f)}, {0.08f, s.y, 0.08f});
-        b.box({0, s.y - 0.04f, 0}, {s.x, 0.08f, s.z});
-        b.box({0, 0.04f, 0}, {s.x, 0.08f, s.z});
-        b.box({0, s.y / 2, 0}, {s.x + 0.01f, 0.08f, s.z + 0.01f});
+          for (float sz : {-1.0f, 1.0f})
+            b.box({sx * (s.x / 2 - 0.04f), s.y / 2, sz * (s.z / 2 - 0.04f)}, {0.08f, s.y, 0.08f},
+                  MeshBuilder::kNoTop | MeshBuilder::kNoBottom | (sx > 0 ? MeshBuilder::kNoMinusX : MeshBuilder::kNoPlusX) |
+                      (sz > 0 ? MeshBuilder::kNoMinusZ : MeshBuilder::kNoPlusZ));
+        // Beyond near, the bands' rims of a centimetre or two standing out
+        // above and below are left out.
+        for (const eng::Detail detail : {eng::Detail::Near, eng::Detail::MiddleAndFar}) {
+          atDetail(b, detail, [&] {
+            const unsigned rims = detail == eng::Detail::Near ? 0u : MeshBuilder::kNoTop | MeshBuilder::kNoBottom;
+            b.box({0, s.y - 0.04f, 0}, {s.x, 0.08f, s.z}, rims & MeshBuilder::kNoBottom);
+            b.box({0, 0.04f, 0}, {s.x, 0.08f, s.z}, rims);
+            b.box({0, s.y / 2, 0}, {s.x + 0.01f, 0.08f, s.z + 0.01f}, rims);
+          });
+        }
       });
     };
     const vec3 low{size.x, size.y * 0.6f, size.z};
@@ -435,7 +511,10 @@ Solids addCover(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std
         b.setColour(dice.unit() < 0.3f ? c : a);
         b.prism(at, at + vec3(0, h, 0), r, r, 8);
         b.setColour(trim);
-        for (float y : {h * 0.3f, h * 0.7f}) b.prism(at + vec3(0, y - 0.03f, 0), at + vec3(0, y + 0.03f, 0), r + 0.015f, r + 0.015f, 8);
+        atDetail(b, eng::Detail::Near, [&] {
+          for (float y : {h * 0.3f, h * 0.7f})
+            b.prism(at + vec3(0, y - 0.03f, 0), at + vec3(0, y + 0.03f, 0), r + 0.015f, r + 0.015f, 8);
+        });
       }
     if (size.y > h + 0.2f) {
       b.setColour(a);
@@ -471,18 +550,27 @@ Solids addCover(MeshBuilder& b, const content::BlockStyle& style, vec3 size, std
 }
 
 Solids addTree(MeshBuilder& b, const std::string& kind, float height, Rgb foliage, bool snowy, std::uint32_t seed) {
+  const OnGround grounded(b);
   Dice dice(seed);
   const Rgb trunk{0.33f, 0.24f, 0.16f};
   const Rgb leaves = shade(foliage, dice.range(-0.15f, 0.1f));
-  if (kind == "pine") {
+  // A trunk's top is inside the crown; far, it is a few pixels wide.
+  auto trunkOf = [&](float r0, float r1, float top) {
     b.setColour(trunk);
-    b.prism({0, 0, 0}, {0, height * 0.3f, 0}, height * 0.035f, height * 0.03f, 5);
+    atDetail(b, eng::Detail::NearAndMiddle, [&] { b.prism({0, 0, 0}, {0, top, 0}, r0, r1, 5, false); });
+    atDetail(b, eng::Detail::Far, [&] { b.prism({0, 0, 0}, {0, top, 0}, r0, r1, 3, false); });
+  };
+  if (kind == "pine") {
+    trunkOf(height * 0.035f, height * 0.03f, height * 0.3f);
     const int tiers = 3;
     for (int t = 0; t < tiers; ++t) {
       const float from = height * (0.18f + 0.24f * static_cast<float>(t));
       const float r = height * (0.32f - 0.075f * static_cast<float>(t));
       b.setColour(snowy && t == tiers - 1 ? kSnow : shade(leaves, 0.05f * static_cast<float>(t)));
-      b.prism({0, from, 0}, {0, from + height * (0.42f - 0.06f * static_cast<float>(t)), 0}, r, 0.0f, 7);
+      const vec3 foot{0, from, 0}, tip{0, from + height * (0.42f - 0.06f * static_cast<float>(t)), 0};
+      b.prism(foot, tip, r, 0.0f, 7, false);
+      // A tier's underside: far, the eye sees it edge on.
+      atDetail(b, eng::Detail::NearAndMiddle, [&] { b.cap(foot, tip, r, 7); });
       if (snowy && t < tiers - 1) {
         b.setColour(kSnow);
         b.prism({0, from + height * 0.26f, 0}, {0, from + height * 0.34f, 0}, r * 0.36f, r * 0.12f, 7, false);
@@ -490,21 +578,28 @@ Solids addTree(MeshBuilder& b, const std::string& kind, float height, Rgb foliag
     }
     return {Solid{{0, height * 0.25f, 0}, {height * 0.08f, height * 0.5f, height * 0.08f}, {0, 0, 0}}};
   }
-  b.setColour(trunk);
-  b.prism({0, 0, 0}, {0, height * 0.5f, 0}, height * 0.05f, height * 0.035f, 5);
+  trunkOf(height * 0.05f, height * 0.035f, height * 0.5f);
   const int blobs = 2 + static_cast<int>(dice.unit() * 2.0f);
   for (int i = 0; i < blobs; ++i) {
     const float r = height * dice.range(0.22f, 0.3f);
     const vec3 at{dice.range(-0.15f, 0.15f) * height, height * dice.range(0.5f, 0.68f), dice.range(-0.15f, 0.15f) * height};
-    b.setColour(snowy ? glm::mix(leaves, kSnow, 0.5f) : shade(leaves, dice.range(-0.08f, 0.08f)));
-    b.dome(at, r, r * 0.9f, 7, 2);
-    b.setColour(shade(leaves, -0.2f));
-    b.dome(at, r, -r * 0.55f, 7, 1);
+    const Rgb crown = snowy ? glm::mix(leaves, kSnow, 0.5f) : shade(leaves, dice.range(-0.08f, 0.08f));
+    // Far, a crown of a few pixels across has fewer sides.
+    const Detail keep = b.detail();
+    for (const auto& [detail, sides] : {std::pair{Detail::NearAndMiddle, 7}, {Detail::Far, 5}}) {
+      b.setDetail(detail);
+      b.setColour(crown);
+      b.dome(at, r, r * 0.9f, sides, 2);
+      b.setColour(shade(leaves, -0.2f));
+      b.dome(at, r, -r * 0.55f, sides, 1);
+    }
+    b.setDetail(keep);
   }
   return {Solid{{0, height * 0.25f, 0}, {height * 0.1f, height * 0.5f, height * 0.1f}, {0, 0, 0}}};
 }
 
 Solids addRock(MeshBuilder& b, float size, Rgb colour, bool snowy, std::uint32_t seed) {
+  const OnGround grounded(b);
   Dice dice(seed);
   b.setColour(shade(colour, dice.range(-0.12f, 0.08f)));
   const float h = size * dice.range(0.45f, 0.75f);
@@ -519,6 +614,7 @@ Solids addRock(MeshBuilder& b, float size, Rgb colour, bool snowy, std::uint32_t
 glm::vec3 campFire(glm::vec2 size) { return {0.0f, 0.0f, -size.y * 0.05f}; }
 
 Solids addCamp(MeshBuilder& b, glm::vec2 size, bool snowy, std::uint32_t seed) {
+  const OnGround grounded(b);
   Dice dice(seed);
   Solids solids;
   const Rgb canvas = snowy ? Rgb{0.8f, 0.8f, 0.76f} : Rgb{0.42f, 0.44f, 0.3f};
@@ -543,6 +639,7 @@ Solids addCamp(MeshBuilder& b, glm::vec2 size, bool snowy, std::uint32_t seed) {
 }
 
 void addShore(MeshBuilder& b, glm::vec2 size, Rgb bank, Rgb reeds) {
+  const OnGround grounded(b);
   Dice dice(static_cast<std::uint32_t>(size.x * 10 + size.y));
   b.setColour(bank);
   b.box({0, 0.01f, 0}, {size.x + 2.4f, 0.02f, size.y + 2.4f});
@@ -577,6 +674,7 @@ void addCampfire(MeshBuilder& b) {
 }
 
 Solids addDepot(MeshBuilder& b, glm::vec2 size, std::uint32_t seed) {
+  const OnGround grounded(b);
   Dice dice(seed);
   Solids solids;
   const Rgb tank{0.62f, 0.6f, 0.52f}, band{0.72f, 0.25f, 0.15f};
@@ -603,6 +701,7 @@ Solids addDepot(MeshBuilder& b, glm::vec2 size, std::uint32_t seed) {
 }
 
 Solids addTruck(MeshBuilder& b, Rgb paint, bool wheels, bool covered) {
+  const OnGround grounded(b);
   const Rgb tyre{0.1f, 0.1f, 0.1f};
   // Along +Z: the cab in front, the covered bed behind.
   b.setColour(paint);
@@ -644,6 +743,7 @@ Solids addTruck(MeshBuilder& b, Rgb paint, bool wheels, bool covered) {
 }
 
 Solids addBridge(MeshBuilder& b, float length, float width, float height, float pillarsApart, Rgb stone) {
+  const OnGround grounded(b);
   Solids solids;
   const float deck = 0.5f;
   b.setColour(stone);

@@ -7,12 +7,24 @@ namespace models {
 namespace {
 
 using eng::Bone;
+using eng::Detail;
 using glm::vec2;
 using glm::vec3;
 
-// A limb hanging along -Y from its joint: a prism of `sides` faces.
+// A limb hanging along -Y from its joint: a prism of `sides` faces. Its
+// ends are mostly inside the next part: beyond near they are left out, and
+// far, where a limb is a pixel or two wide, it has four sides.
 void limb(MeshBuilder& b, float top, float bottom, float r0, float r1, int sides = 6) {
-  b.prism({0, top, 0}, {0, bottom, 0}, r0, r1, sides);
+  const glm::vec3 from{0, top, 0}, to{0, bottom, 0};
+  atDetail(b, Detail::Near, [&] { b.prism(from, to, r0, r1, sides); });
+  atDetail(b, Detail::Middle, [&] { b.prism(from, to, r0, r1, sides, false); });
+  atDetail(b, Detail::Far, [&] { b.prism(from, to, r0, r1, 4, false); });
+}
+
+// The round top of a helmet or hood: far, of fewer faces.
+void crownDome(MeshBuilder& b, glm::vec3 base, float radius, float height) {
+  atDetail(b, Detail::NearAndMiddle, [&] { b.dome(base, radius, height, 8, 2); });
+  atDetail(b, Detail::Far, [&] { b.dome(base, radius, height, 6, 1); });
 }
 
 void head(MeshBuilder& b, const SoldierLook& l, float k) {
@@ -22,8 +34,11 @@ void head(MeshBuilder& b, const SoldierLook& l, float k) {
   const bool masked = l.face == "mask";
   b.setColour(masked ? rgb(l.headgearColour) * 0.6f : rgb(l.skin));
   b.block({0, 0.06f * k, 0.005f * k}, vec2(0.17f, 0.2f) * k, vec2(0.18f, 0.21f) * k, 0.23f * k);
-  // The face: eyes (or an eye slit), nose, and what covers the eyes.
+  // The face: eyes (or an eye slit), nose, and what covers the eyes; a few
+  // pixels at most beyond near.
   const float eyes = 0.19f * k, front = 0.111f * k;
+  const Detail keep = b.detail();
+  b.setDetail(Detail::Near);
   if (masked) {
     b.setColour(rgb(l.skin));
     b.box({0, eyes, front - 0.004f * k}, vec3(0.13f, 0.04f, 0.012f) * k);
@@ -43,12 +58,14 @@ void head(MeshBuilder& b, const SoldierLook& l, float k) {
     b.setColour(shade(rgb(l.skin), -0.12f));
     b.box({0, 0.16f * k, front + 0.008f * k}, vec3(0.03f, 0.05f, 0.025f) * k);
   }
+  b.setDetail(keep);
 
   b.setColour(rgb(l.headgearColour));
   const float crown = 0.23f * k;
   if (l.headgear == "helmet") {
-    b.dome({0, crown - 0.03f * k, 0.0f}, 0.135f * k, 0.12f * k, 8, 2);
-    b.prism({0, crown - 0.05f * k, 0}, {0, crown - 0.025f * k, 0}, 0.142f * k, 0.14f * k, 8);
+    crownDome(b, {0, crown - 0.03f * k, 0.0f}, 0.135f * k, 0.12f * k);
+    atDetail(b, Detail::NearAndMiddle,
+             [&] { b.prism({0, crown - 0.05f * k, 0}, {0, crown - 0.025f * k, 0}, 0.142f * k, 0.14f * k, 8); });
     if (l.armband) {
       // The side's band round the helmet, seen from every side.
       b.setColour(rgb(l.accent));
@@ -56,15 +73,17 @@ void head(MeshBuilder& b, const SoldierLook& l, float k) {
       b.setColour(rgb(l.headgearColour));
     }
     b.setColour(shade(rgb(l.headgearColour), -0.3f));
-    b.box({0, crown - 0.005f * k, 0.12f * k}, vec3(0.12f, 0.02f, 0.03f) * k);
+    atDetail(b, Detail::Near, [&] { b.box({0, crown - 0.005f * k, 0.12f * k}, vec3(0.12f, 0.02f, 0.03f) * k); });
   } else if (l.headgear == "flight") {
-    b.dome({0, crown - 0.08f * k, 0.0f}, 0.15f * k, 0.18f * k, 8, 2);
+    crownDome(b, {0, crown - 0.08f * k, 0.0f}, 0.15f * k, 0.18f * k);
     b.setColour(vec3(0.08f, 0.1f, 0.14f));
     b.box({0, crown - 0.035f * k, 0.125f * k}, vec3(0.17f, 0.07f, 0.04f) * k);
     b.setColour(vec3(0.15f));
-    b.prism({0.13f * k, 0.14f * k, 0.0f}, {0.07f * k, 0.12f * k, 0.12f * k}, 0.008f * k, 0.008f * k, 4);
+    atDetail(b, Detail::Near, [&] {
+      b.prism({0.13f * k, 0.14f * k, 0.0f}, {0.07f * k, 0.12f * k, 0.12f * k}, 0.008f * k, 0.008f * k, 4);
+    });
   } else if (l.headgear == "hardhat") {
-    b.dome({0, crown - 0.02f * k, 0.0f}, 0.125f * k, 0.11f * k, 8, 2);
+    crownDome(b, {0, crown - 0.02f * k, 0.0f}, 0.125f * k, 0.11f * k);
     b.prism({0, crown - 0.03f * k, 0.01f * k}, {0, crown - 0.015f * k, 0.01f * k}, 0.165f * k, 0.16f * k, 8);
   } else if (l.headgear == "cap") {
     // A peaked cap: a crown wider at its top, its band, the peak.
@@ -77,7 +96,7 @@ void head(MeshBuilder& b, const SoldierLook& l, float k) {
     b.block({0.02f * k, crown - 0.01f * k, -0.01f * k}, vec2(0.2f, 0.23f) * k, vec2(0.16f, 0.17f) * k, 0.05f * k,
             vec2(0.035f, 0.0f) * k);
     b.setColour(rgb(l.accent));
-    b.box({-0.05f * k, crown + 0.005f * k, 0.1f * k}, vec3(0.03f, 0.03f, 0.012f) * k);
+    atDetail(b, Detail::Near, [&] { b.box({-0.05f * k, crown + 0.005f * k, 0.1f * k}, vec3(0.03f, 0.03f, 0.012f) * k); });
   } else if (l.headgear == "boonie") {
     b.prism({0, crown - 0.02f * k, 0}, {0, crown + 0.05f * k, 0}, 0.12f * k, 0.105f * k, 8);
     b.prism({0, crown - 0.03f * k, 0}, {0, crown - 0.015f * k, 0}, 0.22f * k, 0.21f * k, 10);
@@ -86,7 +105,7 @@ void head(MeshBuilder& b, const SoldierLook& l, float k) {
       b.prism({0, crown - 0.012f * k, 0}, {0, crown + 0.018f * k, 0}, 0.122f * k, 0.118f * k, 8, false);
     }
   } else if (l.headgear == "hood") {
-    b.dome({0, crown - 0.07f * k, -0.015f * k}, 0.135f * k, 0.15f * k, 8, 2);
+    crownDome(b, {0, crown - 0.07f * k, -0.015f * k}, 0.135f * k, 0.15f * k);
     b.block({0, 0.06f * k, -0.05f * k}, vec2(0.2f, 0.14f) * k, vec2(0.21f, 0.16f) * k, 0.12f * k);
   } else {
     b.setColour(vec3(0.16f, 0.11f, 0.07f));
@@ -114,7 +133,7 @@ void torso(MeshBuilder& b, const SoldierLook& l, const eng::BodyBuild& bb, float
   b.setColour(rgb(l.uniform));
   b.block({0, -0.02f * k, 0}, vec2(w - 0.08f * k, 0.19f * k), vec2(w + 0.04f * k, 0.21f * k), bb.spine - 0.01f * k);
   b.setColour(rgb(l.skin));
-  b.prism({0, bb.spine - 0.03f * k, 0.0f}, {0, bb.spine + 0.03f * k, 0.0f}, 0.055f * k, 0.05f * k, 6);
+  limb(b, bb.spine - 0.03f * k, bb.spine + 0.03f * k, 0.055f * k, 0.05f * k, 6);
 
   const float vestTop = bb.spine - 0.09f * k;
   b.setColour(rgb(l.vest));
@@ -127,7 +146,9 @@ void torso(MeshBuilder& b, const SoldierLook& l, const eng::BodyBuild& bb, float
               0.035f * k);
     } else {
       b.setColour(shade(rgb(l.vest), -0.2f));
-      for (float x : {-0.11f, 0.0f, 0.11f}) b.box({x * k, 0.15f * k, 0.15f * k}, vec3(0.08f, 0.1f, 0.05f) * k);
+      atDetail(b, Detail::NearAndMiddle, [&] {
+        for (float x : {-0.11f, 0.0f, 0.11f}) b.box({x * k, 0.15f * k, 0.15f * k}, vec3(0.08f, 0.1f, 0.05f) * k);
+      });
     }
   } else if (l.vestKind == "heavy") {
     b.block({0, 0.03f * k, 0.01f * k}, vec2(w + 0.04f * k, 0.3f * k), vec2(w + 0.08f * k, 0.31f * k),
@@ -137,20 +158,26 @@ void torso(MeshBuilder& b, const SoldierLook& l, const eng::BodyBuild& bb, float
       b.block({side * (w / 2 + 0.03f * k), bb.spine - 0.13f * k, 0}, vec2(0.13f, 0.17f) * k, vec2(0.11f, 0.15f) * k,
               0.09f * k);
     b.block({0, vestTop, -0.02f * k}, vec2(0.26f, 0.22f) * k, vec2(0.22f, 0.2f) * k, 0.08f * k);
-    for (float x : {-0.12f, 0.0f, 0.12f}) b.box({x * k, 0.12f * k, 0.175f * k}, vec3(0.09f, 0.12f, 0.05f) * k);
+    atDetail(b, Detail::NearAndMiddle, [&] {
+      for (float x : {-0.12f, 0.0f, 0.12f}) b.box({x * k, 0.12f * k, 0.175f * k}, vec3(0.09f, 0.12f, 0.05f) * k);
+    });
   } else if (l.vestKind == "webbing") {
     b.setColour(shade(rgb(l.vest), -0.1f));
     for (float side : {-1.0f, 1.0f}) {
-      b.prism({side * 0.09f * k, 0.02f * k, 0.11f * k}, {side * 0.11f * k, bb.spine - 0.02f * k, 0.09f * k},
-              0.02f * k, 0.02f * k, 4);
-      b.prism({side * 0.09f * k, 0.02f * k, -0.11f * k}, {side * 0.11f * k, bb.spine - 0.02f * k, -0.09f * k},
-              0.02f * k, 0.02f * k, 4);
+      atDetail(b, Detail::NearAndMiddle, [&] {
+        b.prism({side * 0.09f * k, 0.02f * k, 0.11f * k}, {side * 0.11f * k, bb.spine - 0.02f * k, 0.09f * k},
+                0.02f * k, 0.02f * k, 4);
+        b.prism({side * 0.09f * k, 0.02f * k, -0.11f * k}, {side * 0.11f * k, bb.spine - 0.02f * k, -0.09f * k},
+                0.02f * k, 0.02f * k, 4);
+      });
       b.box({side * 0.09f * k, 0.06f * k, 0.12f * k}, vec3(0.08f, 0.09f, 0.05f) * k);
     }
   } else if (l.vestKind == "coat") {
     b.block({0, -0.03f * k, 0}, vec2(w - 0.04f * k, 0.22f * k), vec2(w + 0.06f * k, 0.23f * k), bb.spine - 0.02f * k);
     b.setColour(shade(rgb(l.vest), 0.25f));
-    for (float y : {0.1f, 0.2f, 0.3f}) b.box({0.0f, y * k, 0.118f * k}, vec3(0.025f, 0.025f, 0.01f) * k);
+    atDetail(b, Detail::Near, [&] {
+      for (float y : {0.1f, 0.2f, 0.3f}) b.box({0.0f, y * k, 0.118f * k}, vec3(0.025f, 0.025f, 0.01f) * k);
+    });
     b.setColour(rgb(l.accent));
     for (float side : {-1.0f, 1.0f}) b.box({side * (w / 2 - 0.02f * k), bb.spine - 0.04f * k, 0}, vec3(0.09f, 0.02f, 0.12f) * k);
   }
@@ -159,12 +186,19 @@ void torso(MeshBuilder& b, const SoldierLook& l, const eng::BodyBuild& bb, float
   if (l.pack == "backpack") {
     b.block({0, 0.08f * k, -0.19f * k}, vec2(0.3f, 0.16f) * k, vec2(0.27f, 0.14f) * k, 0.36f * k);
     b.setColour(shade(rgb(l.vest), -0.3f));
-    b.prism({-0.14f * k, 0.46f * k, -0.2f * k}, {0.14f * k, 0.46f * k, -0.2f * k}, 0.06f * k, 0.06f * k, 6);
+    atDetail(b, Detail::NearAndMiddle, [&] {
+      b.prism({-0.14f * k, 0.46f * k, -0.2f * k}, {0.14f * k, 0.46f * k, -0.2f * k}, 0.06f * k, 0.06f * k, 6);
+    });
+    atDetail(b, Detail::Far, [&] {
+      b.prism({-0.14f * k, 0.46f * k, -0.2f * k}, {0.14f * k, 0.46f * k, -0.2f * k}, 0.06f * k, 0.06f * k, 4);
+    });
   } else if (l.pack == "radio") {
     b.setColour(vec3(0.22f, 0.24f, 0.2f));
     b.block({0, 0.12f * k, -0.17f * k}, vec2(0.24f, 0.12f) * k, vec2(0.24f, 0.12f) * k, 0.28f * k);
     b.setColour(vec3(0.08f));
-    b.prism({0.08f * k, 0.4f * k, -0.19f * k}, {0.1f * k, 1.0f * k, -0.21f * k}, 0.007f * k, 0.004f * k, 4);
+    atDetail(b, Detail::NearAndMiddle, [&] {
+      b.prism({0.08f * k, 0.4f * k, -0.19f * k}, {0.1f * k, 1.0f * k, -0.21f * k}, 0.007f * k, 0.004f * k, 4);
+    });
   }
 }
 
@@ -194,14 +228,16 @@ void leg(MeshBuilder& b, const SoldierLook& l, const eng::BodyBuild& bb, float k
   b.setBone(eng::boneIndex(shin));
   limb(b, 0.02f * k, -bb.shin * 0.62f, 0.066f * k, 0.055f * k, 6);
   b.setColour(shade(rgb(l.trousers), -0.2f));
-  b.box({0, -0.02f * k, 0.06f * k}, vec3(0.09f, 0.09f, 0.03f) * k);
+  atDetail(b, Detail::NearAndMiddle, [&] { b.box({0, -0.02f * k, 0.06f * k}, vec3(0.09f, 0.09f, 0.03f) * k); });
   b.setColour(rgb(l.boots));
   limb(b, -bb.shin * 0.58f, -bb.shin, 0.062f * k, 0.058f * k, 6);
   b.setBone(eng::boneIndex(foot));
   b.block({0, -bb.ankle, 0.045f * k}, vec2(0.1f, 0.26f) * k, vec2(0.09f, 0.17f) * k, bb.ankle + 0.03f * k,
           vec2(0.0f, -0.03f * k));
   b.setColour(shade(rgb(l.boots), -0.5f));
-  b.block({0, -bb.ankle - 0.001f, 0.045f * k}, vec2(0.105f, 0.265f) * k, vec2(0.105f, 0.265f) * k, 0.02f * k);
+  atDetail(b, Detail::NearAndMiddle, [&] {
+    b.block({0, -bb.ankle - 0.001f, 0.045f * k}, vec2(0.105f, 0.265f) * k, vec2(0.105f, 0.265f) * k, 0.02f * k);
+  });
 }
 
 }  // namespace

@@ -36,8 +36,17 @@ void bar(MeshBuilder& b, float z0, float z1, float y0, float h0, float y1, float
   b.polygon({p[1], p[2], p[6], p[5]}, inside);
 }
 
+// A tube along Z; far (in an enemy's hands), of four sides and open.
 void along(MeshBuilder& b, float z0, float z1, float y, float r, int sides = 6) {
-  b.prism({0.0f, y, z0}, {0.0f, y, z1}, r, r, sides);
+  atDetail(b, eng::Detail::NearAndMiddle, [&] { b.prism({0.0f, y, z0}, {0.0f, y, z1}, r, r, sides); });
+  atDetail(b, eng::Detail::Far, [&] { b.prism({0.0f, y, z0}, {0.0f, y, z1}, r, r, 4, false); });
+}
+
+// Small parts (rails, guards, sights, rings) are a pixel or two once the
+// weapon is not near: they are left out there.
+template <class Add>
+void small(MeshBuilder& b, Add add) {
+  atDetail(b, eng::Detail::Near, add);
 }
 
 WeaponGrips addPistol(MeshBuilder& b, const WeaponShape& s) {
@@ -87,14 +96,16 @@ WeaponGrips addWeapon(MeshBuilder& b, const WeaponShape& s) {
   b.setColour(metal);
   bar(b, -0.06f, receiverEnd, bottom, bulk, bottom, bulk * 0.9f, half, half);
   b.setColour(shade(metal, 0.12f));
-  bar(b, receiverEnd * 0.15f, receiverEnd * 0.8f, bottom + bulk, bulk * 0.12f, bottom + bulk * 0.9f, bulk * 0.12f,
-      half * 0.6f, half * 0.6f);
+  small(b, [&] {
+    bar(b, receiverEnd * 0.15f, receiverEnd * 0.8f, bottom + bulk, bulk * 0.12f, bottom + bulk * 0.9f, bulk * 0.12f,
+        half * 0.6f, half * 0.6f);
+  });
 
   // Pistol grip (the hand's place) and trigger guard.
   b.setColour(furniture);
   b.block({0.0f, bottom - 0.1f, -0.035f}, {0.034f, 0.052f}, {0.034f, 0.05f}, 0.1f, {0.0f, 0.03f});
   b.setColour(dark);
-  bar(b, 0.015f, 0.085f, bottom - 0.04f, 0.008f, bottom - 0.04f, 0.008f, 0.006f, 0.006f);
+  small(b, [&] { bar(b, 0.015f, 0.085f, bottom - 0.04f, 0.008f, bottom - 0.04f, 0.008f, 0.006f, 0.006f); });
 
   // Handguard, barrel, muzzle.
   const float barrelY = bottom + bulk * 0.62f;
@@ -106,11 +117,13 @@ WeaponGrips addWeapon(MeshBuilder& b, const WeaponShape& s) {
     b.setColour(furniture);
     bar(b, receiverEnd + 0.06f, handguardEnd + 0.04f, barrelY - barrelR * 3.6f, barrelR * 2.6f,
         barrelY - barrelR * 3.6f, barrelR * 2.6f, half * 1.05f, half * 1.05f);
-    for (int rib = 0; rib < 4; ++rib) {
-      const float z = receiverEnd + 0.09f + 0.035f * static_cast<float>(rib);
-      bar(b, z, z + 0.015f, barrelY - barrelR * 3.75f, barrelR * 2.9f, barrelY - barrelR * 3.75f, barrelR * 2.9f,
-          half * 1.12f, half * 1.12f);
-    }
+    small(b, [&] {
+      for (int rib = 0; rib < 4; ++rib) {
+        const float z = receiverEnd + 0.09f + 0.035f * static_cast<float>(rib);
+        bar(b, z, z + 0.015f, barrelY - barrelR * 3.75f, barrelR * 2.9f, barrelY - barrelR * 3.75f, barrelR * 2.9f,
+            half * 1.12f, half * 1.12f);
+      }
+    });
   } else {
     b.setColour(heavy ? dark : furniture);
     bar(b, receiverEnd, handguardEnd, bottom + bulk * 0.12f, bulk * 0.78f, bottom + bulk * 0.2f, bulk * 0.66f,
@@ -118,9 +131,11 @@ WeaponGrips addWeapon(MeshBuilder& b, const WeaponShape& s) {
     if (heavy) {
       // A cooling jacket: rings along the handguard.
       b.setColour(shade(metal, -0.1f));
-      for (float z = receiverEnd + 0.03f; z < handguardEnd - 0.02f; z += 0.05f)
-        bar(b, z, z + 0.02f, bottom + bulk * 0.08f, bulk * 0.86f, bottom + bulk * 0.08f, bulk * 0.86f, half * 1.05f,
-            half * 1.05f);
+      small(b, [&] {
+        for (float z = receiverEnd + 0.03f; z < handguardEnd - 0.02f; z += 0.05f)
+          bar(b, z, z + 0.02f, bottom + bulk * 0.08f, bulk * 0.86f, bottom + bulk * 0.08f, bulk * 0.86f, half * 1.05f,
+              half * 1.05f);
+      });
     }
   }
   b.setColour(dark);
@@ -139,19 +154,27 @@ WeaponGrips addWeapon(MeshBuilder& b, const WeaponShape& s) {
     const float y = top + r + 0.03f;
     b.setColour(shade(metal, -0.4f));
     along(b, -0.02f, receiverEnd + 0.04f, y, r, 8);
-    b.prism({0, y, receiverEnd + 0.04f}, {0, y, receiverEnd + 0.1f}, r, r * 1.45f, 8);
-    b.prism({0, y, -0.06f}, {0, y, -0.02f}, r * 1.3f, r, 8);
-    bar(b, 0.03f, 0.05f, top - 0.01f, 0.045f, top - 0.01f, 0.045f, 0.01f, 0.01f);
-    bar(b, receiverEnd - 0.04f, receiverEnd - 0.02f, top - 0.01f, 0.045f, top - 0.01f, 0.045f, 0.01f, 0.01f);
+    atDetail(b, eng::Detail::NearAndMiddle, [&] {
+      b.prism({0, y, receiverEnd + 0.04f}, {0, y, receiverEnd + 0.1f}, r, r * 1.45f, 8);
+      b.prism({0, y, -0.06f}, {0, y, -0.02f}, r * 1.3f, r, 8);
+    });
+    small(b, [&] {
+      bar(b, 0.03f, 0.05f, top - 0.01f, 0.045f, top - 0.01f, 0.045f, 0.01f, 0.01f);
+      bar(b, receiverEnd - 0.04f, receiverEnd - 0.02f, top - 0.01f, 0.045f, top - 0.01f, 0.045f, 0.01f, 0.01f);
+    });
   } else if (s.sight == "dot") {
     b.setColour(shade(metal, -0.4f));
     bar(b, receiverEnd * 0.3f, receiverEnd * 0.3f + 0.08f, top - 0.005f, 0.05f, top - 0.005f, 0.05f, 0.022f,
         0.022f);
   } else {
-    bar(b, receiverEnd * 0.1f, receiverEnd * 0.1f + 0.03f, top - 0.01f, 0.03f, top - 0.01f, 0.03f, 0.008f, 0.008f);
+    small(b, [&] {
+      bar(b, receiverEnd * 0.1f, receiverEnd * 0.1f + 0.03f, top - 0.01f, 0.03f, top - 0.01f, 0.03f, 0.008f, 0.008f);
+    });
   }
   b.setColour(dark);
-  bar(b, handguardEnd - 0.03f, handguardEnd - 0.01f, barrelY, bulk * 0.5f, barrelY, bulk * 0.5f, 0.006f, 0.006f);
+  small(b, [&] {
+    bar(b, handguardEnd - 0.03f, handguardEnd - 0.01f, barrelY, bulk * 0.5f, barrelY, bulk * 0.5f, 0.006f, 0.006f);
+  });
 
   // Magazine, ahead of the grip.
   const float magZ = 0.07f;
@@ -179,8 +202,10 @@ WeaponGrips addWeapon(MeshBuilder& b, const WeaponShape& s) {
     bar(b, butt, -0.05f, bottom - bulk * 0.55f, bulk * 1.25f, bottom + bulk * 0.05f, bulk * 0.8f, half * 0.9f,
         half * 0.8f);
     b.setColour(shade(furniture, -0.35f));
-    bar(b, butt - 0.015f, butt, bottom - bulk * 0.56f, bulk * 1.27f, bottom - bulk * 0.56f, bulk * 1.27f,
-        half * 0.92f, half * 0.92f);
+    small(b, [&] {
+      bar(b, butt - 0.015f, butt, bottom - bulk * 0.56f, bulk * 1.27f, bottom - bulk * 0.56f, bulk * 1.27f,
+          half * 0.92f, half * 0.92f);
+    });
   } else if (s.butt == "skeleton") {
     b.setColour(dark);
     bar(b, butt, -0.05f, bottom + bulk * 0.55f, 0.02f, bottom + bulk * 0.6f, 0.02f, 0.008f, 0.008f);
@@ -190,18 +215,20 @@ WeaponGrips addWeapon(MeshBuilder& b, const WeaponShape& s) {
   }
 
   // A bipod folded under the front of the handguard; a sniper's bolt.
-  if (s.bipod) {
-    b.setColour(dark);
-    for (float side : {-1.0f, 1.0f})
-      b.prism({side * half * 0.8f, bottom + bulk * 0.1f, handguardEnd - 0.02f},
-              {side * half * 1.6f, bottom - bulk * 0.2f, handguardEnd + 0.2f}, 0.008f, 0.008f, 4);
-  }
-  if (s.frame == "sniper") {
-    b.setColour(dark);
-    b.prism({half, bottom + bulk * 0.7f, receiverEnd * 0.45f}, {half + 0.06f, bottom + bulk * 0.55f, receiverEnd * 0.4f},
-            0.008f, 0.008f, 4);
-    b.box({half + 0.065f, bottom + bulk * 0.55f, receiverEnd * 0.4f}, glm::vec3(0.022f));
-  }
+  small(b, [&] {
+    if (s.bipod) {
+      b.setColour(dark);
+      for (float side : {-1.0f, 1.0f})
+        b.prism({side * half * 0.8f, bottom + bulk * 0.1f, handguardEnd - 0.02f},
+                {side * half * 1.6f, bottom - bulk * 0.2f, handguardEnd + 0.2f}, 0.008f, 0.008f, 4);
+    }
+    if (s.frame == "sniper") {
+      b.setColour(dark);
+      b.prism({half, bottom + bulk * 0.7f, receiverEnd * 0.45f},
+              {half + 0.06f, bottom + bulk * 0.55f, receiverEnd * 0.4f}, 0.008f, 0.008f, 4);
+      b.box({half + 0.065f, bottom + bulk * 0.55f, receiverEnd * 0.4f}, glm::vec3(0.022f));
+    }
+  });
   b.setColour(keep);
 
   WeaponGrips g;

@@ -216,7 +216,8 @@ void walkArena(eng::GameObject& arena, const SceneContext& ctx, const ArenaSpec&
 
   // The ground, the land and the water.
   int k = 0;
-  for (eng::ModelRef& mesh : models::fieldPieces(plan, kFieldPieces)) {
+  models::Field field = models::fieldPieces(plan, kFieldPieces);
+  for (eng::ModelRef& mesh : field.pieces) {
     eng::GameObject& o = engine.create("Field_" + std::to_string(++k), &arena);
     eng::MeshShape& shape = o.add<eng::MeshShape>();
     shape.mesh = std::move(mesh);
@@ -227,10 +228,10 @@ void walkArena(eng::GameObject& arena, const SceneContext& ctx, const ArenaSpec&
     eng::GameObject& o = engine.create("Land_" + std::to_string(++k), &arena);
     o.add<eng::MeshShape>().mesh = std::move(mesh);
   }
-  if (eng::ModelRef water = models::riverWater(plan)) {
+  if (field.water) {
     eng::GameObject& o = engine.create("River", &arena);
     eng::MeshShape& shape = o.add<eng::MeshShape>();
-    shape.mesh = std::move(water);
+    shape.mesh = std::move(field.water);
     shape.texture = "water";
     o.add<game::UVScroller_water>().scrollSpeed = 0.04f;
   }

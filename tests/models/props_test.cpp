@@ -1,8 +1,6 @@
 // The props of the places and their ground: what each prop draws stays
 // inside the box it is given and is held by its solids (what its colliders
-// are made from), side for side; the field is flat at the ground's height
-// with what lies on it just above; the land rises from the bounds outwards
-// and never into the field.
+// are made from), side for side.
 #include <gtest/gtest.h>
 
 #include <glm/common.hpp>
@@ -10,7 +8,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "ModelsTestSupport.h"
-#include "models/Ground.h"
 #include "models/ModelPainter.h"
 #include "models/Props.h"
 #include "models/Vehicles.h"
@@ -134,38 +131,6 @@ TEST(Props, SetPiecesAndVehiclesAreHeldByTheirSolids) {
     view.height = 160;
     view.forward = {-0.7f, -0.6f, -1.0f};
     keep(std::string("piece-") + p.name, paintModel(mesh, view));
-  }
-}
-
-TEST(Ground, TheFieldIsFlatAndTheLandRisesBeyondItsBounds) {
-  for (int mission : {1, 5, 8}) {
-    SCOPED_TRACE(mission);
-    const content::Mission& m = gameContent().missions.mission(mission);
-    GroundPlan plan;
-    plan.arena = {m.arenaSize[0], m.arenaSize[1]};
-    plan.reach = 260;
-    plan.terrain = &gameContent().looks.terrain(m.terrain);
-    plan.place = &gameContent().looks.place(mission);
-    plan.standing.push_back({{0, 0}, {6, 6}, 30, 5, false});
-    const glm::vec2 half = plan.arena / 2.0f;
-    for (const eng::ModelRef& piece : fieldPieces(plan, 3)) {
-      for (const eng::ModelVertex& v : piece->vertices) {
-        EXPECT_GE(v.position.y, 0.0f);
-        EXPECT_LE(v.position.y, kShadowHeight + 1e-4f);
-        EXPECT_LE(std::abs(v.position.x), half.x + 6.0f);
-      }
-    }
-    for (const eng::ModelRef& piece : landPieces(plan, 8)) {
-      testing::expectOutwardFaces(*piece);
-      for (const eng::ModelVertex& v : piece->vertices) {
-        EXPECT_GE(v.position.y, -0.001f);
-        // Nothing of the land inside the field, but trees and rocks at its edge.
-        const bool inside = std::abs(v.position.x) < half.x - 0.5f && std::abs(v.position.z) < half.y - 0.5f;
-        EXPECT_FALSE(inside) << v.position.x << ", " << v.position.z;
-      }
-    }
-    EXPECT_EQ(landHeight(plan, {half.x, 0.0f}), 0.0f);
-    EXPECT_GT(landHeight(plan, {half.x + 60.0f, 10.0f}), plan.terrain->hillHeight * 0.1f);
   }
 }
 

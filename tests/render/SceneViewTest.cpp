@@ -131,6 +131,39 @@ TEST_F(SceneViewDraw, UnknownPatternDrawsFlatAndIsLoggedOnce) {
   EXPECT_GT(centre(image).r, 150);
 }
 
+TEST_F(SceneViewDraw, AModelIsDrawnAtTheLevelOfDetailOfItsSizeOnScreen) {
+  eng::Camera& cam = camera({0, 0, 0});
+  cam.farClip = 1000.0f;
+  // A box at every level, a box only near (12 triangles), a disc only far (4).
+  auto mesh = std::make_shared<eng::ModelMesh>();
+  for (const auto& [detail, at] : {std::pair{eng::Detail::All, 0.0f}, {eng::Detail::Near, 1.5f}, {eng::Detail::Far, -1.5f}}) {
+    const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+    for (int c = 0; c < 8; ++c) {
+      eng::ModelVertex v;
+      v.position = {at + (c & 1 ? 0.5f : -0.5f), c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f};
+      mesh->vertices.push_back(v);
+    }
+    const int faces = detail == eng::Detail::Far ? 2 : 12;
+    for (int t = 0; t < faces; ++t) {
+      mesh->indices.insert(mesh->indices.end(), {first + static_cast<std::uint32_t>(t % 8), first + static_cast<std::uint32_t>((t + 1) % 8),
+                                                 first + static_cast<std::uint32_t>((t + 3) % 8)});
+      mesh->detail.push_back(detail);
+    }
+  }
+  mesh->computeBounds();
+  // A metre covers this many pixels a metre away; near is from 24 a metre.
+  const float pixels = static_cast<float>(kHeight) / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+  for (float distance : {pixels / 48.0f, pixels / 4.0f}) {
+    eng::GameObject& o = engine.create("Model");
+    o.transform().localPosition = {0, 0, distance + 0.5f};  // its nearest face `distance` away
+    o.add<eng::MeshShape>().mesh = mesh;
+  }
+  draw();
+  EXPECT_EQ(view.stats().models, 2);
+  EXPECT_EQ(view.stats().atLevel, (std::array<int, 3>{1, 0, 1}));
+  EXPECT_EQ(view.stats().triangles, 24 + 14);
+}
+
 TEST_F(SceneViewDraw, SnowAndCablesAreDrawn) {
   camera({0, 0, 0});
   engine.renderSettings().skyColor = {0, 0, 0, 1};

@@ -1,5 +1,6 @@
 #include "platform/core/Visuals.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -21,6 +22,26 @@ void ModelMesh::computeBounds() {
     low = glm::min(low, v.position);
     high = glm::max(high, v.position);
   }
+}
+
+std::vector<std::uint32_t> ModelMesh::levelIndices(int level) const {
+  std::vector<std::uint32_t> out;
+  out.reserve(indices.size());
+  for (std::size_t t = 0; t * 3 + 2 < indices.size(); ++t) {
+    if (t < detail.size() && !drawnAt(detail[t], level)) continue;
+    out.insert(out.end(), indices.begin() + static_cast<std::ptrdiff_t>(t * 3),
+               indices.begin() + static_cast<std::ptrdiff_t>(t * 3 + 3));
+  }
+  return out;
+}
+
+bool ModelMesh::hasLevels() const {
+  return std::any_of(detail.begin(), detail.end(), [](Detail d) { return d != Detail::All; });
+}
+
+int detailLevel(float pixelsPerMetre) {
+  if (pixelsPerMetre >= kMiddleBelowPixelsPerMetre) return 0;
+  return pixelsPerMetre >= kFarBelowPixelsPerMetre ? 1 : 2;
 }
 
 void Atmosphere::onEnable() { engine().renderSettings() = settings; }

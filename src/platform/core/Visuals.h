@@ -61,16 +61,48 @@ struct ModelVertex {
   float bone = 0.0f;
 };
 
+// What is far is drawn with fewer triangles: a model has three levels of
+// detail, 0 (all of it, near) to 2 (far), and each of its triangles is drawn
+// at some of them. The builders know what is detail: small parts are left out
+// beyond a distance (Near, or NearAndMiddle), and a simpler stand-in is drawn
+// instead of many small pieces (a block for a wall of sandbags: Far, or
+// MiddleAndFar). The values are bit sets, bit k for level k.
+inline constexpr int kDetailLevels = 3;
+enum class Detail : std::uint8_t {
+  Near = 1,
+  Middle = 2,
+  NearAndMiddle = 3,
+  Far = 4,
+  MiddleAndFar = 6,
+  All = 7,
+};
+constexpr bool drawnAt(Detail detail, int level) { return (static_cast<unsigned>(detail) >> level) & 1u; }
+
+// Which level a model is drawn at when one metre at its nearest point covers
+// `pixelsPerMetre` pixels on screen: a detail a few centimetres across is
+// left out once it would be a pixel or two.
+inline constexpr float kMiddleBelowPixelsPerMetre = 24.0f;
+inline constexpr float kFarBelowPixelsPerMetre = 10.0f;
+int detailLevel(float pixelsPerMetre);
+
 // Triangles in an object's own frame (or, skinned, in its bones' frames),
 // made once by the builders and shared by every object that shows them.
 struct ModelMesh {
   std::vector<ModelVertex> vertices;
-  std::vector<std::uint32_t> indices;
+  std::vector<std::uint32_t> indices;  // the triangles of every level
+  // Per triangle of `indices`, in order, the levels it is drawn at;
+  // triangles past its end are drawn at every level (so a mesh that has no
+  // coarser parts leaves it empty).
+  std::vector<Detail> detail;
   // A box holding every vertex as given (for a skinned mesh: in the rest
   // pose), for throwing away what cannot be seen.
   glm::vec3 low{0.0f};
   glm::vec3 high{0.0f};
   void computeBounds();
+  // The triangles drawn at `level`, as indices into `vertices` (for the
+  // renderer, once, when it takes the mesh).
+  std::vector<std::uint32_t> levelIndices(int level) const;
+  bool hasLevels() const;
 };
 
 using ModelRef = std::shared_ptr<const ModelMesh>;
