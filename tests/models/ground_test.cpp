@@ -106,7 +106,8 @@ TEST(Ground, TheFieldCutByWhatLiesOnItHasNoSlits) {
       if (!border && length > 0.02f && (count != 1 || edges.count({b, a}) != 1))
         open.emplace_back(glm::vec2(a.first, a.second), glm::vec2(b.first, b.second));
     }
-    for (const auto& [a, b] : open) {
+    for (const auto& edge : open) {
+      const glm::vec2 a = edge.first, b = edge.second;
       const bool matched = std::any_of(open.begin(), open.end(), [&](const auto& other) {
         return glm::distance(other.first, b) < 1e-3f && glm::distance(other.second, a) < 1e-3f;
       });
