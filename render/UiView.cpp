@@ -66,8 +66,9 @@ const Texture* UiView::picture(const std::shared_ptr<const eng::ui::Picture>& p)
   if (it != pictures_.end() && it->second.picture.lock() == p) return &it->second.texture;
   // A picture gone and another made where it was: the old texture goes.
   if (it != pictures_.end()) pictures_.erase(it);
-  PixelImage image(p->width, p->height);
-  image.rgba = p->rgba;
+  const eng::ui::Picture& painted = p->painted();
+  PixelImage image(painted.width, painted.height);
+  image.rgba = painted.rgba;
   return &pictures_.emplace(p.get(), PictureTexture{p, Texture(image)}).first->second.texture;
 }
 

@@ -48,8 +48,10 @@ const eng::ModelRef& Library::heldWeapon(const std::string& name) {
 std::shared_ptr<const eng::ui::Picture> Library::placeMap(int number, int size) {
   const auto key = std::make_pair(number, size);
   if (auto it = maps_.find(key); it != maps_.end()) return it->second;
-  auto picture = std::make_shared<const eng::ui::Picture>(
-      models::placeMap(content_.missions.mission(number), content_.looks.place(number), content_.looks, size));
+  // Painted when first drawn, from copies of what it shows.
+  auto picture = std::make_shared<eng::ui::Picture>();
+  picture->paint = [mission = content_.missions.mission(number), place = content_.looks.place(number),
+                    looks = content_.looks, size] { return models::placeMap(mission, place, looks, size); };
   return maps_.emplace(key, std::move(picture)).first->second;
 }
 
@@ -71,7 +73,9 @@ std::shared_ptr<const eng::ui::Picture> Library::weaponIcon(const std::string& n
   view.forward = {-1.0f, -0.12f, 0.0f};  // from its right side, a little above
   view.light = {-0.4f, -0.8f, 0.3f};
   view.outline = std::max(1.0f, static_cast<float>(height) / 60.0f);
-  auto picture = std::make_shared<const eng::ui::Picture>(paintModel(*weapon(name), view));
+  // Painted when first drawn.
+  auto picture = std::make_shared<eng::ui::Picture>();
+  picture->paint = [mesh = weapon(name), view] { return paintModel(*mesh, view); };
   return icons_.emplace(key, std::move(picture)).first->second;
 }
 

@@ -41,7 +41,13 @@ TEST(Weapons, EachWeaponHasAModelAndAPictureOfItsOwn) {
     testing::expectOutwardFaces(mesh);
     // The barrel forwards from the grip, the butt behind it.
     EXPECT_GT(mesh.high.z, 0.1f);
-    const eng::ui::Picture& p = *library.weaponIcon(name, 220, 90);
+    // Painted only when first looked at, once.
+    const auto icon = library.weaponIcon(name, 220, 90);
+    EXPECT_TRUE(icon->rgba.empty());
+    const eng::ui::Picture& p = icon->painted();
+    EXPECT_EQ(&icon->painted(), &p);
+    EXPECT_EQ(p.width, 220);
+    EXPECT_EQ(p.height, 90);
     keep("weapon-" + name, p);
     EXPECT_TRUE(pictures.insert(std::string(p.rgba.begin(), p.rgba.end())).second);
     sizes.insert(mesh.vertices.size());

@@ -66,6 +66,12 @@ bool drawnBefore(const GameObject& a, const GameObject& b) {
 
 }  // namespace
 
+const Picture& Picture::painted() const {
+  if (!paint) return *this;
+  if (!made_) made_ = std::make_shared<const Picture>(paint());
+  return *made_;
+}
+
 bool Modal::blocks(const GameObject& o) const {
   if (isWithin(o, object())) return false;
   const Canvas* mine = canvas_.get();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,16 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  // When set, the picture is made by this the first time painted() is
+  // asked for (its size and pixels are known only then): a picture that
+  // nothing draws, as in a headless game, is never painted.
+  std::function<Picture()> paint;
+  // The picture as it is drawn, painted now if it was not yet. From one
+  // thread at a time.
+  const Picture& painted() const;
+
+ private:
+  mutable std::shared_ptr<const Picture> made_;
 };
 
 // An image's picture: a name the window maps to a drawing (or pixels of its
