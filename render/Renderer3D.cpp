@@ -657,7 +657,8 @@ struct Renderer3D::Impl {
   // The opaque meshes and the sky, the still part of them copied from the
   // last frame where nothing of it changed (see StillView).
   void drawOpaque() {
-    const StillView::Use use = stillView.next(stillKey(), viewport, target);
+    const StillView::Use use =
+        stillView.keeps(target) ? stillView.next(stillKey(), viewport, target) : StillView::Use::Draw;
     if (use == StillView::Use::Draw) {
       drawCovers();
       drawMeshes(opaque);

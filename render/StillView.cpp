@@ -24,7 +24,7 @@ StillView::Use StillView::next(std::uint64_t key, Size size, unsigned target) {
   const bool again = key == lastKey_;
   lastKey_ = key;
   target_ = target;
-  if (failed_ || target == 0 || size.width <= 0 || size.height <= 0) return Use::Draw;
+  if (!keeps(target) || size.width <= 0 || size.height <= 0) return Use::Draw;
   if (held_ && key == heldKey_ && size == size_) return Use::Copy;
   if (!again) return Use::Draw;
   if (size != size_) {

@@ -57,8 +57,12 @@ class StillView {
   StillView(const StillView&) = delete;
   StillView& operator=(const StillView&) = delete;
 
+  // Whether a view drawn into `target` can use the copy at all (never the
+  // window's own framebuffer, 0; never after a copy has failed): frames that
+  // cannot need no key worked out.
+  bool keeps(unsigned target) const { return !failed_ && target != 0; }
   // This frame's use, from its key, the view's size and the framebuffer
-  // the view is drawn into (0: the window's, which never uses the copy).
+  // the view is drawn into.
   Use next(std::uint64_t key, Size size, unsigned target);
   // For Build: binds the still framebuffer, cleared to `clear` and the far
   // plane, for the unmoving part to be drawn into.
