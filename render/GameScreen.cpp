@@ -50,8 +50,11 @@ TextStyle guiLabelStyle(const eng::GuiLabel& label, float scale) {
 
 GameScreen::GameScreen(eng::DesktopSettings& settings, LogFn log)
     : settings_(settings), r3_(log), r2_(log), view_(log), scene_(log), controls_(settings) {
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  renderScale_ = defaultRenderScale(renderer != nullptr ? renderer : "");
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name != nullptr ? name : "";
+  renderScale_ = defaultRenderScale(renderer);
+  // A software renderer shades the first meshes while the rest are sent.
+  if (softwareRenderer(renderer)) r3_.setFlushEvery(3000);
 }
 
 void GameScreen::attach(runner::Game& game) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 #include <utility>
 
@@ -24,7 +26,60 @@ bool eachTriangleAlike(const std::vector<Vertex>& vertices, const std::vector<st
   return true;
 }
 
+// Where a corner lies and what it samples: what the corners a flat
+// triangle does not take its colour from must keep.
+struct Place {
+  glm::vec3 position;
+  glm::vec2 uv;
+  float bone;
+  bool operator==(const Place&) const = default;
+};
+
+struct PlaceHash {
+  std::size_t operator()(const Place& p) const {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const float f : {p.position.x, p.position.y, p.position.z, p.uv.x, p.uv.y, p.bone}) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      h = (h ^ bits) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+
 }  // namespace
+
+void shareFacetCorners(std::vector<eng::ModelVertex>& vertices, std::vector<std::uint32_t>& indices) {
+  for (const std::uint32_t index : indices)
+    if (index >= vertices.size()) return;  // a broken mesh is uploaded as it is
+  const std::size_t corners = indices.size() - indices.size() % 3;
+  // The first vertex seen at each place, last corners first, so that other
+  // corners land on vertices that are kept anyway.
+  std::unordered_map<Place, std::uint32_t, PlaceHash> first;
+  first.reserve(vertices.size());
+  const auto atPlace = [&](std::uint32_t i) {
+    const eng::ModelVertex& v = vertices[i];
+    return first.try_emplace(Place{v.position, v.uv, v.bone}, i).first->second;
+  };
+  for (std::size_t t = 2; t < corners; t += 3) atPlace(indices[t]);
+  for (std::size_t t = 0; t < corners; t += 3) {
+    indices[t] = atPlace(indices[t]);
+    indices[t + 1] = atPlace(indices[t + 1]);
+  }
+  // Only the vertices still used, in the order first used.
+  constexpr std::uint32_t kUnused = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> moved(vertices.size(), kUnused);
+  std::vector<eng::ModelVertex> kept;
+  kept.reserve(corners / 2);
+  for (std::uint32_t& index : indices) {
+    if (moved[index] == kUnused) {
+      moved[index] = static_cast<std::uint32_t>(kept.size());
+      kept.push_back(vertices[index]);
+    }
+    index = moved[index];
+  }
+  vertices = std::move(kept);
+}
 
 void setVertexColourDefault() { glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f); }
 
@@ -62,9 +117,18 @@ Mesh::Mesh(const eng::ModelMesh& model) {
       previous = std::move(these);
     }
   }
-  upload(model.vertices.data(), model.vertices.size() * sizeof(eng::ModelVertex),
-         ranges.empty() ? model.indices : indices);
   using V = eng::ModelVertex;
+  faceted_ = eachTriangleAlike(model.vertices, model.indices, [](const V& a, const V& b) {
+    return a.normal == b.normal && a.colour == b.colour && a.bone == b.bone;
+  });
+  if (ranges.empty()) indices = model.indices;
+  if (faceted_) {
+    std::vector<V> vertices = model.vertices;
+    shareFacetCorners(vertices, indices);
+    upload(vertices.data(), vertices.size() * sizeof(V), indices);
+  } else {
+    upload(model.vertices.data(), model.vertices.size() * sizeof(V), indices);
+  }
   const auto stride = static_cast<GLsizei>(sizeof(V));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, position)));
@@ -77,9 +141,6 @@ Mesh::Mesh(const eng::ModelMesh& model) {
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, bone)));
   glBindVertexArray(0);
-  faceted_ = eachTriangleAlike(model.vertices, model.indices, [](const V& a, const V& b) {
-    return a.normal == b.normal && a.colour == b.colour && a.bone == b.bone;
-  });
   for (const auto& [first, count] : ranges) levels_.push_back(view(first, count));
 }
 

@@ -15,6 +15,16 @@ namespace render {
 // so that vertex colours multiply into everything drawn without changing it.
 void setVertexColourDefault();
 
+// Lets a faceted model's triangles share corners: a triangle drawn flat
+// takes its colour from its last corner only, so each of its other two may
+// be any vertex at the same place with the same texture coordinate and bone.
+// Keeps every triangle, its order and its winding (the index count does not
+// change, so ranges of the indices stay valid); leaves out the vertices no
+// longer used. A software renderer shades each vertex, so this halves its
+// vertex work on the game's models. Only for meshes whose every triangle's
+// corners share normal, colour and bone (Mesh::faceted).
+void shareFacetCorners(std::vector<eng::ModelVertex>& vertices, std::vector<std::uint32_t>& indices);
+
 class Mesh {
  public:
   Mesh() = default;

@@ -458,6 +458,8 @@ struct Renderer3D::Impl {
   std::vector<Rect> covered;
   StillView stillView;
   unsigned target = 0;                // the framebuffer this frame's view is drawn into
+  int flushEvery = 0;                 // see setFlushEvery
+  int sinceFlush = 0;                 // triangles drawn since the driver last had the work
   std::vector<MeshDraw> moving;       // this frame's opaque meshes that are not still (scratch)
   std::vector<glm::vec2> coverCorners;  // scratch, kept to spare allocations
 
@@ -536,6 +538,11 @@ struct Renderer3D::Impl {
     }
     d.mesh->bindAndDraw();
     ++stats.drawCalls;
+    sinceFlush += d.mesh->indexCount() / 3;
+    if (flushEvery > 0 && sinceFlush >= flushEvery) {
+      glFlush();
+      sinceFlush = 0;
+    }
   }
 
   // Switches to a mesh program, with the frame's camera, light and fog.
@@ -833,6 +840,8 @@ Renderer3D::~Renderer3D() {
 }
 
 void Renderer3D::setCovered(std::span<const Rect> pixels) { impl_->covered.assign(pixels.begin(), pixels.end()); }
+
+void Renderer3D::setFlushEvery(int triangles) { impl_->flushEvery = std::max(triangles, 0); }
 
 bool Renderer3D::ready() const { return impl_->ready; }
 

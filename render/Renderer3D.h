@@ -111,6 +111,15 @@ class Renderer3D {
   // drawn, so nothing behind them is shaded. Kept until set again.
   void setCovered(std::span<const Rect> pixels);
 
+  // Hands the meshes drawn so far to the driver (glFlush) each time about
+  // this many triangles have been drawn since the last time; 0, the default,
+  // never. A software renderer rasterises a frame's work only once it is
+  // handed over, so in parts its threads shade the first part while this
+  // thread still sends the rest (on llvmpipe at 1280 x 720 the fight's frame
+  // takes 10-20 per cent less time handed over every 3,000 triangles). Kept
+  // until set again.
+  void setFlushEvery(int triangles);
+
   const FrameStats3D& stats() const;
 
  private:

@@ -12,39 +12,44 @@ namespace render {
 namespace {
 
 // A quad over the whole window as a strip of four corners made from the
-// vertex number. Each window pixel takes the view's texel it lies in
-// (uScale: the view's size over the window's), fetched as it is: filtering
-// and an interpolated texture coordinate cost a software renderer more than
-// the smaller view saves (a bilinear pass over 1280 x 720 on llvmpipe takes
-// about as long as the whole scene at half size).
+// vertex number, with the view's texture over it. Each window pixel takes
+// the texel it lies in (the texture's filter is nearest): filtering costs a
+// software renderer more than the smaller view saves (a bilinear pass over
+// 1280 x 720 on llvmpipe takes about as long as the whole scene at half
+// size), and a coordinate interpolated from the corners is cheaper there
+// than one worked out from the fragment's position. Without a veil the pass
+// only copies texels, the cheapest pass a software renderer has.
 constexpr const char* kVs = R"(
+out vec2 vUv;
 void main() {
-  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+  vUv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 constexpr const char* kFs = R"(
 uniform sampler2D uTexture;
-uniform vec2 uScale;
-uniform vec4 uVeil;  // what a veil leaves of a colour (x) and what it adds (yzw)
+in vec2 vUv;
 out vec4 fragColour;
-void main() {
-  vec3 c = texelFetch(uTexture, ivec2(gl_FragCoord.xy * uScale), 0).rgb;
-  fragColour = vec4(c * uVeil.x + uVeil.yzw, 1.0);
-}
+#ifdef VEILED
+uniform vec4 uVeil;  // what a veil leaves of a colour (x) and what it adds (yzw)
+void main() { fragColour = vec4(texture(uTexture, vUv).rgb * uVeil.x + uVeil.yzw, 1.0); }
+#else
+void main() { fragColour = texture(uTexture, vUv); }
+#endif
 )";
 
 }  // namespace
 
-ViewTarget::ViewTarget(LogFn log) : log_(std::move(log)), shader_(kVs, kFs) {
-  if (!shader_.valid()) {
+ViewTarget::ViewTarget(LogFn log)
+    : log_(std::move(log)), plain_(kVs, kFs), veiled_(kVs, kFs, "#define VEILED\n") {
+  for (const ShaderProgram* shader : {&plain_, &veiled_}) {
+    if (shader->valid()) continue;
     failed_ = true;
-    if (log_) log_("The 3D view is drawn at full size: " + shader_.error());
+    if (log_) log_("The 3D view is drawn at full size: " + shader->error());
+    break;
   }
-  uTexture_ = shader_.uniform("uTexture");
-  uScale_ = shader_.uniform("uScale");
-  uVeil_ = shader_.uniform("uVeil");
+  uVeil_ = veiled_.uniform("uVeil");
   glGenVertexArrays(1, &vao_);
 }
 
@@ -109,12 +114,13 @@ void ViewTarget::finish(Colour veil) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  shader_.use();
-  glUniform1i(uTexture_, 0);
   const float a = std::clamp(veil.a, 0.0f, 1.0f);
-  glUniform4f(uVeil_, 1.0f - a, veil.r * a, veil.g * a, veil.b * a);
-  glUniform2f(uScale_, static_cast<float>(size_.width) / static_cast<float>(window_.width),
-              static_cast<float>(size_.height) / static_cast<float>(window_.height));
+  if (a > 0.0f) {
+    veiled_.use();
+    glUniform4f(uVeil_, 1.0f - a, veil.r * a, veil.g * a, veil.b * a);
+  } else {
+    plain_.use();
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, colour_);
   glBindVertexArray(vao_);

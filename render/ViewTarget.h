@@ -38,9 +38,8 @@ class ViewTarget {
   void release();
 
   LogFn log_;
-  ShaderProgram shader_;
-  int uTexture_ = -1;
-  int uScale_ = -1;
+  ShaderProgram plain_;   // copies the view's texels
+  ShaderProgram veiled_;  // ... under a veil
   int uVeil_ = -1;
   unsigned vao_ = 0;
   unsigned framebuffer_ = 0;
