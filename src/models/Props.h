@@ -67,11 +67,11 @@ Solids addTruck(MeshBuilder& b, Rgb paint, bool wheels = true, bool covered = tr
 // road down to the ground over `ramp` (along Z), railings along deck and
 // ramps. Its middle is the origin; it is length() long from toe to toe.
 struct BridgeShape {
-  float span = 14.0f;
+  float span = 12.0f;
   float width = 6.0f;
   float height = 3.0f;
-  float pillarsApart = 8.0f;
-  float ramp = 8.0f;
+  float pillarsApart = 7.0f;
+  float ramp = 6.5f;
   float length() const { return span + 2 * ramp; }
 };
 // A ramp's body is one box under its slope, sunk into the ground below its

@@ -175,7 +175,7 @@ void buildBridgeCharge(Intro& in) {
   const glm::vec3 centre = bridge.transform().localPosition;
   const float pillarZ = -shape.pillarsApart / 2;
   auto chargeOn = [&](float side) { return glm::vec3(side * (shape.width * 0.19f + 0.45f), 0, pillarZ); };
-  auto walkFrom = [&](float side) { return glm::vec3(side * (shape.width / 2 + 6), 0, pillarZ - 4); };
+  auto walkFrom = [&](float side) { return glm::vec3(side * (shape.width / 2 + 6), 0, pillarZ - 3.5f); };
   float side = 1.0f;
   if (!clearLine(in, centre + walkFrom(side), centre + chargeOn(side), 0.5f)) side = -1.0f;
   eng::GameObject& chargePoint = in.engine.create("ChargePoint", &bridge);

@@ -134,9 +134,10 @@ TEST_P(Bridge, SeenFromTheSideItsCollidersStandWhereItIsDrawnAndTheWayUnderTheDe
   }
   EXPECT_GT(rays, 200);
   EXPECT_EQ(mismatches, 0);
-  // Between abutments and pillars there is room to walk under the deck.
+  // Between abutments and pillars there is room to walk under the deck, and
+  // between the pillars the water runs under it.
   EXPECT_GT(open, rays / 10);
-  const eng::Ray under{{shape.width, 1.0f, (shape.pillarsApart / 2 + shape.span / 2) / 2}, {-1, 0, 0}};
+  const eng::Ray under{{shape.width, 1.0f, 0.0f}, {-1, 0, 0}};
   EXPECT_FALSE(firstHit(bridge.solids, under).has_value());
 }
 
