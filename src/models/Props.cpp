@@ -742,30 +742,101 @@ Solids addTruck(MeshBuilder& b, Rgb paint, bool wheels, bool covered) {
   return {Solid{{0, 1.0f, 0.1f}, {2.3f, 2.0f, 6.6f}, {0, 0, 0}}};
 }
 
-Solids addBridge(MeshBuilder& b, float length, float width, float height, float pillarsApart, Rgb stone) {
+Solids addBridge(MeshBuilder& b, const BridgeShape& shape, Rgb stone) {
   const OnGround grounded(b);
   Solids solids;
-  const float deck = 0.5f;
+  const float w = shape.width, h = shape.height, end = shape.span / 2, run = shape.ramp;
+  const float deck = 0.5f, girder = 0.3f, kerb = 0.4f, railX = w / 2 - 0.15f;
+  const float slope = std::atan2(h, run), tanSlope = h / run;
+  const float slopeLength = std::hypot(run, h);
+  // A ramp's body (below) reaches under the deck's end by this much: the
+  // abutment each end rests on is deeper.
+  const float seat = std::max(1.2f, run * std::sin(slope) * std::sin(slope) + 0.1f);
+  const Rgb road{0.3f, 0.3f, 0.31f}, wall = shade(stone, -0.08f), rail = shade(stone, 0.1f);
+  constexpr unsigned kEnds = MeshBuilder::kNoMinusZ | MeshBuilder::kNoPlusZ;
+
+  // The deck and the girder under it, between the abutments; their ends lie
+  // against the ramps and the abutments.
   b.setColour(stone);
-  b.box({0, height - deck / 2, 0}, {width, deck, length});
+  b.box({0, h - deck / 2, 0}, {w, deck, shape.span}, kEnds);
   b.setColour(shade(stone, -0.2f));
-  b.box({0, height - deck - 0.15f, 0}, {width * 0.7f, 0.3f, length});
-  b.setColour({0.3f, 0.3f, 0.31f});
-  b.box({0, height + 0.01f, 0}, {width - 0.8f, 0.02f, length});
-  solids.push_back({{0, height - deck / 2, 0}, {width, deck, length}, {0, 0, 0}});
-  // Railings: posts and a rail each side.
-  b.setColour(shade(stone, 0.1f));
-  for (float x : {-width / 2 + 0.15f, width / 2 - 0.15f}) {
-    for (float z = -length / 2 + 0.2f; z <= length / 2 - 0.1f; z += 1.6f) b.box({x, height + 0.5f, z}, {0.16f, 1.0f, 0.16f});
-    b.box({x, height + 1.0f, 0}, {0.2f, 0.12f, length});
-    b.box({x, height + 0.5f, 0}, {0.12f, 0.08f, length});
-    solids.push_back({{x, height + 0.55f, 0}, {0.2f, 1.1f, length}, {0, 0, 0}});
+  const float girderLength = shape.span - 2 * seat;
+  b.box({0, h - deck - girder / 2, 0}, {w * 0.7f, girder, girderLength}, kEnds | MeshBuilder::kNoTop);
+  solids.push_back({{0, h - deck / 2, 0}, {w, deck, shape.span}, {0, 0, 0}});
+  solids.push_back({{0, h - deck - girder / 2, 0}, {w * 0.7f, girder, girderLength}, {0, 0, 0}});
+  const float roadHalf = w / 2 - kerb;
+  b.setColour(road);
+  b.facing({{-roadHalf, h + 0.01f, -end}, {roadHalf, h + 0.01f, -end}, {roadHalf, h + 0.01f, end},
+            {-roadHalf, h + 0.01f, end}},
+           {0, 1, 0});
+
+  // A railing along each side: posts and two rails; far, the posts and the
+  // lower rail are a pixel or less and only the top rail is drawn.
+  for (float x : {-railX, railX}) {
+    atDetail(b, Detail::NearAndMiddle, [&] {
+      b.setColour(rail);
+      for (float z = -end + 0.2f; z <= end - 0.1f; z += 1.6f)
+        b.box({x, h + 0.5f, z}, {0.16f, 1.0f, 0.16f}, MeshBuilder::kNoBottom);
+      b.box({x, h + 0.5f, 0}, {0.12f, 0.08f, shape.span});
+    });
+    b.setColour(rail);
+    b.box({x, h + 1.0f, 0}, {0.2f, 0.12f, shape.span});
+    solids.push_back({{x, h + 0.55f, 0}, {0.2f, 1.1f, shape.span}, {0, 0, 0}});
   }
-  // Pillars, wider at the foot.
-  for (float z : {-pillarsApart / 2, pillarsApart / 2}) {
+
+  // Each end: an abutment under the deck's end, and the ramp down from it.
+  for (const float side : {-1.0f, 1.0f}) {
+    const float top = side * end, toe = side * (end + run);
+    b.setColour(wall);
+    const unsigned ramp = side < 0 ? MeshBuilder::kNoMinusZ : MeshBuilder::kNoPlusZ;
+    b.box({0, (h - deck) / 2, side * (end - seat / 2)}, {w, h - deck, seat}, ramp | MeshBuilder::kNoTop);
+    solids.push_back({{0, (h - deck) / 2, side * (end - seat / 2)}, {w, h - deck, seat}, {0, 0, 0}});
+
+    // The ramp: its walls, its slope in stone with the road along it. Its
+    // end lies against the abutment, its foot on the ground.
+    const vec3 inside{0, h / 3, side * (end + run / 3)};
+    for (float x : {-w / 2, w / 2}) b.polygon({{x, 0, toe}, {x, 0, top}, {x, h, top}}, inside);
+    b.setColour(stone);
+    b.polygon({{-w / 2, 0, toe}, {w / 2, 0, toe}, {w / 2, h, top}, {-w / 2, h, top}}, inside);
+    const vec3 up{0, std::cos(slope), side * std::sin(slope)};  // the slope's outward normal
+    b.setColour(road);
+    b.facing({{-roadHalf, 0.01f, toe}, {roadHalf, 0.01f, toe}, {roadHalf, h + 0.01f, top},
+              {-roadHalf, h + 0.01f, top}},
+             up);
+    // Its body: a box whose top is the slope, deep enough to hold the foot
+    // of the wall under the deck's end; below the ramp's foot it is in the
+    // ground, and its upper end is inside the deck and the abutment.
+    const float thick = run * std::sin(slope);
+    const vec3 middle = vec3(0, h / 2, side * (end + run / 2)) - up * (thick / 2);
+    solids.push_back({middle, {w, thick, slopeLength}, {glm::degrees(side * slope), 0, 0}});
+
+    // The railings run down the ramp to where it is low enough to step off.
+    const float railRun = run * (1.0f - std::min(1.0f, 0.6f / h));
+    const float midZ = side * (end + railRun / 2), midY = h - tanSlope * railRun / 2;
+    const float railLength = railRun / std::cos(slope);
+    const glm::mat4 tilt = glm::rotate(glm::mat4(1.0f), side * slope, vec3(1, 0, 0));
+    for (float x : {-railX, railX}) {
+      b.setColour(rail);
+      atDetail(b, Detail::NearAndMiddle, [&] {
+        // Posts stand up from the slope, sunk a little into it on their low side.
+        for (float d = 1.6f; d <= railRun + 0.05f; d += 1.6f)
+          b.box({x, h - tanSlope * d + 0.46f, side * (end + d)}, {0.16f, 1.08f, 0.16f}, MeshBuilder::kNoBottom);
+        within(b, glm::translate(glm::mat4(1.0f), {x, midY + 0.5f, midZ}) * tilt,
+               [&] { b.box({0, 0, 0}, {0.12f, 0.08f, railLength}); });
+      });
+      within(b, glm::translate(glm::mat4(1.0f), {x, midY + 1.0f, midZ}) * tilt,
+             [&] { b.box({0, 0, 0}, {0.2f, 0.12f, railLength}); });
+      solids.push_back({{x, midY + 0.55f, midZ}, {0.2f, 1.1f * std::cos(slope), railLength},
+                        {glm::degrees(side * slope), 0, 0}});
+    }
+  }
+
+  // Pillars on the banks, wider at the foot, up to the girder.
+  const float pillar = h - deck - girder;
+  for (float z : {-shape.pillarsApart / 2, shape.pillarsApart / 2}) {
     b.setColour(shade(stone, -0.08f));
-    b.block({0, 0, z}, {width * 0.45f, 1.6f}, {width * 0.32f, 1.1f}, height - deck - 0.3f);
-    solids.push_back({{0, (height - deck) / 2, z}, {width * 0.4f, height - deck, 1.4f}, {0, 0, 0}});
+    b.block({0, 0, z}, {w * 0.38f, 1.4f}, {w * 0.3f, 1.4f}, pillar, {0, 0}, MeshBuilder::kNoTop);
+    solids.push_back({{0, pillar / 2, z}, {w * 0.34f, pillar, 1.4f}, {0, 0, 0}});
   }
   return solids;
 }

@@ -61,9 +61,22 @@ Solids addDepot(MeshBuilder& b, glm::vec2 size, std::uint32_t seed);
 // `covered`: a canvas over its bed (else an open bed, its floor 0.87 up).
 Solids addTruck(MeshBuilder& b, Rgb paint, bool wheels = true, bool covered = true);
 
-// A bridge `length` long (along Z) and `width` wide, its deck's top
-// `height` above the ground, on two pillars `pillarsApart` apart.
-Solids addBridge(MeshBuilder& b, float length, float width, float height, float pillarsApart, Rgb stone);
+// A road bridge along Z: a deck `span` long and `width` wide, its top
+// `height` above the ground, on two pillars `pillarsApart` apart, each end
+// resting on an abutment; from each end a ramp between stone walls runs the
+// road down to the ground over `ramp` (along Z), railings along deck and
+// ramps. Its middle is the origin; it is length() long from toe to toe.
+struct BridgeShape {
+  float span = 12.0f;
+  float width = 6.0f;
+  float height = 3.0f;
+  float pillarsApart = 7.0f;
+  float ramp = 6.5f;
+  float length() const { return span + 2 * ramp; }
+};
+// A ramp's body is one box under its slope, sunk into the ground below its
+// foot (the ground holds it there); every other solid stands on the ground.
+Solids addBridge(MeshBuilder& b, const BridgeShape& shape, Rgb stone);
 
 // The shore of still water `size` across (x, z): a band of bank round it,
 // reeds at its edge; the water itself is drawn over it.

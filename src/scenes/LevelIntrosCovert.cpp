@@ -1,7 +1,10 @@
 // The quiet intros: the spy camera over the lake (layout 6), the sniper's
 // camp where a seated comrade is called to his feet (layout 7), the bridge
-// and its demolition expert (layout 8), and the straight run through the
-// base with its exit gate (layout 9).
+// over the river with its demolition expert (layout 8), and the straight
+// run through the base with its exit gate (layout 9).
+#include <algorithm>
+#include <optional>
+
 #include "mission/ActiveteAnimator.h"
 #include "mission/CableRenderer.h"
 #include "mission/EnableTweening.h"
@@ -41,6 +44,22 @@ eng::GameObject& spyPicture(Intro& in, const std::string& name, glm::vec4 tint, 
   eng::GameObject& effects = overlay(in, name, tint);
   textLabel(effects, "Caption", in.ctx, caption, {40, 90, 400, 40}, 26, eng::ui::TextAlign::Left, {1, 1, 1, 0.9f});
   return effects;
+}
+
+// Where the first river ahead of (x, z), along +Z, crosses the line
+// through it: the middle of its water there.
+std::optional<float> riverCrossing(const content::Place& place, float x, float z) {
+  std::optional<float> nearest;
+  for (const content::Strip& river : place.rivers) {
+    for (std::size_t i = 1; i < river.points.size(); ++i) {
+      const content::Point& a = river.points[i - 1];
+      const content::Point& b = river.points[i];
+      if ((x < std::min(a[0], b[0])) || (x > std::max(a[0], b[0])) || a[0] == b[0]) continue;
+      const float at = a[1] + (b[1] - a[1]) * (x - a[0]) / (b[0] - a[0]);
+      if (at > z && (!nearest || at < *nearest)) nearest = at;
+    }
+  }
+  return nearest;
 }
 
 }  // namespace
@@ -129,39 +148,52 @@ void buildBridgeCharge(Intro& in) {
   game::Level_8_Controller& script = in.level.add<game::Level_8_Controller>();
   introTimeline(in, 7.0);
 
+  // The bridge carries the road on from the start over the place's river,
+  // its middle over the water; without a river it stands where the road
+  // would meet one.
   constexpr float kWalk = 14.0f;
   const glm::vec3 from =
       freeSpot(in, {{-2, 0, 1}, {2, 0, 1}, {-6, 0, 1}, {6, 0, 1}, {-10, 0, 1}, {10, 0, 1}}, {0, 0, kWalk});
+  const models::BridgeShape shape;
+  const std::optional<float> river = riverCrossing(in.ctx.content.looks.place(in.number), from.x, from.z);
   eng::GameObject& bridge = in.engine.create("Bridge", &in.level);
-  bridge.transform().localPosition = from + glm::vec3(0, 0, kWalk + 5);
-  // A deck on two pillars with railings, over the river of the place;
-  // solid where it is drawn.
-  models::Solids parts;
-  model(in, bridge, "Span", {0, 0, 0}, "bridge", [&](models::MeshBuilder& b) {
-    models::addBridge(b, 14.0f, 6.0f, 3.45f, 8.0f, {kConcrete.r, kConcrete.g, kConcrete.b});
-  });
+  bridge.transform().localPosition = {from.x, 0, river.value_or(from.z + kWalk + 5)};
+  // Solid where it is drawn.
+  const models::Rgb stone{kConcrete.r, kConcrete.g, kConcrete.b};
+  model(in, bridge, "Span", {0, 0, 0}, "bridge", [&](models::MeshBuilder& b) { models::addBridge(b, shape, stone); });
   models::MeshBuilder measure;
-  parts = models::addBridge(measure, 14.0f, 6.0f, 3.45f, 8.0f, {kConcrete.r, kConcrete.g, kConcrete.b});
   int part = 0;
-  for (const models::Solid& s : parts) {
+  for (const models::Solid& s : models::addBridge(measure, shape, stone)) {
     eng::GameObject& o = in.engine.create("Solid_" + std::to_string(++part), &bridge);
     o.transform().localPosition = s.centre;
+    o.transform().setLocalEulerAngles(s.euler);
     o.addWith<eng::BoxCollider>([&](eng::BoxCollider& c) { c.size = s.size; });
   }
+  // The charge goes on the near pillar's side; the expert comes in under the
+  // deck from the bank beside the ramp, clear of it, from whichever side is
+  // free of the arena's blocks.
+  const glm::vec3 centre = bridge.transform().localPosition;
+  const float pillarZ = -shape.pillarsApart / 2;
+  auto chargeOn = [&](float side) { return glm::vec3(side * (shape.width * 0.19f + 0.45f), 0, pillarZ); };
+  auto walkFrom = [&](float side) { return glm::vec3(side * (shape.width / 2 + 6), 0, pillarZ - 3.5f); };
+  float side = 1.0f;
+  if (!clearLine(in, centre + walkFrom(side), centre + chargeOn(side), 0.5f)) side = -1.0f;
   eng::GameObject& chargePoint = in.engine.create("ChargePoint", &bridge);
-  chargePoint.transform().localPosition = {0, 0, -5};
+  chargePoint.transform().localPosition = chargeOn(side);
+  const glm::vec3 walkStart = centre + walkFrom(side);
 
-  eng::GameObject& spy = viewCamera(in.level, "Spycam", from + glm::vec3(9, 8, 4), {0, 0, 0});
+  eng::GameObject& spy =
+      viewCamera(in.level, "Spycam", centre + chargeOn(side) + glm::vec3(side * 9, 8, -10), {0, 0, 0});
   spy.setActive(false);
   spy.add<game::LookAtTar>().target = chargePoint;
   eng::GameObject& effects = spyPicture(in, "CameraEffects", {0.5f, 0.5f, 0.55f, 0.25f}, "mission.bridgeCamera");
 
   // The expert walks to the pillar, paying out the detonator wire from the plunger.
   eng::GameObject& plunger =
-      prop(in.level, "Plunger", from + glm::vec3(0, 0.3f, -1), {0.5f, 0.6f, 0.4f}, {0.8f, 0.6f, 0.1f, 1});
-  eng::GameObject& expert = figure(in, in.level, "DemolitionExpert", from, "expert").object();
+      prop(in.level, "Plunger", walkStart + glm::vec3(side * 1, 0.3f, -1), {0.5f, 0.6f, 0.4f}, {0.8f, 0.6f, 0.1f, 1});
+  eng::GameObject& expert = figure(in, in.level, "DemolitionExpert", walkStart, "expert").object();
   expert.setActive(false);
-  expert.add<eng::NavAgent>().speed = 2.5f;
+  expert.add<eng::NavAgent>().speed = 3.0f;  // at the pillar before the charge goes off
   expert.add<game::MoveDestination>().Target = chargePoint;
   eng::GameObject& spool = in.engine.create("Spool", &expert);
   spool.transform().localPosition = {0.3f, 0.9f, 0};

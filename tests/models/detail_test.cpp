@@ -94,6 +94,7 @@ TEST(Detail, PropsHaveCoarserLevelsInsideTheirOwnAndNoUndersideOnTheGround) {
       {"broadleaf", [](MeshBuilder& b) { addTree(b, "broadleaf", 9, {0.2f, 0.4f, 0.2f}, false, 2); }, true},
       {"rock", [](MeshBuilder& b) { addRock(b, 2, {0.5f, 0.5f, 0.5f}, false, 3); }, false},
       {"truck", [](MeshBuilder& b) { addTruck(b, {0.3f, 0.4f, 0.2f}); }, false},
+      {"bridge", [](MeshBuilder& b) { addBridge(b, BridgeShape{}, {0.55f, 0.55f, 0.52f}); }, true},
   };
   for (const auto& entry : looks.styles) {
     const content::BlockStyle* style = &entry.second;

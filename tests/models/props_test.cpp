@@ -102,12 +102,15 @@ TEST(Props, SetPiecesAndVehiclesAreHeldByTheirSolids) {
   struct Piece {
     const char* name;
     std::function<Solids(MeshBuilder&)> add;
+    float buried = 0.0f;  // how deep a solid may reach into the ground that holds it
   };
   const Piece pieces[] = {
       {"camp", [](MeshBuilder& b) { return addCamp(b, {8, 8}, false, 1); }},
       {"depot", [](MeshBuilder& b) { return addDepot(b, {8, 8}, 1); }},
       {"truck", [](MeshBuilder& b) { return addTruck(b, {0.33f, 0.37f, 0.24f}); }},
-      {"bridge", [](MeshBuilder& b) { return addBridge(b, 14, 6, 3.45f, 8, {0.56f, 0.55f, 0.52f}); }},
+      // A ramp's body is sunk into the ground below its foot.
+      {"bridge", [](MeshBuilder& b) { return addBridge(b, BridgeShape{}, {0.56f, 0.55f, 0.52f}); },
+       BridgeShape{}.height},
       {"pine", [](MeshBuilder& b) { return addTree(b, "pine", 9, {0.16f, 0.3f, 0.24f}, true, 2); }},
       {"rock", [](MeshBuilder& b) { return addRock(b, 2.5f, {0.5f, 0.48f, 0.45f}, false, 4); }},
   };
@@ -121,7 +124,7 @@ TEST(Props, SetPiecesAndVehiclesAreHeldByTheirSolids) {
     // The solids stand on the ground and within what is drawn (a shot stops
     // nowhere that nothing is seen); a tree is only solid in its trunk.
     const Box drawn = boundsOf(mesh), held = boundsOf(solids);
-    EXPECT_GE(held.low.y, -0.01f);
+    EXPECT_GE(held.low.y, -p.buried - 0.01f);
     for (int axis = 0; axis < 3; axis += 2) {
       EXPECT_GE(held.low[axis], drawn.low[axis] - 0.05f) << axis;
       EXPECT_LE(held.high[axis], drawn.high[axis] + 0.05f) << axis;

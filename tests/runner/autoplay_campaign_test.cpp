@@ -31,7 +31,7 @@ namespace {
 // on an empty save, each line followed by a newline. When the game or the
 // bot changes on purpose, this test fails and prints the lines and their new
 // hash: read the lines, and when they make sense put the new hash here.
-constexpr std::uint64_t kCampaignHash = 0x959d5d916351ae83ULL;
+constexpr std::uint64_t kCampaignHash = 0xcea2a3d0c198fba4ULL;
 
 std::uint64_t fnv1a(const std::vector<std::string>& lines) {
   std::uint64_t h = 0xcbf29ce484222325ULL;

@@ -114,6 +114,7 @@ class PilotTest : public ::testing::Test {
     eng::PhysicsWorld::syncTransforms(enemy.object());
   }
   // The arena without its buildings, walls and cover: an open field within its bounds.
+  // An open field: the arena's blocks go, and so does a bridge set over its river.
   void clearArena() {
     eng::GameObject* arena = level().object().find("Arena");
     ASSERT_NE(arena, nullptr);
@@ -121,6 +122,7 @@ class PilotTest : public ::testing::Test {
       const std::string& name = block->name();
       if (name != "Ground" && name.find("Bound") == std::string::npos) block->setActive(false);
     }
+    if (eng::GameObject* bridge = level().object().find("Bridge")) bridge->setActive(false);
   }
   bool logged(const std::string& line) {
     for (const std::string& l : log->lines())
