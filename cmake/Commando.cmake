@@ -49,6 +49,11 @@ function(commando_library name dir)
       set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     endif()
     commando_warnings(${name})
+    # Edge counters cost the game about 5 per cent; fuzz/CMakeLists.txt says
+    # why. No fuzz target links the renderer.
+    if(COMMANDO_FUZZ_COUNTERS AND NOT name STREQUAL "render")
+      target_compile_options(${name} PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
+    endif()
     target_include_directories(${name} PUBLIC ${COMMANDO_SRC_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
