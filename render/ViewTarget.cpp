@@ -17,8 +17,8 @@ namespace {
 // software renderer more than the smaller view saves (a bilinear pass over
 // 1280 x 720 on llvmpipe takes about as long as the whole scene at half
 // size), and a coordinate interpolated from the corners is cheaper there
-// than one worked out from the fragment's position. Without a veil the pass
-// only copies texels, the cheapest pass a software renderer has.
+// than one worked out from the fragment's position. Only a frame under a
+// veil pays for laying it over the view.
 constexpr const char* kVs = R"(
 out vec2 vUv;
 void main() {
