@@ -75,9 +75,14 @@ class GameObject : protected Slotted {
   template <class T>
   std::vector<T*> getAll() const {
     std::vector<T*> out;
+    appendAll(out);
+    return out;
+  }
+  // This object's components of type T, added to the end of `out`.
+  template <class T>
+  void appendAll(std::vector<T*>& out) const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
-    return out;
   }
   // This object, then its ancestors.
   template <class T>
@@ -98,7 +103,7 @@ class GameObject : protected Slotted {
   template <class T>
   void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* t : getAll<T>()) out.push_back(t);
+    appendAll(out);
     for (const auto& ch : children_) ch->getAllInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
