@@ -2,26 +2,12 @@
 // short-string buffer would have to allocate if a lookup converted it.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 
 #include "StoreTestSupport.h"
 #include "platform/store/SaveStore.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -39,7 +25,7 @@ class SaveStoreLookup : public ::testing::Test {
 };
 
 TEST_F(SaveStoreLookup, ReadsWithLiteralsAndViewsAllocateNothing) {
-  const long before = allocations.load();
+  const long before = testsupport::allocationsSoFar();
   std::int32_t sum = 0;
   sum += store_.getInt("a_key_much_longer_than_any_short_string_buffer_int");
   sum += store_.getInt(kLongIntKey);
@@ -47,15 +33,15 @@ TEST_F(SaveStoreLookup, ReadsWithLiteralsAndViewsAllocateNothing) {
   sum += static_cast<std::int32_t>(store_.getFloat(kLongFloatKey) * 2);
   sum += store_.getInt(kLongFloatKey, 0);
   sum += store_.hasKey(kLongIntKey) ? 1 : 0;
-  EXPECT_EQ(allocations.load(), before);
+  EXPECT_EQ(testsupport::allocationsSoFar(), before);
   EXPECT_EQ(sum, 41 + 41 + 1 + 1 + 0 + 1);
 }
 
 TEST_F(SaveStoreLookup, RewritingAnIntegerKeyAllocatesNoNewKey) {
   store_.setInt(kLongIntKey, 1);
-  const long before = allocations.load();
+  const long before = testsupport::allocationsSoFar();
   store_.setInt(kLongIntKey, 2);
-  EXPECT_EQ(allocations.load(), before);
+  EXPECT_EQ(testsupport::allocationsSoFar(), before);
   EXPECT_EQ(store_.getInt(kLongIntKey), 2);
 }
 
